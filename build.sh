@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Set-up, build and run for a Debian 12 machine.
+#   ./build.sh demo     install what is missing, build, run the demo
+#   ./build.sh test     install what is missing, build, run every test
+#   ./build.sh bench    install what is missing, build optimised, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc)
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
+    qt6-translations-l10n qml6-module-qtqml qml6-module-qtquick
+    qml6-module-qtquick-window qml6-module-qtqml-workerscript libgl-dev
+    gettext iso-codes tzdata libbenchmark-dev
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo apt-get update
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+check_format() {
+    local files
+    files=$(git ls-files '*.cpp' '*.h' '*.c' | grep -v '^locale-data/tables/generated/' || true)
+    [ -z "$files" ] || clang-format-14 --dry-run -Werror $files
+}
+
+mode=${1:-}
+case "$mode" in
+demo)
+    install_missing
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZX6_BUILD_TESTS=OFF
+    exec build/release/examples/demo/zx6-demo
+    ;;
+test)
+    install_missing
+    check_format
+    configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_WERROR=ON
+    ctest --test-dir build/ci --output-on-failure -j "$jobs"
+    ;;
+bench)
+    install_missing
+    configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DZX6_BUILD_TESTS=OFF -DZX6_BUILD_BENCHMARKS=ON
+    cmake --build build/bench --target run-benchmarks
+    ;;
+*)
+    echo "usage: $0 demo|test|bench" >&2
+    exit 2
+    ;;
+esac

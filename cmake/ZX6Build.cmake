@@ -1,0 +1,79 @@
+# Build helpers shared by the libraries, tools and tests of this project.
+
+set(ZX6_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+set(ZX6_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZX6I18n)
+
+function(zx6_set_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(ZX6_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# zx6_add_library(<target> <export name> <macro base>): a shared library with
+# hidden visibility, a generated export header <include dir>/<target>/<lower>_export.h
+# and its public headers installed flat below include/<target>/.
+function(zx6_add_library target export_name macro_base)
+    add_library(${target} SHARED)
+    add_library(ZX6::${export_name} ALIAS ${target})
+    set_target_properties(${target} PROPERTIES
+        EXPORT_NAME ${export_name}
+        VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR})
+    zx6_set_warnings(${target})
+    string(TOLOWER ${target} lower)
+    include(GenerateExportHeader)
+    generate_export_header(${target}
+        BASE_NAME ${macro_base}
+        EXPORT_FILE_NAME ${ZX6_GENERATED_INCLUDE_DIR}/${target}/${lower}_export.h)
+    target_include_directories(${target} PUBLIC
+        $<BUILD_INTERFACE:${ZX6_GENERATED_INCLUDE_DIR}>
+        $<BUILD_INTERFACE:${ZX6_GENERATED_INCLUDE_DIR}/${target}>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${target}>)
+    target_sources(${target} PUBLIC FILE_SET HEADERS
+        BASE_DIRS ${ZX6_GENERATED_INCLUDE_DIR}/${target}
+        FILES ${ZX6_GENERATED_INCLUDE_DIR}/${target}/${lower}_export.h)
+    install(TARGETS ${target} EXPORT ZX6I18nTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target})
+endfunction()
+
+# zx6_public_headers(<target> <header>...): headers of the calling folder that
+# are installed as include/<target>/<header> and reachable in the build tree as
+# <target>/<header> and <header>.
+function(zx6_public_headers target)
+    foreach(header IN LISTS ARGN)
+        get_filename_component(name ${header} NAME)
+        file(CONFIGURE OUTPUT ${ZX6_GENERATED_INCLUDE_DIR}/${target}/${name}
+             CONTENT "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
+    endforeach()
+    target_sources(${target} PUBLIC FILE_SET HEADERS
+        BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}
+        FILES ${ARGN})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+function(zx6_install_package)
+    install(EXPORT ZX6I18nTargets
+        NAMESPACE ZX6::
+        FILE ZX6I18nTargets.cmake
+        DESTINATION ${ZX6_INSTALL_CMAKEDIR})
+    configure_package_config_file(
+        ${PROJECT_SOURCE_DIR}/cmake/ZX6I18nConfig.cmake.in
+        ${PROJECT_BINARY_DIR}/ZX6I18nConfig.cmake
+        INSTALL_DESTINATION ${ZX6_INSTALL_CMAKEDIR})
+    write_basic_package_version_file(
+        ${PROJECT_BINARY_DIR}/ZX6I18nConfigVersion.cmake
+        COMPATIBILITY SameMajorVersion)
+    install(FILES
+        ${PROJECT_BINARY_DIR}/ZX6I18nConfig.cmake
+        ${PROJECT_BINARY_DIR}/ZX6I18nConfigVersion.cmake
+        DESTINATION ${ZX6_INSTALL_CMAKEDIR})
+    file(GLOB helpers ${PROJECT_SOURCE_DIR}/cmake/ZX6I18n*Helpers.cmake)
+    if(helpers)
+        install(FILES ${helpers} DESTINATION ${ZX6_INSTALL_CMAKEDIR})
+    endif()
+endfunction()

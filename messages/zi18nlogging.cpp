@@ -1,0 +1,3 @@
+#include "zi18nlogging_p.h"
+
+Q_LOGGING_CATEGORY(ZI18N_LOG, "zx.i18n", QtInfoMsg)
