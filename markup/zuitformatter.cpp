@@ -246,8 +246,8 @@ OpenElement openElement(const QXmlStreamReader &reader, const OpenElement &enclo
         const QLatin1Char quote(value.contains(QLatin1Char('\'')) ? '"' : '\'');
         QString escaped;
         Zuit::appendEscaped(escaped, value);
-        element.attributeText += QLatin1Char(' ') + name + QLatin1Char('=') + quote + escaped
-            + quote;
+        element.attributeText
+            += QLatin1Char(' ') + name + QLatin1Char('=') + quote + escaped + quote;
         attributes.append({name, escaped});
     }
 
@@ -323,8 +323,7 @@ QString closeElement(const QString &parentText, const OpenElement &element,
     return ftext;
 }
 
-void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader,
-                     const QString &lastTag)
+void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader, const QString &lastTag)
 {
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3. Complete "
@@ -332,8 +331,8 @@ void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader,
                .arg(shorten(wrapped), reader.errorString(), lastTag, wrapped);
 }
 
-QString renderMarkup(const QString &text, Zuit::VisualFormat format,
-                     const ZuitSetupPrivate &setup, ZuitStaticData &data)
+QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
+                     ZuitStaticData &data)
 {
     const QString wrapped = QLatin1Char('<') + topTagName + QLatin1Char('>')
         + protectAmpersands(text) + QLatin1String("</") + topTagName + QLatin1Char('>');
@@ -425,8 +424,7 @@ QString salvageElements(const QString &text, Zuit::VisualFormat format,
     return result;
 }
 
-QString salvageMarkup(const QString &text, Zuit::VisualFormat format,
-                      const ZuitSetupPrivate &setup)
+QString salvageMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup)
 {
     const QString result = salvageElements(text, format, setup, 0);
     if (format == Zuit::RichText)
@@ -466,8 +464,8 @@ ZuitMarker ZuitFormatter::parseMarker(const QString &context)
     return marker;
 }
 
-QString ZuitFormatter::format(const QByteArray &domain, const QString &context,
-                              const QString &text, Zuit::VisualFormat format) const
+QString ZuitFormatter::format(const QByteArray &domain, const QString &context, const QString &text,
+                              Zuit::VisualFormat format) const
 {
     ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)

@@ -48,11 +48,13 @@ void ZuitSetupPrivate::setDefaultFormats()
 // own for the combination; only the built-in table derives it.
 void ZuitSetupPrivate::setBuiltinPattern(const QString &tagName, const QStringList &attribNames,
                                          const ZLocalizedString &plain,
-                                         const ZLocalizedString &rich,
-                                         Zuit::TagFormatter formatter, int leadingNewlines)
+                                         const ZLocalizedString &rich, Zuit::TagFormatter formatter,
+                                         int leadingNewlines)
 {
     setTagPattern(tagName, attribNames, Zuit::PlainText, plain, formatter, leadingNewlines);
-    if (!knownTags.value(tagName).patterns.value(attributeKey(attribNames)).contains(Zuit::TermText))
+    if (!knownTags.value(tagName)
+             .patterns.value(attributeKey(attribNames))
+             .contains(Zuit::TermText))
         setTagPattern(tagName, attribNames, Zuit::TermText, plain, formatter, leadingNewlines);
     setTagPattern(tagName, attribNames, Zuit::RichText, rich, formatter, leadingNewlines);
 }
@@ -69,8 +71,8 @@ void ZuitSetupPrivate::setBuiltinTags()
     setTagClass(QStringLiteral("title"), Zuit::StructTag);
     setBuiltinPattern(QStringLiteral("title"), {},
                       zi18ndc("zi18n6", "tag-format-pattern <title> plain", "== %1 =="),
-                      zi18ndc("zi18n6", "tag-format-pattern <title> rich", "<h2>%1</h2>"),
-                      nullptr, 2);
+                      zi18ndc("zi18n6", "tag-format-pattern <title> rich", "<h2>%1</h2>"), nullptr,
+                      2);
 
     setTagClass(QStringLiteral("subtitle"), Zuit::StructTag);
     setBuiltinPattern(QStringLiteral("subtitle"), {},
@@ -81,20 +83,17 @@ void ZuitSetupPrivate::setBuiltinTags()
     setTagClass(QStringLiteral("para"), Zuit::StructTag);
     setBuiltinPattern(QStringLiteral("para"), {},
                       zi18ndc("zi18n6", "tag-format-pattern <para> plain", "%1"),
-                      zi18ndc("zi18n6", "tag-format-pattern <para> rich", "<p>%1</p>"), nullptr,
-                      2);
+                      zi18ndc("zi18n6", "tag-format-pattern <para> rich", "<p>%1</p>"), nullptr, 2);
 
     setTagClass(QStringLiteral("list"), Zuit::StructTag);
-    setBuiltinPattern(QStringLiteral("list"), {},
-                      zi18ndc("zi18n6", "tag-format-pattern <list> plain", "%1"),
-                      zi18ndc("zi18n6", "tag-format-pattern <list> rich", "<ul>%1</ul>"),
-                      nullptr, 1);
+    setBuiltinPattern(
+        QStringLiteral("list"), {}, zi18ndc("zi18n6", "tag-format-pattern <list> plain", "%1"),
+        zi18ndc("zi18n6", "tag-format-pattern <list> rich", "<ul>%1</ul>"), nullptr, 1);
 
     setTagClass(QStringLiteral("item"), Zuit::StructTag);
-    setBuiltinPattern(QStringLiteral("item"), {},
-                      zi18ndc("zi18n6", "tag-format-pattern <item> plain", "  * %1"),
-                      zi18ndc("zi18n6", "tag-format-pattern <item> rich", "<li>%1</li>"),
-                      nullptr, 1);
+    setBuiltinPattern(
+        QStringLiteral("item"), {}, zi18ndc("zi18n6", "tag-format-pattern <item> plain", "  * %1"),
+        zi18ndc("zi18n6", "tag-format-pattern <item> rich", "<li>%1</li>"), nullptr, 1);
 
     setBuiltinPattern(QStringLiteral("note"), {},
                       zi18ndc("zi18n6", "tag-format-pattern <note> plain", "Note: %1"),
@@ -111,8 +110,7 @@ void ZuitSetupPrivate::setBuiltinTags()
 
     setBuiltinPattern(QStringLiteral("warning"), {},
                       zi18ndc("zi18n6", "tag-format-pattern <warning> plain", "WARNING: %1"),
-                      zi18ndc("zi18n6", "tag-format-pattern <warning> rich",
-                              "<b>Warning</b>: %1"));
+                      zi18ndc("zi18n6", "tag-format-pattern <warning> rich", "<b>Warning</b>: %1"));
     setBuiltinPattern(QStringLiteral("warning"), {label},
                       zi18ndc("zi18n6",
                               "tag-format-pattern <warning label=> plain\n"
@@ -125,8 +123,7 @@ void ZuitSetupPrivate::setBuiltinTags()
 
     setBuiltinPattern(QStringLiteral("link"), {},
                       zi18ndc("zi18n6", "tag-format-pattern <link> plain", "%1"),
-                      zi18ndc("zi18n6", "tag-format-pattern <link> rich",
-                              "<a href=\"%1\">%1</a>"));
+                      zi18ndc("zi18n6", "tag-format-pattern <link> rich", "<a href=\"%1\">%1</a>"));
     setBuiltinPattern(QStringLiteral("link"), {QStringLiteral("url")},
                       zi18ndc("zi18n6",
                               "tag-format-pattern <link url=> plain\n"
@@ -189,10 +186,10 @@ void ZuitSetupPrivate::setBuiltinTags()
                       zi18ndc("zi18n6", "tag-format-pattern <emphasis-strong> plain", "**%1**"),
                       zi18ndc("zi18n6", "tag-format-pattern <emphasis-strong> rich", "<b>%1</b>"));
 
-    setBuiltinPattern(QStringLiteral("placeholder"), {},
-                      zi18ndc("zi18n6", "tag-format-pattern <placeholder> plain", "&lt;%1&gt;"),
-                      zi18ndc("zi18n6", "tag-format-pattern <placeholder> rich",
-                              "&lt;<i>%1</i>&gt;"));
+    setBuiltinPattern(
+        QStringLiteral("placeholder"), {},
+        zi18ndc("zi18n6", "tag-format-pattern <placeholder> plain", "&lt;%1&gt;"),
+        zi18ndc("zi18n6", "tag-format-pattern <placeholder> rich", "&lt;<i>%1</i>&gt;"));
 
     setBuiltinPattern(QStringLiteral("email"), {},
                       zi18ndc("zi18n6", "tag-format-pattern <email> plain", "&lt;%1&gt;"),

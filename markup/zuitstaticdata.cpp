@@ -54,11 +54,11 @@ void ZuitStaticData::setRolesAndCues()
     };
 
     static const char *const cueNames[] = {
-        "button",   "inmenu",      "intoolbar", "window",      "menu",        "tab",
-        "group",    "column",      "row",       "slider",      "spinbox",     "listbox",
-        "textbox",  "chooser",     "check",     "radio",       "inlistbox",   "intable",
-        "inrange",  "intext",      "valuesuffix", "tooltip",   "whatsthis",   "placeholder",
-        "status",   "progress",    "tipoftheday", "usagetip",  "credit",      "shell",
+        "button",  "inmenu",   "intoolbar",   "window",   "menu",      "tab",
+        "group",   "column",   "row",         "slider",   "spinbox",   "listbox",
+        "textbox", "chooser",  "check",       "radio",    "inlistbox", "intable",
+        "inrange", "intext",   "valuesuffix", "tooltip",  "whatsthis", "placeholder",
+        "status",  "progress", "tipoftheday", "usagetip", "credit",    "shell",
     };
     int cue = ButtonCue;
     for (const char *name : cueNames)
@@ -84,15 +84,14 @@ void ZuitStaticData::setKeyNamesAndDelimiters()
     pathDelimiters[Zuit::RichText] = zi18ndc("zi18n6", "gui-path-delimiter/rich", "→");
 
     static const char *const names[] = {
-        "Alt",       "AltGr",       "Backspace", "CapsLock",   "Control",    "Ctrl",
-        "Del",       "Delete",      "Down",      "End",        "Enter",      "Esc",
-        "Escape",    "Home",        "Hyper",     "Ins",        "Insert",     "Left",
-        "Menu",      "Meta",        "NumLock",   "PageDown",   "PageUp",     "PgDown",
-        "PgUp",      "PauseBreak",  "PrintScreen", "PrtScr",   "Return",     "Right",
-        "ScrollLock", "Shift",      "Space",     "Super",      "SysReq",     "Tab",
-        "Up",        "Win",         "F1",        "F2",         "F3",         "F4",
-        "F5",        "F6",          "F7",        "F8",         "F9",         "F10",
-        "F11",       "F12",
+        "Alt",      "AltGr",  "Backspace",  "CapsLock", "Control",    "Ctrl",        "Del",
+        "Delete",   "Down",   "End",        "Enter",    "Esc",        "Escape",      "Home",
+        "Hyper",    "Ins",    "Insert",     "Left",     "Menu",       "Meta",        "NumLock",
+        "PageDown", "PageUp", "PgDown",     "PgUp",     "PauseBreak", "PrintScreen", "PrtScr",
+        "Return",   "Right",  "ScrollLock", "Shift",    "Space",      "Super",       "SysReq",
+        "Tab",      "Up",     "Win",        "F1",       "F2",         "F3",          "F4",
+        "F5",       "F6",     "F7",         "F8",       "F9",         "F10",         "F11",
+        "F12",
     };
     for (const char *name : names)
         keyNames.insert(QString::fromLatin1(name).trimmed().toLower(),
