@@ -33,24 +33,25 @@ void tst_TranslationState::languagesFromEnvironment_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("LANGUAGE and LANG")
-        << QStringList{"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}
-        << QStringList{"fr", "de", "de_DE", "de",
-                       // the system locale's languages, which Qt also takes from LANGUAGE
-                       "fr", "fr_Latn_FR", "fr", "fr_FR", "fr", "de", "de_Latn_DE", "de",
-                       "de_DE", "de"};
-    QTest::newRow("empty pieces") << QStringList{"LANGUAGE=::fr::", "LANG=C"}
-                                  << QStringList{"fr", "C", "fr", "fr_Latn_FR", "fr", "fr_FR", "fr"};
-    QTest::newRow("C stays") << QStringList{"LANG=C"} << QStringList{"C", "C"};
+        << QStringList {"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}
+        << QStringList {"fr", "de", "de_DE", "de",
+                        // the system locale's languages, which Qt also takes from LANGUAGE
+                        "fr", "fr_Latn_FR", "fr", "fr_FR", "fr", "de", "de_Latn_DE", "de", "de_DE",
+                        "de"};
+    QTest::newRow("empty pieces") << QStringList {"LANGUAGE=::fr::", "LANG=C"}
+                                  << QStringList {"fr", "C",     "fr", "fr_Latn_FR",
+                                                  "fr", "fr_FR", "fr"};
+    QTest::newRow("C stays") << QStringList {"LANG=C"} << QStringList {"C", "C"};
     QTest::newRow("all three variables, modifier")
-        << QStringList{"LC_ALL=sr_RS.UTF-8@latin", "LC_MESSAGES=pt_BR", "LANG=de"}
-        << QStringList{"sr_RS@latin", "sr@latin", "sr_RS", "sr", "pt_BR", "pt", "de",
-                       "sr_RS", "sr", "sr_Cyrl_RS", "sr", "sr"};
+        << QStringList {"LC_ALL=sr_RS.UTF-8@latin", "LC_MESSAGES=pt_BR", "LANG=de"}
+        << QStringList {"sr_RS@latin", "sr@latin", "sr_RS", "sr",         "pt_BR", "pt",
+                        "de",          "sr_RS",    "sr",    "sr_Cyrl_RS", "sr",    "sr"};
     QTest::newRow("script in the system locale")
-        << QStringList{"LANG=zh_CN.UTF-8"}
-        << QStringList{"zh_CN", "zh", "zh_CN", "zh", "zh_Hans_CN", "zh", "zh"};
+        << QStringList {"LANG=zh_CN.UTF-8"}
+        << QStringList {"zh_CN", "zh", "zh_CN", "zh", "zh_Hans_CN", "zh", "zh"};
     QTest::newRow("pieces without a language")
-        << QStringList{"LANGUAGE=_DE:.UTF-8:@x:it", "LANG=C"}
-        << QStringList{"it", "C", "it", "it_Latn_IT", "it", "it_IT", "it"};
+        << QStringList {"LANGUAGE=_DE:.UTF-8:@x:it", "LANG=C"}
+        << QStringList {"it", "C", "it", "it_Latn_IT", "it", "it_IT", "it"};
 }
 
 void tst_TranslationState::languagesFromEnvironment()
@@ -60,7 +61,8 @@ void tst_TranslationState::languagesFromEnvironment()
 
     QProcess child;
     child.setEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printLanguagesOption)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(printLanguagesOption)});
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitCode(), 0);
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
@@ -84,7 +86,8 @@ void tst_TranslationState::localizedFilePath()
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("data/help.txt"));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data")));
-    ZLocalizedString::setLanguages({QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("it")});
+    ZLocalizedString::setLanguages(
+        {QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("it")});
 
     // No l10n directory.
     QCOMPARE(ZLocalizedString::localizedFilePath(file), file);
@@ -139,16 +142,25 @@ void tst_TranslationState::removeAcceleratorMarker_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("letter") << "&File" << "File";
-    QTest::newRow("digit") << "Item &1" << "Item 1";
-    QTest::newRow("doubled") << "Save && Quit" << "Save & Quit";
-    QTest::newRow("doubled before letter") << "&&File" << "&File";
-    QTest::newRow("trailing") << "Me &" << "Me &";
-    QTest::newRow("several") << "&Open &Recent" << "Open Recent";
-    QTest::newRow("punctuation") << "Tom &: Jerry" << "Tom &: Jerry";
+    QTest::newRow("letter") << "&File"
+                            << "File";
+    QTest::newRow("digit") << "Item &1"
+                           << "Item 1";
+    QTest::newRow("doubled") << "Save && Quit"
+                             << "Save & Quit";
+    QTest::newRow("doubled before letter") << "&&File"
+                                           << "&File";
+    QTest::newRow("trailing") << "Me &"
+                              << "Me &";
+    QTest::newRow("several") << "&Open &Recent"
+                             << "Open Recent";
+    QTest::newRow("punctuation") << "Tom &: Jerry"
+                                 << "Tom &: Jerry";
     QTest::newRow("non-ascii letter") << QString::fromUtf8("&Ärger") << QString::fromUtf8("Ärger");
-    QTest::newRow("no marker") << "Plain" << "Plain";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no marker") << "Plain"
+                               << "Plain";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("cjk mark with ellipsis")
         << QString::fromUtf8("保存(&S)...") << QString::fromUtf8("保存...");
     QTest::newRow("cjk mark with colon")
@@ -161,8 +173,10 @@ void tst_TranslationState::removeAcceleratorMarker_data()
         << QString::fromUtf8("ファイル(F)") << QString::fromUtf8("ファイル");
     QTest::newRow("cjk, marker removed earlier, space")
         << QString::fromUtf8("開く (O)...") << QString::fromUtf8("開く...");
-    QTest::newRow("ascii keeps parenthesised letter") << "Save (S)" << "Save (S)";
-    QTest::newRow("ascii with marker in parentheses") << "Save (&S)" << "Save";
+    QTest::newRow("ascii keeps parenthesised letter") << "Save (S)"
+                                                      << "Save (S)";
+    QTest::newRow("ascii with marker in parentheses") << "Save (&S)"
+                                                      << "Save";
 }
 
 void tst_TranslationState::removeAcceleratorMarker()
