@@ -3,11 +3,18 @@
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 #include <vector>
+
+static const char convertScriptedOption[] = "--convert-scripted";
 
 // Messages translated through real catalogs compiled from the .po files
 // next to this test (domain "tst_messages": de, fr, ru, pt_BR).
@@ -26,6 +33,8 @@ private slots:
     void toStringOverloads();
     void nestedArgumentsFollowOuterLanguages();
     void fence();
+    void scriptingPluginFailures_data();
+    void scriptingPluginFailures();
     void availableTranslations();
     void concurrentConversions();
 };
@@ -189,6 +198,55 @@ void tst_CatalogTranslation::fence()
                  QStringLiteral("Scripted message \"\" without ordinary translation, discarded.")));
 }
 
+// The plugin is looked for once per process, so each plugin folder is tried
+// in a fresh process of this binary.
+void tst_CatalogTranslation::scriptingPluginFailures_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("expectedWarning");
+
+    QTest::newRow("no plugin") << QString() << "Cannot find Transcript plugin.";
+    QTest::newRow("not a library") << "garbage"
+                                   << "Cannot load Transcript plugin: \"";
+    QTest::newRow("no entry point") << QStringLiteral(ZX6_TEST_NO_ENTRY_PLUGIN)
+                                    << "Cannot find function load_transcript in Transcript plugin.";
+}
+
+void tst_CatalogTranslation::scriptingPluginFailures()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, expectedWarning);
+
+    QTemporaryDir pluginDir;
+    QVERIFY(pluginDir.isValid());
+    QVERIFY(QDir(pluginDir.path()).mkpath(QStringLiteral("zx6")));
+    const QString pluginFile = pluginDir.filePath(QStringLiteral("zx6/libztranscript.so"));
+    if (plugin == QLatin1String("garbage")) {
+        QFile file(pluginFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an ELF file");
+    } else if (!plugin.isEmpty()) {
+        QVERIFY(QFile::copy(plugin, pluginFile));
+    }
+
+    QProcess child;
+    QStringList environment = QProcess::systemEnvironment();
+    environment << QStringLiteral("QT_PLUGIN_PATH=") + pluginDir.path()
+                << QStringLiteral("QT_MESSAGE_PATTERN=%{category}|%{message}");
+    child.setEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(convertScriptedOption)});
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             QStringLiteral("Geskriptet 1\nGeskriptet 2\n"));
+    const QStringList warnings = QString::fromUtf8(child.readAllStandardError())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(QStringLiteral("zx.i18n|") + expectedWarning),
+             qPrintable(warnings[0]));
+}
+
 void tst_CatalogTranslation::availableTranslations()
 {
     const QSet<QString> expected {"de", "fr", "ru", "pt_BR", "en_US"};
@@ -252,5 +310,18 @@ void tst_CatalogTranslation::concurrentConversions()
     QCOMPARE(conversions.load(), 8 * 300);
 }
 
-QTEST_GUILESS_MAIN(tst_CatalogTranslation)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], convertScriptedOption) == 0) {
+        ZLocalizedString::addDomainLocaleDir("tst_messages", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+        ZLocalizedString::setApplicationDomain("tst_messages");
+        ZLocalizedString::setLanguages({QStringLiteral("de")});
+        for (int i = 1; i <= 2; ++i)
+            std::printf("%s\n", qPrintable(zi18n("Scripted %1").subs(i).toString()));
+        return 0;
+    }
+    tst_CatalogTranslation test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_catalogtranslation.moc"
