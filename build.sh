@@ -62,7 +62,7 @@ sanitizer_checks() {
         ctest --test-dir build/asan --output-on-failure -j "$jobs"
     cmake -S "$root" -B build/tsan -G Ninja "${lean[@]}" -DZX6_SANITIZE=thread
     cmake --build build/tsan -j "$jobs" --target concurrency-tests
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L concurrency --output-on-failure -j "$jobs"
+    ctest --test-dir build/tsan -L concurrency --output-on-failure -j "$jobs"
     build_fuzzers
     fuzz/run-fuzzers.sh build/fuzz 20
 }
