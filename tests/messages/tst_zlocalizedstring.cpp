@@ -271,7 +271,8 @@ void tst_ZLocalizedString::modifiersReturnCopies()
     QCOMPARE(modified.untranslatedText(), QByteArray("<b>%1</b>"));
     QCOMPARE(modified.isEmpty(), false);
     // The original keeps its markup flag, so its argument is escaped.
-    QCOMPARE(original.subs(QStringLiteral("<x>")).toString(), QStringLiteral("<b>&lt;x&gt;</b>"));
+    QCOMPARE(original.subs(QStringLiteral("<x>")).toString(Zuit::RichText),
+             QStringLiteral("<html><b>&lt;x&gt;</b></html>"));
 }
 
 void tst_ZLocalizedString::copiesAreIndependent()
