@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,13 @@ inline QList<QByteArray> splitFuzzInput(const uint8_t *data, size_t size, int co
     while (fields.size() < count)
         fields.append(QByteArray());
     return fields;
+}
+
+// Warnings about bad input are expected by the thousand; they only slow the
+// run down.
+inline void silenceQtMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
 #endif

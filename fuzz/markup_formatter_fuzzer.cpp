@@ -14,6 +14,12 @@ static Zuit::VisualFormat formatNamed(const QByteArray &name)
     return Zuit::UndefinedFormat;
 }
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    silenceQtMessages();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> fields = splitFuzzInput(data, size, 4);
