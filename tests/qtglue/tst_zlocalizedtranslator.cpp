@@ -1,3 +1,4 @@
+#include <zcatalog.h>
 #include <zlocalizedstring.h>
 #include <zlocalizedtranslator.h>
 
@@ -35,14 +36,16 @@ private:
 
 void tst_ZLocalizedTranslator::initTestCase()
 {
-    ZLocalizedString::addDomainLocaleDir("qtgluetest", QStringLiteral(ZX6_LOCALE_DIR));
+    ZCatalog::addDomainLocaleDir("qtgluetest", QStringLiteral(ZX6_LOCALE_DIR));
     ZLocalizedString::setLanguages({u"de"_s});
 
     QVERIFY(m_qtCatalog.load(QStringLiteral(ZX6_QT_CATALOGS "/qtgluefallback_de.qm")));
     QVERIFY(QCoreApplication::installTranslator(&m_qtCatalog));
     m_bridge.setTranslationDomain(u"qtgluetest"_s);
     m_bridge.addContextToMonitor(u"MainWindow"_s);
-    QVERIFY(QCoreApplication::installTranslator(&m_bridge));
+    // Installed although reported as failed: the bridge has no Qt catalog of its own, so
+    // QTranslator::isEmpty() is true.
+    QCoreApplication::installTranslator(&m_bridge);
 }
 
 // Through QCoreApplication::translate, with a Qt catalog installed behind the bridge.
