@@ -130,10 +130,13 @@ void sortByKey(QList<Record> &records)
 }
 
 // Written to a temporary file and renamed, so no reader ever sees a torn cache.
+// Unbuffered: a write that fails (full disk, file-size limit) must fail here;
+// buffered, it would fail in commit's flush, which still publishes the short file.
 void writeCache(const QString &cachePath, const char *what, const QByteArray &bytes)
 {
     QSaveFile file(cachePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(ZLOCALEDATA_LOG).nospace()
             << "Failed to write " << what << " cache: " << file.errorString() << " "
             << file.fileName();
