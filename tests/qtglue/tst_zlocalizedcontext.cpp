@@ -1,6 +1,5 @@
 #include "logcapture.h"
 
-#include <zcatalog.h>
 #include <zlocalizedcontext.h>
 #include <zlocalizedstring.h>
 
@@ -41,7 +40,7 @@ void tst_ZLocalizedContext::initTestCase()
     // Integers are formatted with the default locale's digit grouping.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const char *domain : {"qtgluetest", "qtglueother"})
-        ZCatalog::addDomainLocaleDir(domain, QStringLiteral(ZX6_LOCALE_DIR));
+        ZLocalizedString::addDomainLocaleDir(domain, QStringLiteral(ZX6_LOCALE_DIR));
     ZLocalizedString::setApplicationDomain("qtgluetest");
     ZLocalizedString::setLanguages({u"de"_s});
     m_engine.rootContext()->setContextObject(&m_context);

@@ -1,4 +1,3 @@
-#include <zcatalog.h>
 #include <zlocalizedstring.h>
 #include <zlocalizedtranslator.h>
 
@@ -36,7 +35,7 @@ private:
 
 void tst_ZLocalizedTranslator::initTestCase()
 {
-    ZCatalog::addDomainLocaleDir("qtgluetest", QStringLiteral(ZX6_LOCALE_DIR));
+    ZLocalizedString::addDomainLocaleDir("qtgluetest", QStringLiteral(ZX6_LOCALE_DIR));
     ZLocalizedString::setLanguages({u"de"_s});
 
     QVERIFY(m_qtCatalog.load(QStringLiteral(ZX6_QT_CATALOGS "/qtgluefallback_de.qm")));
