@@ -87,6 +87,16 @@ private:
     int m_unplaced = 0;
 };
 
+// Lays the names out and gives records[i] the offset of name nameIndex[i].
+QByteArray placeNames(NameBlock &names, const QList<int> &nameIndex, QList<Record> &records,
+                      const char *cacheName)
+{
+    const QByteArray bytes = names.layout(cacheName);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        records[i].value = names.offset(nameIndex.at(i));
+    return bytes;
+}
+
 QJsonArray readJsonArray(const QString &jsonPath, const char *jsonName, QLatin1String key,
                          bool *opened)
 {
@@ -169,9 +179,7 @@ void buildCountryCache(const QString &jsonPath, const QString &cachePath)
         nameIndex.append(names.add(country.value("name"_L1).toString().toUtf8()));
         alpha3Records.append({Iso3166::encodeAlpha3(country.value("alpha_3"_L1).toString()), key});
     }
-    const QByteArray nameBytes = names.layout("ISO 3166-1");
-    for (qsizetype i = 0; i < alpha2Records.size(); ++i)
-        alpha2Records[i].value = names.offset(nameIndex.at(i));
+    const QByteArray nameBytes = placeNames(names, nameIndex, alpha2Records, "ISO 3166-1");
     sortByKey(alpha2Records);
     sortByKey(alpha3Records);
 
@@ -208,9 +216,7 @@ void buildSubdivisionCache(const QString &jsonPath, const QString &cachePath)
         if (parent != 0)
             parentRecords.append({key, parent});
     }
-    const QByteArray nameBytes = names.layout("ISO 3166-2");
-    for (qsizetype i = 0; i < subdivisionRecords.size(); ++i)
-        subdivisionRecords[i].value = names.offset(nameIndex.at(i));
+    const QByteArray nameBytes = placeNames(names, nameIndex, subdivisionRecords, "ISO 3166-2");
     sortByKey(subdivisionRecords);
     sortByKey(parentRecords);
 

@@ -254,6 +254,10 @@ void tst_ZCountry::currency()
     QCOMPARE(ZCountry::fromAlpha2(u"DE").currencyCode(), u"EUR"_s);
     QCOMPARE(ZCountry::fromAlpha2(u"JP").currencyCode(), u"JPY"_s);
     QVERIFY(ZCountry().currencyCode().isNull());
+    // Qt has no locale for Antarctica: no currency, which is not a conflict.
+    const QString antarctica = ZCountry::fromAlpha2(u"AQ").currencyCode();
+    QVERIFY(!antarctica.isNull());
+    QVERIFY(antarctica.isEmpty());
 }
 
 void tst_ZCountry::subdivisionHierarchy_data()
