@@ -9,6 +9,8 @@ CatalogStaticData *CatalogStaticData::instance()
 
 void CatalogStaticData::forgetBindings()
 {
-    for (auto &[domain, binding] : domainBindings)
+    for (auto &[domain, binding] : domainBindings) {
+        binding.catalogId = 0;
         binding.path.clear();
+    }
 }
