@@ -125,9 +125,20 @@ bool readHashTable(MoStream &stream, std::uint32_t count, std::vector<std::uint3
         table->clear();
         return false;
     }
-    for (std::uint32_t &slot : *table)
+    // Entries past the strings, or no free slot to end a probe, make the
+    // table unusable: the sorted keys serve instead.
+    bool hasFreeSlot = false;
+    for (std::uint32_t &slot : *table) {
         slot = fromFileOrder(slot, stream.swapped);
-    return true;
+        hasFreeSlot = hasFreeSlot || slot == 0;
+        if (slot > count) {
+            table->clear();
+            return false;
+        }
+    }
+    if (!hasFreeSlot)
+        table->clear();
+    return hasFreeSlot;
 }
 
 } // namespace
@@ -182,8 +193,8 @@ std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match p
                                : findHashed(key, length, preferred);
 }
 
-// Double hashing as the MO format lays it out; the probes are bounded, so a
-// damaged table costs a miss, never a loop.
+// Double hashing as the MO format lays it out. The table holds a free slot,
+// and the probes are bounded all the same.
 std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
                                           Match preferred) const
 {
@@ -195,13 +206,11 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
         const std::uint32_t entry = m_hashTable[slot];
         if (entry == 0)
             break;
-        if (entry <= m_keys.size()) {
-            const Match match = matchAt(entry - 1, key, length);
-            if (match == preferred)
-                return entry - 1;
-            if (match != Match::None)
-                other = entry - 1;
-        }
+        const Match match = matchAt(entry - 1, key, length);
+        if (match == preferred)
+            return entry - 1;
+        if (match != Match::None)
+            other = entry - 1;
         slot = slot >= size - step ? slot - (size - step) : slot + step;
     }
     return other;
