@@ -2,6 +2,7 @@
 
 #include "scriptedtranslation_p.h"
 #include "translationstate_p.h"
+#include "zcatalog.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
 #include "zuitformatter_p.h"
@@ -33,11 +34,24 @@ void warnAboutEmptyContextOrPlural(const ZLocalizedStringPrivate &message)
         qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as plural text, fix the code.";
 }
 
+QString translateIn(const ZCatalog &catalog, const ZLocalizedStringPrivate &message)
+{
+    if (message.context.isNull()) {
+        return message.plural.isNull()
+            ? catalog.translate(message.text)
+            : catalog.translate(message.text, message.plural, message.number);
+    }
+    return message.plural.isNull()
+        ? catalog.translate(message.context, message.text)
+        : catalog.translate(message.context, message.text, message.plural, message.number);
+}
+
+// The first language whose catalog translates the message; the source
+// language ends the search, as its texts are the untranslated ones.
 Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
-                              const QStringList &, const ZLocalizedStringPrivate &message)
+                              const QStringList &languages, const ZLocalizedStringPrivate &message)
 {
     warnAboutEmptyContextOrPlural(message);
-    Translation result {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
     if (domain.isEmpty()) {
         qCWarning(ZI18N_LOG)
             << "ZLocalizedString: Domain is not set for this string, translation will not work. "
@@ -46,9 +60,16 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
             << "msgid:" << QString::fromUtf8(message.text)
             << "msgid_plural:" << QString::fromUtf8(message.plural)
             << "msgctxt:" << QString::fromUtf8(message.context);
-        return result;
+    } else {
+        for (const QString &language : languages) {
+            if (language == state.sourceLanguage)
+                break;
+            QString translated = translateIn(*state.catalogFor(domain, language), message);
+            if (!translated.isEmpty())
+                return Translation {language, std::move(translated)};
+        }
     }
-    return result;
+    return Translation {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
 }
 
 // Lowercase letters after the first underscore of the first language that
@@ -153,8 +174,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     } else if (fenceAt > 0) {
         ordinary = translation.text.left(fenceAt);
         script = translation.text.mid(fenceAt + state.fence.size());
-        if (!script.isEmpty() && !state.scriptingLoadAttempted)
+        if (!script.isEmpty() && !state.scriptingLoadAttempted) {
             loadScripting();
+            state.catalogFor(state.ownDomain, translation.language);
+        }
     }
 
     const bool scripted = !script.isEmpty() || state.scripting;

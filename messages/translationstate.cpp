@@ -1,5 +1,7 @@
 #include "translationstate_p.h"
 
+#include "scriptedtranslation_p.h"
+#include "zcatalog.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
 
@@ -34,6 +36,8 @@ TranslationState::TranslationState()
 // The scripting object belongs to its plugin and is left alone.
 TranslationState::~TranslationState()
 {
+    for (const auto &byLanguage : std::as_const(catalogs))
+        qDeleteAll(byLanguage);
     qDeleteAll(markupFormatters);
 }
 
@@ -56,6 +60,16 @@ void TranslationState::buildSystemLanguages()
     const QStringList uiLanguages = QLocale::system().uiLanguages();
     for (QString tag : uiLanguages)
         expandLocale(tag.replace(QLatin1Char('-'), QLatin1Char('_')), systemLanguages);
+}
+
+ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
+{
+    ZCatalog *&catalog = catalogs[domain][language];
+    if (!catalog) {
+        catalog = new ZCatalog(domain, language);
+        registerScript(domain, language);
+    }
+    return catalog;
 }
 
 ZuitFormatter *TranslationState::formatterFor(const QString &language)
@@ -131,6 +145,39 @@ void ZLocalizedString::clearLanguages()
     TranslationState &state = TranslationState::instance();
     QMutexLocker locker(&state.lock);
     state.languages = state.systemLanguages;
+}
+
+bool ZLocalizedString::isApplicationTranslatedInto(const QString &language)
+{
+    TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.lock);
+    return language == state.sourceLanguage
+        || !ZCatalog::catalogLocaleDir(state.applicationDomain, language).isEmpty();
+}
+
+QSet<QString> ZLocalizedString::availableApplicationTranslations()
+{
+    TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.lock);
+    return availableDomainTranslations(state.applicationDomain);
+}
+
+QSet<QString> ZLocalizedString::availableDomainTranslations(const QByteArray &domain)
+{
+    if (domain.isEmpty())
+        return {};
+    TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.lock);
+    QSet<QString> languages = ZCatalog::availableCatalogLanguages(domain);
+    languages.insert(state.sourceLanguage);
+    return languages;
+}
+
+void ZLocalizedString::addDomainLocaleDir(const QByteArray &domain, const QString &path)
+{
+    TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.lock);
+    ZCatalog::addDomainLocaleDir(domain, path);
 }
 
 QString ZLocalizedString::localizedFilePath(const QString &filePath)
