@@ -14,6 +14,8 @@ CatalogStaticData *CatalogStaticData::instance()
 
 void CatalogStaticData::forgetBindings()
 {
-    for (auto &[domain, binding] : domainBindings)
+    for (auto &[domain, binding] : domainBindings) {
+        binding.catalogId = 0;
         binding.path.clear();
+    }
 }

@@ -17,6 +17,7 @@
 // whether it loaded. A lookup binds again unless this is its own file.
 struct DomainBinding
 {
+    quint64 catalogId = 0;
     QByteArray path;
     QByteArray language;
     bool loaded = false;
