@@ -88,6 +88,19 @@ QString countryOf(const QStringList &languages)
     return QString();
 }
 
+// Looks for the first character with the fast single-character search, as
+// most translations contain no fence at all.
+qsizetype indexOfFence(const QString &text, const QString &fence)
+{
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(fence.front()); at >= 0;
+         at = view.indexOf(fence.front(), at + 1)) {
+        if (view.mid(at).startsWith(fence))
+            return at;
+    }
+    return -1;
+}
+
 struct ResolvedArguments
 {
     QStringList arguments;
@@ -166,7 +179,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 
     QString ordinary = translation.text;
     QString script;
-    const qsizetype fenceAt = translation.text.indexOf(state.fence);
+    const qsizetype fenceAt = indexOfFence(translation.text, state.fence);
     if (fenceAt == 0) {
         qCWarning(ZI18N_LOG) << "Scripted message" << abbreviateForLog(QString())
                              << "without ordinary translation, discarded.";
@@ -209,24 +222,43 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     return finalText;
 }
 
+namespace {
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    return u < 0x80 ? -1 : c.digitValue();
+}
+
+qsizetype substitutedSize(QStringView text, const QStringList &arguments)
+{
+    qsizetype size = text.size();
+    for (const QString &argument : arguments)
+        size += argument.size();
+    return size;
+}
+
+} // namespace
+
 QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker)
 {
     QString result;
-    result.reserve(text.size());
+    result.reserve(substitutedSize(text, arguments));
     qsizetype cut = 0;
     qsizetype at = text.indexOf(marker);
     while (at >= 0 && at + 1 < text.size()) {
-        if (text[at + 1].digitValue() < 1) {
+        if (digitValue(text[at + 1]) < 1) {
             at = text.indexOf(marker, at + 1);
             continue;
         }
         // A number too large for an int names no argument.
         qsizetype end = at + 1;
         qint64 number = 0;
-        while (end < text.size() && text[end].digitValue() >= 0) {
+        for (int digit; end < text.size() && (digit = digitValue(text[end])) >= 0; ++end) {
             if (number <= INT_MAX)
-                number = number * 10 + text[end].digitValue();
-            ++end;
+                number = number * 10 + digit;
         }
         result += text.mid(cut, at - cut);
         if (number <= arguments.size()) {
@@ -234,7 +266,7 @@ QString substitutePlaceholders(QStringView text, const QStringList &arguments, Q
         } else {
             result += marker;
             for (qsizetype i = at + 1; i < end; ++i)
-                result += QLatin1Char(char('0' + text[i].digitValue()));
+                result += QLatin1Char(char('0' + digitValue(text[i])));
         }
         cut = end;
         at = text.indexOf(marker, end);
