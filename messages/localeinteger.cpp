@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maxDigits = 20; // quint64 has up to 20 decimal digits
@@ -63,13 +65,12 @@ QString LocaleIntegerTemplates::format(quint64 magnitude, bool negative)
     } while (magnitude);
 
     const QString &pattern = m_templates[count - 1];
-    QString result;
-    result.reserve(m_negativePrefix.size() + pattern.size());
-    if (negative)
-        result += m_negativePrefix;
+    const QStringView prefix = negative ? QStringView(m_negativePrefix) : QStringView();
+    QString result(prefix.size() + pattern.size(), Qt::Uninitialized);
+    QChar *out = std::copy(prefix.begin(), prefix.end(), result.data());
     for (const QChar c : pattern) {
         const bool isDigit = c.unicode() == m_zero || c.unicode() == m_zero + 1;
-        result += isDigit ? QChar(digits[--count]) : c;
+        *out++ = isDigit ? QChar(digits[--count]) : c;
     }
     return result;
 }
