@@ -87,6 +87,16 @@ private:
     int m_unplaced = 0;
 };
 
+// Lays the names out and gives records[i] the offset of name nameIndex[i].
+QByteArray placeNames(NameBlock &names, const QList<int> &nameIndex, QList<Record> &records,
+                      const char *cacheName)
+{
+    const QByteArray bytes = names.layout(cacheName);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        records[i].value = names.offset(nameIndex.at(i));
+    return bytes;
+}
+
 QJsonArray readJsonArray(const QString &jsonPath, const char *jsonName, QLatin1String key,
                          bool *opened)
 {
@@ -130,10 +140,13 @@ void sortByKey(QList<Record> &records)
 }
 
 // Written to a temporary file and renamed, so no reader ever sees a torn cache.
+// Unbuffered: a write that fails (full disk, file-size limit) must fail here;
+// buffered, it would fail in commit's flush, which still publishes the short file.
 void writeCache(const QString &cachePath, const char *what, const QByteArray &bytes)
 {
     QSaveFile file(cachePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(ZLOCALEDATA_LOG).nospace()
             << "Failed to write " << what << " cache: " << file.errorString() << " "
             << file.fileName();
@@ -166,9 +179,7 @@ void buildCountryCache(const QString &jsonPath, const QString &cachePath)
         nameIndex.append(names.add(country.value("name"_L1).toString().toUtf8()));
         alpha3Records.append({Iso3166::encodeAlpha3(country.value("alpha_3"_L1).toString()), key});
     }
-    const QByteArray nameBytes = names.layout("ISO 3166-1");
-    for (qsizetype i = 0; i < alpha2Records.size(); ++i)
-        alpha2Records[i].value = names.offset(nameIndex.at(i));
+    const QByteArray nameBytes = placeNames(names, nameIndex, alpha2Records, "ISO 3166-1");
     sortByKey(alpha2Records);
     sortByKey(alpha3Records);
 
@@ -205,9 +216,7 @@ void buildSubdivisionCache(const QString &jsonPath, const QString &cachePath)
         if (parent != 0)
             parentRecords.append({key, parent});
     }
-    const QByteArray nameBytes = names.layout("ISO 3166-2");
-    for (qsizetype i = 0; i < subdivisionRecords.size(); ++i)
-        subdivisionRecords[i].value = names.offset(nameIndex.at(i));
+    const QByteArray nameBytes = placeNames(names, nameIndex, subdivisionRecords, "ISO 3166-2");
     sortByKey(subdivisionRecords);
     sortByKey(parentRecords);
 

@@ -8,6 +8,9 @@
 #include <zlocalizedstring.h>
 
 using namespace Iso3166;
+using namespace Qt::StringLiterals;
+
+static_assert(std::is_trivially_copyable_v<ZCountry> && sizeof(ZCountry) == 2);
 
 namespace {
 
@@ -132,7 +135,8 @@ QString ZCountry::currencyCode() const
             return {};
         }
     }
-    return kept;
+    // Empty, not null, when no locale has a currency: null means a conflict.
+    return kept.isNull() ? QString(u""_s) : kept;
 }
 
 QList<ZCountrySubdivision> ZCountry::subdivisions() const
