@@ -17,6 +17,10 @@
 class ZX6I18NLOCALEDATA_EXPORT CountryNameMatcher
 {
 public:
+    CountryNameMatcher() = default;
+    CountryNameMatcher(const CountryNameMatcher &) = delete;
+    CountryNameMatcher &operator=(const CountryNameMatcher &) = delete;
+
     static CountryNameMatcher *instance();
 
     // Drops punctuation and white space, folds case and strips accents.

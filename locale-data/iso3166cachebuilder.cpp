@@ -1,6 +1,6 @@
 #include "iso3166cachebuilder_p.h"
 
-#include "iso3166keys_p.h"
+#include "iso3166tables_p.h"
 #include "zlocaledatalogging_p.h"
 
 #include <QFile>
@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 CountryCacheMagic = 0x5A493101;
-constexpr quint32 SubdivisionCacheMagic = 0x5A493201;
 constexpr qsizetype LargestNameOffset = 0xFFFF;
 
 struct Record
@@ -86,6 +84,16 @@ private:
     QByteArray m_bytes;
     int m_unplaced = 0;
 };
+
+// Lays the names out and gives records[i] the offset of name nameIndex[i].
+QByteArray placeNames(NameBlock &names, const QList<int> &nameIndex, QList<Record> &records,
+                      const char *cacheName)
+{
+    const QByteArray bytes = names.layout(cacheName);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        records[i].value = names.offset(nameIndex.at(i));
+    return bytes;
+}
 
 QJsonArray readJsonArray(const QString &jsonPath, const char *jsonName, QLatin1String key,
                          bool *opened)
@@ -169,14 +177,12 @@ void buildCountryCache(const QString &jsonPath, const QString &cachePath)
         nameIndex.append(names.add(country.value("name"_L1).toString().toUtf8()));
         alpha3Records.append({Iso3166::encodeAlpha3(country.value("alpha_3"_L1).toString()), key});
     }
-    const QByteArray nameBytes = names.layout("ISO 3166-1");
-    for (qsizetype i = 0; i < alpha2Records.size(); ++i)
-        alpha2Records[i].value = names.offset(nameIndex.at(i));
+    const QByteArray nameBytes = placeNames(names, nameIndex, alpha2Records, "ISO 3166-1");
     sortByKey(alpha2Records);
     sortByKey(alpha3Records);
 
     QByteArray out;
-    appendRaw<quint32>(out, CountryCacheMagic);
+    appendRaw<quint32>(out, Iso3166::CountryCacheMagic);
     appendRaw<quint32>(out, quint32(alpha2Records.size()));
     appendRecords(out, alpha2Records, false);
     appendRecords(out, alpha3Records, false);
@@ -208,14 +214,12 @@ void buildSubdivisionCache(const QString &jsonPath, const QString &cachePath)
         if (parent != 0)
             parentRecords.append({key, parent});
     }
-    const QByteArray nameBytes = names.layout("ISO 3166-2");
-    for (qsizetype i = 0; i < subdivisionRecords.size(); ++i)
-        subdivisionRecords[i].value = names.offset(nameIndex.at(i));
+    const QByteArray nameBytes = placeNames(names, nameIndex, subdivisionRecords, "ISO 3166-2");
     sortByKey(subdivisionRecords);
     sortByKey(parentRecords);
 
     QByteArray out;
-    appendRaw<quint32>(out, SubdivisionCacheMagic);
+    appendRaw<quint32>(out, Iso3166::SubdivisionCacheMagic);
     appendRaw<quint32>(out, quint32(subdivisionRecords.size()));
     appendRecords(out, subdivisionRecords, true);
     appendRaw<quint32>(out, quint32(parentRecords.size()));

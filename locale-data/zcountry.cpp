@@ -8,6 +8,9 @@
 #include <zlocalizedstring.h>
 
 using namespace Iso3166;
+using namespace Qt::StringLiterals;
+
+static_assert(std::is_trivially_copyable_v<ZCountry> && sizeof(ZCountry) == 2);
 
 namespace {
 
@@ -85,7 +88,8 @@ QString ZCountry::name() const
     const CountryTable table = cache->countries();
     const qint64 i = find(table, m_key);
     const char *english = i >= 0 ? cache->countryName(table.nameOffset(quint32(i))) : nullptr;
-    return english ? zi18nd("iso_3166-1", english).toString() : QString();
+    // A record may have no name (none in the JSON, or beyond the name block).
+    return english && *english ? zi18nd("iso_3166-1", english).toString() : QString();
 }
 
 QString ZCountry::emojiFlag() const
@@ -132,7 +136,8 @@ QString ZCountry::currencyCode() const
             return {};
         }
     }
-    return kept;
+    // Empty, not null, when no locale has a currency: null means a conflict.
+    return kept.isNull() ? QString(u""_s) : kept;
 }
 
 QList<ZCountrySubdivision> ZCountry::subdivisions() const

@@ -3,29 +3,37 @@
 #include "zuit_p.h"
 #include "zuitstaticdata_p.h"
 
+static QLatin1String entityReferenceOf(QChar c)
+{
+    switch (c.unicode()) {
+    case '"':
+        return QLatin1String("&quot;");
+    case '&':
+        return QLatin1String("&amp;");
+    case '\'':
+        return QLatin1String("&apos;");
+    case '<':
+        return QLatin1String("&lt;");
+    case '>':
+        return QLatin1String("&gt;");
+    default:
+        return QLatin1String();
+    }
+}
+
+// Copies runs of ordinary characters in one piece; most text has no special ones.
 void Zuit::appendEscaped(QString &out, QStringView text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '\'':
-            out += QLatin1String("&apos;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
-            out += c;
-        }
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QLatin1String reference = entityReferenceOf(text[i]);
+        if (reference.isEmpty())
+            continue;
+        out += text.sliced(runStart, i - runStart);
+        out += reference;
+        runStart = i + 1;
     }
+    out += text.sliced(runStart);
 }
 
 QString Zuit::escape(const QString &text)

@@ -97,11 +97,13 @@ qsizetype entityBodyLength(QStringView text, qsizetype pos)
     return 0;
 }
 
-// A lone "&" (an accelerator marker, say) would be an XML error; make it "&amp;".
-QString protectAmpersands(const QString &text)
+// The text as the root element of a document. A lone "&" (an accelerator
+// marker, say) would be an XML error; it becomes "&amp;".
+QString wrapAndProtectAmpersands(const QString &text)
 {
     QString result;
-    result.reserve(text.size() + 16);
+    result.reserve(text.size() + 2 * topTagName.size() + 16);
+    result += QLatin1Char('<') + topTagName + QLatin1Char('>');
     qsizetype from = 0;
     for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
          amp = text.indexOf(QLatin1Char('&'), from)) {
@@ -111,6 +113,7 @@ QString protectAmpersands(const QString &text)
         from = amp + 1;
     }
     result += QStringView(text).sliced(from);
+    result += QLatin1String("</") + topTagName + QLatin1Char('>');
     return result;
 }
 
@@ -129,6 +132,8 @@ QString characterOfReference(QStringView body)
 
 QString resolveEntities(const QString &text, const ZuitStaticData &data)
 {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
@@ -230,11 +235,12 @@ const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
     return tag != setup.knownTags.cend() ? &*tag : nullptr;
 }
 
-OpenElement openElement(const QXmlStreamReader &reader, const OpenElement &enclosing,
-                        const QString &wrapped, const ZuitSetupPrivate &setup)
+OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
+                        const OpenElement &enclosing, const QString &wrapped,
+                        const ZuitSetupPrivate &setup)
 {
     OpenElement element;
-    element.name = reader.qualifiedName().toString().toLower();
+    element.name = rawName.toLower();
 
     // Values are held with the special characters as entity references, like
     // content, so that argument text cannot break out of an attribute of the
@@ -281,22 +287,8 @@ OpenElement openElement(const QXmlStreamReader &reader, const OpenElement &enclo
     return element;
 }
 
-// The names of the formatted elements still open around an element that has
-// just been taken off the stack, innermost first. Built when the element
-// closes rather than stored with every open element, which would take memory
-// quadratic in the nesting depth.
-QStringList tagPathOf(const QList<OpenElement> &stack)
-{
-    QStringList path;
-    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-        if (it->handling == Handling::Formatted)
-            path.append(it->name);
-    }
-    return path;
-}
-
 QString closeElement(const QString &parentText, const OpenElement &element,
-                     const QList<OpenElement> &stack, Zuit::VisualFormat format,
+                     const QStringList &tagPath, Zuit::VisualFormat format,
                      const ZuitSetupPrivate &setup)
 {
     switch (element.handling) {
@@ -312,8 +304,8 @@ QString closeElement(const QString &parentText, const OpenElement &element,
     const ZuitTag *tag = findTag(setup, element.name);
     if (!tag)
         return element.formattedText;
-    QString ftext = tag->format(QStringList(), element.attributes, element.formattedText,
-                                tagPathOf(stack), format);
+    QString ftext
+        = tag->format(QStringList(), element.attributes, element.formattedText, tagPath, format);
     const int wanted = tag->leadingNewlines;
     if (!parentText.isEmpty() && wanted > 0) {
         const qsizetype present = trailingNewlineCount(parentText) + leadingNewlineCount(ftext);
@@ -334,12 +326,16 @@ void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader, con
 QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
                      ZuitStaticData &data)
 {
-    const QString wrapped = QLatin1Char('<') + topTagName + QLatin1Char('>')
-        + protectAmpersands(text) + QLatin1String("</") + topTagName + QLatin1Char('>');
+    const QString wrapped = wrapAndProtectAmpersands(text);
 
     QXmlStreamReader reader(wrapped);
     reader.setEntityResolver(&data.entityResolver);
     QList<OpenElement> stack;
+    stack.reserve(8);
+    // Names of the open formatted elements, innermost first: the tag path of
+    // the next element. Kept alongside the stack rather than copied into every
+    // element, which would take memory quadratic in the nesting depth.
+    QStringList tagPath;
     QString lastTag;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -349,22 +345,28 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
                 OpenElement top;
                 top.name = topTagName;
                 stack.append(top);
+                tagPath.prepend(topTagName);
                 break;
             }
             auto enclosing = stack.crbegin();
             while (enclosing->handling != Handling::Formatted)
                 ++enclosing;
-            stack.append(openElement(reader, *enclosing, wrapped, setup));
+            OpenElement element = openElement(reader, lastTag, *enclosing, wrapped, setup);
+            if (element.handling == Handling::Formatted)
+                tagPath.prepend(element.name);
+            stack.append(std::move(element));
             break;
         }
         case QXmlStreamReader::EndElement: {
             if (stack.isEmpty())
                 break;
             const OpenElement element = stack.takeLast();
+            if (element.handling == Handling::Formatted)
+                tagPath.removeFirst();
             if (stack.isEmpty())
                 return finishText(element.formattedText, format, data);
             QString &parentText = stack.last().formattedText;
-            parentText += closeElement(parentText, element, stack, format, setup);
+            parentText += closeElement(parentText, element, tagPath, format, setup);
             break;
         }
         case QXmlStreamReader::Characters:
@@ -442,12 +444,14 @@ ZuitFormatter::~ZuitFormatter() = default;
 
 ZuitMarker ZuitFormatter::parseMarker(const QString &context)
 {
-    const QString m = context.trimmed().toLower();
-    if (!m.startsWith(QLatin1Char('@')))
+    // Only the marker itself is lower-cased; the words after it may be long.
+    QStringView rest = QStringView(context).trimmed();
+    if (!rest.startsWith(QLatin1Char('@')))
         return {};
-    QStringView rest = QStringView(m).sliced(1);
+    rest = rest.sliced(1);
     const auto space = std::find_if(rest.cbegin(), rest.cend(), isRegexSpace);
-    rest = rest.first(space - rest.cbegin());
+    const QString m = rest.first(space - rest.cbegin()).toString().toLower();
+    rest = m;
 
     ZuitMarker marker;
     const qsizetype slash = rest.indexOf(QLatin1Char('/'));

@@ -24,7 +24,9 @@ void ZuitSetupPrivate::setTagPattern(const QString &tagName, const QStringList &
         tag.knownAttributes.insert(attribute);
     const QString key = attributeKey(attribNames);
     tag.attributeOrders[key][format] = attribNames;
-    tag.patterns[key][format] = pattern;
+    // Stored ready for use: applying a pattern fills placeholders but never
+    // reports missing arguments, and never renders the pattern as markup.
+    tag.patterns[key][format] = pattern.relaxSubs().ignoreMarkup();
     tag.formatters[key][format] = formatter;
     tag.leadingNewlines = leadingNewlines;
 }

@@ -5,8 +5,21 @@
 
 QString attributeKey(QStringList attributeNames)
 {
+    if (attributeNames.isEmpty()) {
+        static const QString noAttributes = QStringLiteral("[]");
+        return noAttributes;
+    }
     attributeNames.sort();
     return QLatin1Char('[') + attributeNames.join(QLatin1Char(' ')) + QLatin1Char(']');
+}
+
+// The entry under key and format, without copying the inner table.
+template<typename T>
+static T lookUp(const QHash<QString, QHash<Zuit::VisualFormat, T>> &table, const QString &key,
+                Zuit::VisualFormat format, const T &fallback)
+{
+    const auto byFormat = table.constFind(key);
+    return byFormat != table.cend() ? byFormat->value(format, fallback) : fallback;
 }
 
 static QString formatName(Zuit::VisualFormat format)
@@ -36,14 +49,16 @@ QString ZuitTag::format(const QStringList &languages, const QHash<QString, QStri
     }
 
     QString content = text;
-    if (const Zuit::TagFormatter formatter = formatters.value(key).value(format))
+    if (const Zuit::TagFormatter formatter
+        = lookUp(formatters, key, format, Zuit::TagFormatter(nullptr)))
         content = formatter(languages, name, attributes, text, tagPath, format);
 
-    ZLocalizedString message = pattern->relaxSubs();
-    if (message.isEmpty())
+    if (pattern->isEmpty())
         return content;
-    message = message.subs(content);
-    for (const QString &attribute : attributeOrders.value(key).value(format))
-        message = message.subs(attributes.value(attribute));
-    return message.ignoreMarkup().toString(languages);
+    ZLocalizedString message = pattern->subs(content);
+    if (!attributes.isEmpty()) {
+        for (const QString &attribute : lookUp(attributeOrders, key, format, QStringList()))
+            message = message.subs(attributes.value(attribute));
+    }
+    return message.toString(languages);
 }

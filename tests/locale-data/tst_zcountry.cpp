@@ -31,6 +31,7 @@ private slots:
     void codeLookups_data();
     void codeLookups();
     void flagAndTerritory();
+    void translatedNames();
     void fromName_data();
     void fromName();
     void fromNameAgainGivesTheSameCountries();
@@ -125,6 +126,17 @@ void tst_ZCountry::flagAndTerritory()
     QCOMPARE(ZCountry::fromQLocale(QLocale::Germany), de);
     QCOMPARE(ZCountry::fromQLocale(QLocale::Japan).alpha3(), u"JPN"_s);
     QVERIFY(!ZCountry::fromQLocale(QLocale::AnyTerritory).isValid());
+}
+
+void tst_ZCountry::translatedNames()
+{
+    ZLocalizedString::setLanguages({u"de"_s});
+    QCOMPARE(ZCountry::fromAlpha2(u"DE").name(), u"Deutschland"_s);
+    QCOMPARE(ZCountry::fromAlpha2(u"AT").name(), u"Österreich"_s);
+    QCOMPARE(ZCountrySubdivision::fromCode(u"GB-SCT").name(), u"Schottland"_s);
+    QCOMPARE(ZCountrySubdivision::fromCode(u"DE-BY").name(), u"Bayern"_s);
+    ZLocalizedString::setLanguages({u"fr"_s});
+    QCOMPARE(ZCountry::fromAlpha2(u"DE").name(), u"Allemagne"_s);
 }
 
 void tst_ZCountry::fromName_data()
@@ -242,6 +254,10 @@ void tst_ZCountry::currency()
     QCOMPARE(ZCountry::fromAlpha2(u"DE").currencyCode(), u"EUR"_s);
     QCOMPARE(ZCountry::fromAlpha2(u"JP").currencyCode(), u"JPY"_s);
     QVERIFY(ZCountry().currencyCode().isNull());
+    // Qt has no locale for Antarctica: no currency, which is not a conflict.
+    const QString antarctica = ZCountry::fromAlpha2(u"AQ").currencyCode();
+    QVERIFY(!antarctica.isNull());
+    QVERIFY(antarctica.isEmpty());
 }
 
 void tst_ZCountry::subdivisionHierarchy_data()
