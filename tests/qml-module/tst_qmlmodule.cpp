@@ -70,16 +70,18 @@ void tst_QmlModule::lookups_data()
 
     QTest::newRow("subdivision by code")
         << "CountrySubdivision.fromCode('DE-BY').country.alpha2"_ba << QVariant(u"DE"_s);
+    QTest::newRow("subdivision name")
+        << "CountrySubdivision.fromCode('DE-BY').name"_ba << QVariant(u"Bayern"_s);
     QTest::newRow("unknown subdivision")
         << "CountrySubdivision.fromCode('DE-XX') === undefined"_ba << QVariant(true);
     QTest::newRow("subdivision at location")
         << "CountrySubdivision.fromLocation(48.14, 11.58).code"_ba << QVariant(u"DE-BY"_s);
     QTest::newRow("subdivisions of a country")
         << "(function() { var codes = []; for (var s of Country.fromAlpha2('DE').subdivisions) "
-           "codes.push(s.code); return codes.length + ' ' + codes.indexOf('DE-BY'); })()"_ba
-        << QVariant(u"16 1"_s);
+           "codes.push(s.code); return codes.length + ' ' + codes.includes('DE-BY'); })()"_ba
+        << QVariant(u"16 true"_s);
     QTest::newRow("parent of a subdivision")
-        << "CountrySubdivision.fromCode('FR-75C').parent.code"_ba << QVariant(u"FR-IDF"_s);
+        << "CountrySubdivision.fromCode('FR-75').parent.code"_ba << QVariant(u"FR-IDF"_s);
 
     QTest::newRow("zone at location")
         << "TimeZone.fromLocation(52.52, 13.40)"_ba << QVariant(u"Europe/Berlin"_s);
