@@ -12,7 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cstdlib>
+#include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -90,10 +91,15 @@ bool CatalogFileIdentity::operator==(const CatalogFileIdentity &other) const
 
 bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
 {
-    const char *environment = std::getenv("LANGUAGE");
-    lastLanguageEnv = environment ? environment : "";
-    if (lastLanguageEnv != language)
-        data->languageEnvironment.write(language, data->languageEnvironment.isCurrent(environment));
+    bool registered;
+    const QByteArrayView current = data->languageEnvironment.current(&registered);
+    languageSwitched = current != QByteArrayView(language);
+    if (languageSwitched) {
+        // Keeps the capacity of the earlier value: no allocation per lookup.
+        lastLanguageEnv.resize(current.size());
+        std::memcpy(lastLanguageEnv.data(), current.data(), size_t(current.size()));
+        data->languageEnvironment.write(language, registered);
+    }
     if (!needsBinding())
         return binding->loaded;
     if (!QCoreApplication::instance()) {
@@ -101,6 +107,7 @@ bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
                                 "translations won't work";
     }
     bound = true;
+    binding->catalogId = catalogId;
     binding->path = catalogPath;
     binding->language = language;
     binding->loaded = bind();
@@ -109,13 +116,22 @@ bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
 
 void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
 {
-    if (language != lastLanguageEnv)
+    if (languageSwitched)
         data->languageEnvironment.write(lastLanguageEnv, true);
 }
 
+// Another catalog of the same file and language may have bound it: then the
+// runtime already holds what this one needs.
 bool ZCatalogPrivate::needsBinding() const
 {
-    return !bound || binding->path != catalogPath || binding->language != language;
+    if (!bound)
+        return true;
+    if (binding->catalogId == catalogId)
+        return false;
+    if (binding->path != catalogPath || binding->language != language)
+        return true;
+    binding->catalogId = catalogId;
+    return false;
 }
 
 bool ZCatalogPrivate::bind()
@@ -152,6 +168,8 @@ bool ZCatalogPrivate::bindFile()
 ZCatalog::ZCatalog(const QByteArray &domain, const QString &language)
     : d(new ZCatalogPrivate)
 {
+    static std::atomic<quint64> lastCatalogId {0};
+    d->catalogId = ++lastCatalogId;
     d->domain = domain;
     d->language = language.toLocal8Bit();
     d->catalogPath = catalogLocaleDir(domain, language).toLocal8Bit();

@@ -38,6 +38,10 @@ public:
     QByteArray catalogPath;
     QByteArray lastLanguageEnv;
     bool bound = false;
+    // Whether the current lookup switched "LANGUAGE" and must restore it.
+    bool languageSwitched = false;
+    // Unique in the process, unlike the record's address.
+    quint64 catalogId = 0;
 
     DomainBinding *binding = nullptr;
     // The file last read for this catalog, handed back to the runtime when a

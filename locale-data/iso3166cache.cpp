@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 CountryCacheMagic = 0x5A493101;
-constexpr quint32 SubdivisionCacheMagic = 0x5A493201;
 constexpr quint64 HeaderSize = 8;
 
 const auto ResourceCacheDirectory = ":/zanfor.zi18n/iso-codes/cache/"_L1;
@@ -134,13 +132,13 @@ void Iso3166Cache::ensureLoaded(Kind kind)
 static bool isValidCountryCache(const uchar *view, quint64 size)
 {
     const quint64 count = qFromUnaligned<quint32>(view + 4);
-    return qFromUnaligned<quint32>(view) == CountryCacheMagic && (count + 1) * 8 < size
+    return qFromUnaligned<quint32>(view) == Iso3166::CountryCacheMagic && (count + 1) * 8 < size
         && view[size - 1] == 0;
 }
 
 static bool isValidSubdivisionCache(const uchar *view, quint64 size)
 {
-    if (qFromUnaligned<quint32>(view) != SubdivisionCacheMagic || view[size - 1] != 0)
+    if (qFromUnaligned<quint32>(view) != Iso3166::SubdivisionCacheMagic || view[size - 1] != 0)
         return false;
     const quint64 parentCountOffset = HeaderSize + 6 * quint64(qFromUnaligned<quint32>(view + 4));
     if (parentCountOffset + 4 >= size)
