@@ -2,6 +2,11 @@
 
 Q_GLOBAL_STATIC(CatalogStaticData, catalogStaticData)
 
+CatalogStaticData::CatalogStaticData()
+    : assetStore(AssetStore::fromEnvironment())
+    , fmemopenFunction(lookUpFmemopen())
+{ }
+
 CatalogStaticData *CatalogStaticData::instance()
 {
     return catalogStaticData();

@@ -1,7 +1,9 @@
 #ifndef CATALOGSTATICDATA_P_H
 #define CATALOGSTATICDATA_P_H
 
+#include "assetstore_p.h"
 #include "languageenvironment_p.h"
+#include "packagestore_p.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 
 // What the runtime holds for one domain: the catalog file last bound and
 // whether it loaded. A lookup binds again unless this is its own file.
@@ -24,6 +27,8 @@ struct DomainBinding
 class CatalogStaticData
 {
 public:
+    CatalogStaticData();
+
     static CatalogStaticData *instance();
 
     // Entries keep their address for the life of the process.
@@ -33,6 +38,10 @@ public:
     QMutex mutex;
     QHash<QByteArray, QString> customCatalogDirs;
     LanguageEnvironment languageEnvironment;
+
+    // Package-store handles, fixed for the life of the process.
+    const std::unique_ptr<const AssetStore> assetStore;
+    const FmemopenFunction fmemopenFunction;
 
 private:
     std::map<QByteArray, DomainBinding> domainBindings;
