@@ -3,6 +3,7 @@
 #   ./build.sh demo     install what is missing, build, run the demo
 #   ./build.sh test     install what is missing, build, run every test
 #   ./build.sh bench    install what is missing, build optimised, run the benchmarks
+#   ./build.sh fuzz [s] install what is missing, build the fuzz targets, run each for s seconds
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -12,7 +13,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
     qt6-translations-l10n qml6-module-qtqml qml6-module-qtquick
-    qml6-module-qtquick-window qml6-module-qtqml-workerscript libgl-dev
+    qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models libgl-dev
     gettext iso-codes tzdata libbenchmark-dev
     clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14
 )
@@ -44,6 +45,28 @@ check_format() {
     [ -z "$files" ] || clang-format-14 --dry-run -Werror $files
 }
 
+# Builds for the checks after the normal tests: no benchmarks, no tools.
+lean=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_BUILD_BENCHMARKS=OFF -DZX6_BUILD_TOOLS=OFF)
+
+build_fuzzers() {
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B build/fuzz -G Ninja "${lean[@]}" \
+        -DZX6_BUILD_TESTS=OFF -DZX6_FUZZ=ON
+    cmake --build build/fuzz -j "$jobs" --target fuzzers
+}
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite,
+# ThreadSanitizer over the concurrency tests, each fuzz target briefly.
+sanitizer_checks() {
+    configure_and_build build/asan "${lean[@]}" -DZX6_SANITIZE=address
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir build/asan --output-on-failure -j "$jobs"
+    cmake -S "$root" -B build/tsan -G Ninja "${lean[@]}" -DZX6_SANITIZE=thread
+    cmake --build build/tsan -j "$jobs" --target concurrency-tests
+    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L concurrency --output-on-failure -j "$jobs"
+    build_fuzzers
+    fuzz/run-fuzzers.sh build/fuzz 20
+}
+
 mode=${1:-}
 case "$mode" in
 demo)
@@ -56,14 +79,20 @@ test)
     check_format
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_WERROR=ON
     ctest --test-dir build/ci --output-on-failure -j "$jobs"
+    sanitizer_checks
     ;;
 bench)
     install_missing
     configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DZX6_BUILD_TESTS=OFF -DZX6_BUILD_BENCHMARKS=ON
     cmake --build build/bench --target run-benchmarks
     ;;
+fuzz)
+    install_missing
+    build_fuzzers
+    fuzz/run-fuzzers.sh build/fuzz "${2:-3600}"
+    ;;
 *)
-    echo "usage: $0 demo|test|bench" >&2
+    echo "usage: $0 demo|test|bench|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

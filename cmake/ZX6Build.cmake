@@ -3,6 +3,28 @@
 set(ZX6_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 set(ZX6_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZX6I18n)
 
+# ZX6_SANITIZE instruments everything this project builds: "address" adds
+# AddressSanitizer and UndefinedBehaviorSanitizer (every report is fatal),
+# "thread" ThreadSanitizer. ZX6_FUZZ (clang) adds libFuzzer's coverage
+# instrumentation with the same checks as "address".
+set(ZX6_SANITIZE "" CACHE STRING "Sanitizer build: address or thread")
+set(zx6_asan_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+if(ZX6_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "ZX6_FUZZ needs clang (CXX=clang++-14)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link ${zx6_asan_flags})
+    add_link_options(-fsanitize=address,undefined)
+elseif(ZX6_SANITIZE STREQUAL "address")
+    add_compile_options(${zx6_asan_flags})
+    add_link_options(-fsanitize=address,undefined)
+elseif(ZX6_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(ZX6_SANITIZE)
+    message(FATAL_ERROR "ZX6_SANITIZE must be address or thread, not ${ZX6_SANITIZE}")
+endif()
+
 function(zx6_set_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(ZX6_WERROR)

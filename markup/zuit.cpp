@@ -1,29 +1,50 @@
 #include "zuitsetup.h"
 
+#include "zuit_p.h"
+#include "zuitstaticdata_p.h"
+
+static QLatin1String entityReferenceOf(QChar c)
+{
+    switch (c.unicode()) {
+    case '"':
+        return QLatin1String("&quot;");
+    case '&':
+        return QLatin1String("&amp;");
+    case '\'':
+        return QLatin1String("&apos;");
+    case '<':
+        return QLatin1String("&lt;");
+    case '>':
+        return QLatin1String("&gt;");
+    default:
+        return QLatin1String();
+    }
+}
+
+// Copies runs of ordinary characters in one piece; most text has no special ones.
+void Zuit::appendEscaped(QString &out, QStringView text)
+{
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QLatin1String reference = entityReferenceOf(text[i]);
+        if (reference.isEmpty())
+            continue;
+        out += text.sliced(runStart, i - runStart);
+        out += reference;
+        runStart = i + 1;
+    }
+    out += text.sliced(runStart);
+}
+
 QString Zuit::escape(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            result += QLatin1String("&quot;");
-            break;
-        case '&':
-            result += QLatin1String("&amp;");
-            break;
-        case '\'':
-            result += QLatin1String("&apos;");
-            break;
-        case '<':
-            result += QLatin1String("&lt;");
-            break;
-        case '>':
-            result += QLatin1String("&gt;");
-            break;
-        default:
-            result += c;
-        }
-    }
+    appendEscaped(result, text);
     return result;
+}
+
+ZuitSetup &Zuit::setupForDomain(const QByteArray &domain)
+{
+    return ZuitStaticData::setupForDomain(domain);
 }

@@ -1,14 +1,486 @@
 #include "zuitformatter_p.h"
 
+#include "zuit_p.h"
+#include "zuitlogging_p.h"
+#include "zuitsetup_p.h"
+#include "zuitstaticdata_p.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace {
+
+const QString topTagName = QStringLiteral("__zuit_internal_top__");
+
+// Nesting beyond this depth is copied as it stands by the salvage rendering,
+// which recurses once per level.
+constexpr int maxSalvageDepth = 64;
+
+enum class Handling { Formatted, Verbatim, Unwrapped };
+
+struct OpenElement
+{
+    QString name;
+    QHash<QString, QString> attributes;
+    QString attributeText;
+    Handling handling = Handling::Formatted;
+    QString formattedText;
+};
+
+QString shorten(const QString &text)
+{
+    constexpr qsizetype maxLength = 80;
+    if (text.size() <= maxLength)
+        return text;
+    return text.left(maxLength) + QLatin1String("...");
+}
+
+bool isRegexSpace(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isAsciiHexDigit(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+bool isAsciiLower(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+}
+
+// Length of an entity reference body at pos (just after "&"): a lower-case
+// name, "#" and decimal digits or "#x" and hexadecimal digits, then ";".
+// 0 when there is none.
+qsizetype entityBodyLength(QStringView text, qsizetype pos)
+{
+    const qsizetype size = text.size();
+    qsizetype i = pos;
+    if (i < size && text[i] == QLatin1Char('#')) {
+        ++i;
+        const bool hex = i < size && text[i] == QLatin1Char('x');
+        if (hex)
+            ++i;
+        const qsizetype digitsStart = i;
+        while (i < size && (hex ? isAsciiHexDigit(text[i]) : isAsciiDigit(text[i])))
+            ++i;
+        if (i == digitsStart)
+            return 0;
+    } else {
+        while (i < size && isAsciiLower(text[i]))
+            ++i;
+        if (i == pos)
+            return 0;
+    }
+    if (i < size && text[i] == QLatin1Char(';'))
+        return i + 1 - pos;
+    return 0;
+}
+
+// The text as the root element of a document. A lone "&" (an accelerator
+// marker, say) would be an XML error; it becomes "&amp;".
+QString wrapAndProtectAmpersands(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + 2 * topTagName.size() + 16);
+    result += QLatin1Char('<') + topTagName + QLatin1Char('>');
+    qsizetype from = 0;
+    for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
+         amp = text.indexOf(QLatin1Char('&'), from)) {
+        result += QStringView(text).sliced(from, amp + 1 - from);
+        if (entityBodyLength(text, amp + 1) == 0)
+            result += QLatin1String("amp;");
+        from = amp + 1;
+    }
+    result += QStringView(text).sliced(from);
+    result += QLatin1String("</") + topTagName + QLatin1Char('>');
+    return result;
+}
+
+// The character of a numeric reference body ("#65", "#x41"), or nothing when
+// the number does not fit an int or is no Unicode scalar value.
+QString characterOfReference(QStringView body)
+{
+    const bool hex = body.size() > 1 && body[1] == QLatin1Char('x');
+    bool ok = false;
+    const int code = body.sliced(hex ? 2 : 1).toInt(&ok, hex ? 16 : 10);
+    if (!ok || code < 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return QString();
+    const char32_t ucs4 = char32_t(code);
+    return QString::fromUcs4(&ucs4, 1);
+}
+
+QString resolveEntities(const QString &text, const ZuitStaticData &data)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
+         amp = text.indexOf(QLatin1Char('&'), from)) {
+        const qsizetype bodyLength = entityBodyLength(text, amp + 1);
+        if (bodyLength == 0) {
+            result += QStringView(text).sliced(from, amp + 1 - from);
+            from = amp + 1;
+            continue;
+        }
+        result += QStringView(text).sliced(from, amp - from);
+        const QStringView match = QStringView(text).sliced(amp, bodyLength + 1);
+        const QStringView body = match.sliced(1, bodyLength - 1);
+        QString replacement;
+        if (body.startsWith(QLatin1Char('#')))
+            replacement = characterOfReference(body);
+        else
+            replacement = data.entityTexts.value(body.toString());
+        if (replacement.isNull())
+            result += match;
+        else
+            result += replacement;
+        from = amp + 1 + bodyLength;
+    }
+    result += QStringView(text).sliced(from);
+    return result;
+}
+
+QString finishText(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
+{
+    if (format == Zuit::RichText)
+        return QLatin1String("<html>") + text + QLatin1String("</html>");
+    return resolveEntities(text, data);
+}
+
+Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPrivate &setup,
+                                       const ZuitStaticData &data)
+{
+    const ZuitMarker marker = ZuitFormatter::parseMarker(context);
+    const Zuit::Role role = data.roleIds.value(marker.role, Zuit::UndefinedRole);
+    Zuit::Cue cue = Zuit::UndefinedCue;
+    if (role == Zuit::UndefinedRole) {
+        if (!marker.role.isEmpty())
+            qCWarning(ZUIT_LOG).noquote()
+                << QStringLiteral("Unknown role '@%1' in UI marker in context {%2}.")
+                       .arg(marker.role, shorten(context));
+    } else {
+        cue = data.cueIds.value(marker.cue, Zuit::UndefinedCue);
+        if (cue != Zuit::UndefinedCue && !data.roleCues.value(role).contains(cue)) {
+            qCWarning(ZUIT_LOG).noquote()
+                << QStringLiteral("Subcue ':%1' does not belong to role '@%2' in UI marker in "
+                                  "context {%3}.")
+                       .arg(marker.cue, marker.role, shorten(context));
+            cue = Zuit::UndefinedCue;
+        } else if (cue == Zuit::UndefinedCue && !marker.cue.isEmpty()) {
+            qCWarning(ZUIT_LOG).noquote()
+                << QStringLiteral("Unknown subcue ':%1' in UI marker in context {%2}.")
+                       .arg(marker.cue, shorten(context));
+        }
+    }
+
+    Zuit::VisualFormat format = data.formatIds.value(marker.format, Zuit::UndefinedFormat);
+    if (format == Zuit::UndefinedFormat) {
+        const auto roleFormats = setup.formatsByRoleCue.constFind(role);
+        if (roleFormats != setup.formatsByRoleCue.cend()) {
+            const auto cueFormat = roleFormats->constFind(cue);
+            format = cueFormat != roleFormats->cend()
+                ? *cueFormat
+                : roleFormats->value(Zuit::UndefinedCue, Zuit::UndefinedFormat);
+        }
+        if (!marker.format.isEmpty())
+            qCWarning(ZUIT_LOG).noquote()
+                << QStringLiteral("Unknown format '/%1' in UI marker for message {%2}.")
+                       .arg(marker.format, shorten(context));
+    }
+    return format == Zuit::UndefinedFormat ? Zuit::PlainText : format;
+}
+
+qsizetype leadingNewlineCount(const QString &text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text[count] == QLatin1Char('\n'))
+        ++count;
+    return count;
+}
+
+qsizetype trailingNewlineCount(const QString &text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text[text.size() - 1 - count] == QLatin1Char('\n'))
+        ++count;
+    return count;
+}
+
+const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
+{
+    const auto tag = setup.knownTags.constFind(name);
+    return tag != setup.knownTags.cend() ? &*tag : nullptr;
+}
+
+OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
+                        const OpenElement &enclosing, const QString &wrapped,
+                        const ZuitSetupPrivate &setup)
+{
+    OpenElement element;
+    element.name = rawName.toLower();
+
+    // Values are held with the special characters as entity references, like
+    // content, so that argument text cannot break out of an attribute of the
+    // rich text made from them.
+    QList<std::pair<QString, QString>> attributes;
+    for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+        const QString name = attribute.qualifiedName().toString().toLower();
+        const QStringView value = attribute.value();
+        const QLatin1Char quote(value.contains(QLatin1Char('\'')) ? '"' : '\'');
+        QString escaped;
+        Zuit::appendEscaped(escaped, value);
+        element.attributeText
+            += QLatin1Char(' ') + name + QLatin1Char('=') + quote + escaped + quote;
+        attributes.append({name, escaped});
+    }
+
+    const auto tag = setup.knownTags.constFind(element.name);
+    if (tag == setup.knownTags.cend()) {
+        element.handling = Handling::Verbatim;
+        qCWarning(ZUIT_LOG).noquote() << QStringLiteral("Tag '%1' is not defined in message {%2}.")
+                                             .arg(element.name, shorten(wrapped));
+        return element;
+    }
+
+    const auto etag = setup.knownTags.constFind(enclosing.name);
+    const Zuit::TagClass enclosingClass
+        = etag != setup.knownTags.cend() ? etag->tagClass : Zuit::PhraseTag;
+    if (tag->tagClass == Zuit::StructTag && enclosingClass != Zuit::StructTag) {
+        element.handling = Handling::Unwrapped;
+        qCWarning(ZUIT_LOG).noquote()
+            << QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') in "
+                              "message {%3}.")
+                   .arg(element.name, enclosing.name, shorten(wrapped));
+    }
+    for (const auto &[name, value] : attributes) {
+        if (tag->knownAttributes.contains(name)) {
+            element.attributes.insert(name, value);
+        } else {
+            qCWarning(ZUIT_LOG).noquote()
+                << QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
+                       .arg(name, element.name, shorten(wrapped));
+        }
+    }
+    return element;
+}
+
+QString closeElement(const QString &parentText, const OpenElement &element,
+                     const QStringList &tagPath, Zuit::VisualFormat format,
+                     const ZuitSetupPrivate &setup)
+{
+    switch (element.handling) {
+    case Handling::Verbatim:
+        return QLatin1Char('<') + element.name + element.attributeText + QLatin1Char('>')
+            + element.formattedText + QLatin1String("</") + element.name + QLatin1Char('>');
+    case Handling::Unwrapped:
+        return element.formattedText;
+    case Handling::Formatted:
+        break;
+    }
+
+    const ZuitTag *tag = findTag(setup, element.name);
+    if (!tag)
+        return element.formattedText;
+    QString ftext
+        = tag->format(QStringList(), element.attributes, element.formattedText, tagPath, format);
+    const int wanted = tag->leadingNewlines;
+    if (!parentText.isEmpty() && wanted > 0) {
+        const qsizetype present = trailingNewlineCount(parentText) + leadingNewlineCount(ftext);
+        if (present < wanted)
+            ftext.prepend(QString(wanted - present, QLatin1Char('\n')));
+    }
+    return ftext;
+}
+
+void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader, const QString &lastTag)
+{
+    qCWarning(ZUIT_LOG).noquote()
+        << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3. Complete "
+                          "message follows:\n%4")
+               .arg(shorten(wrapped), reader.errorString(), lastTag, wrapped);
+}
+
+QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
+                     ZuitStaticData &data)
+{
+    const QString wrapped = wrapAndProtectAmpersands(text);
+
+    QXmlStreamReader reader(wrapped);
+    reader.setEntityResolver(&data.entityResolver);
+    QList<OpenElement> stack;
+    stack.reserve(8);
+    // Names of the open formatted elements, innermost first: the tag path of
+    // the next element. Kept alongside the stack rather than copied into every
+    // element, which would take memory quadratic in the nesting depth.
+    QStringList tagPath;
+    QString lastTag;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            lastTag = reader.qualifiedName().toString();
+            if (stack.isEmpty()) {
+                OpenElement top;
+                top.name = topTagName;
+                stack.append(top);
+                tagPath.prepend(topTagName);
+                break;
+            }
+            auto enclosing = stack.crbegin();
+            while (enclosing->handling != Handling::Formatted)
+                ++enclosing;
+            OpenElement element = openElement(reader, lastTag, *enclosing, wrapped, setup);
+            if (element.handling == Handling::Formatted)
+                tagPath.prepend(element.name);
+            stack.append(std::move(element));
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            if (stack.isEmpty())
+                break;
+            const OpenElement element = stack.takeLast();
+            if (element.handling == Handling::Formatted)
+                tagPath.removeFirst();
+            if (stack.isEmpty())
+                return finishText(element.formattedText, format, data);
+            QString &parentText = stack.last().formattedText;
+            parentText += closeElement(parentText, element, tagPath, format, setup);
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (!stack.isEmpty())
+                Zuit::appendEscaped(stack.last().formattedText, reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        warnMarkupError(wrapped, reader, lastTag);
+        return QString();
+    }
+    return wrapped;
+}
+
+// Formats whatever well-formed elements a malformed text still has.
+QString salvageElements(const QString &text, Zuit::VisualFormat format,
+                        const ZuitSetupPrivate &setup, int depth)
+{
+    static const QRegularExpression elementPattern(
+        QStringLiteral("(<\\s*(\\w+)\\b([^>]*)>)(.*)(<\\s*/\\s*\\2\\s*>)"),
+        QRegularExpression::InvertedGreedinessOption);
+    static const QRegularExpression emptyElementPattern(
+        QStringLiteral("<\\s*(\\w+)\\b([^>]*)/\\s*>"),
+        QRegularExpression::InvertedGreedinessOption);
+
+    QString withElements;
+    qsizetype from = 0;
+    for (auto it = elementPattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        withElements += QStringView(text).sliced(from, match.capturedStart() - from);
+        const QString content = depth < maxSalvageDepth
+            ? salvageElements(match.captured(4), format, setup, depth + 1)
+            : match.captured(4);
+        if (const ZuitTag *tag = findTag(setup, match.captured(2).toLower()))
+            withElements += tag->format(QStringList(), {}, content, QStringList(), format);
+        else
+            withElements += match.captured(1) + content + match.captured(5);
+        from = match.capturedEnd();
+    }
+    withElements += QStringView(text).sliced(from);
+
+    QString result;
+    from = 0;
+    for (auto it = emptyElementPattern.globalMatch(withElements); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(withElements).sliced(from, match.capturedStart() - from);
+        if (const ZuitTag *tag = findTag(setup, match.captured(1).toLower()))
+            result += tag->format(QStringList(), {}, QString(), QStringList(), format);
+        else
+            result += match.capturedView();
+        from = match.capturedEnd();
+    }
+    result += QStringView(withElements).sliced(from);
+    return result;
+}
+
+QString salvageMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup)
+{
+    const QString result = salvageElements(text, format, setup, 0);
+    if (format == Zuit::RichText)
+        return QLatin1String("<html>") + result + QLatin1String("</html>");
+    return result;
+}
+
+} // namespace
+
 ZuitFormatter::ZuitFormatter(const QString &language)
     : m_language(language)
 { }
 
 ZuitFormatter::~ZuitFormatter() = default;
 
-// Rendering arrives with the markup formatter; until then the text is kept as it is.
-QString ZuitFormatter::format(const QByteArray &, const QString &, const QString &text,
-                              Zuit::VisualFormat) const
+ZuitMarker ZuitFormatter::parseMarker(const QString &context)
 {
-    return text;
+    // Only the marker itself is lower-cased; the words after it may be long.
+    QStringView rest = QStringView(context).trimmed();
+    if (!rest.startsWith(QLatin1Char('@')))
+        return {};
+    rest = rest.sliced(1);
+    const auto space = std::find_if(rest.cbegin(), rest.cend(), isRegexSpace);
+    const QString m = rest.first(space - rest.cbegin()).toString().toLower();
+    rest = m;
+
+    ZuitMarker marker;
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        marker.format = rest.sliced(slash + 1).toString();
+        rest = rest.first(slash);
+    }
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        marker.cue = rest.sliced(colon + 1).toString();
+        rest = rest.first(colon);
+    }
+    marker.role = rest.toString();
+    return marker;
+}
+
+QString ZuitFormatter::format(const QByteArray &domain, const QString &context, const QString &text,
+                              Zuit::VisualFormat format) const
+{
+    ZuitStaticData *data = ZuitStaticData::instance();
+    if (!data)
+        return text;
+    const ZuitSetupPrivate &setup = *ZuitStaticData::setupForDomain(domain).d;
+    if (format == Zuit::UndefinedFormat)
+        format = resolveMarkerFormat(context, setup, *data);
+    if (!text.contains(QLatin1Char('<')))
+        return finishText(text, format, *data);
+    const QString result = renderMarkup(text, format, setup, *data);
+    if (!result.isEmpty())
+        return result;
+    return salvageMarkup(text, format, setup);
 }

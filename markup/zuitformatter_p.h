@@ -6,8 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
-// Renders the markup of markup-aware messages; one per language.
-class ZuitFormatter
+// The names of a UI marker "@role:cue/format", lower-cased; empty when absent.
+struct ZuitMarker
+{
+    QString role;
+    QString cue;
+    QString format;
+};
+
+// Renders the markup of markup-aware messages; one per language. Exported so
+// that tests and fuzz targets can call it directly.
+class ZX6I18N_EXPORT ZuitFormatter
 {
 public:
     explicit ZuitFormatter(const QString &language);
@@ -15,6 +24,8 @@ public:
 
     QString format(const QByteArray &domain, const QString &context, const QString &text,
                    Zuit::VisualFormat format) const;
+
+    static ZuitMarker parseMarker(const QString &context);
 
 private:
     QString m_language;

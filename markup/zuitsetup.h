@@ -13,7 +13,9 @@ class ZuitSetupPrivate;
 
 namespace Zuit {
 
-enum VisualFormat {
+// A fixed underlying type: any int may be passed as a format, and values
+// outside the named ones must stay well-defined.
+enum VisualFormat : int {
     UndefinedFormat = 0,
     PlainText = 10,
     RichText = 20,

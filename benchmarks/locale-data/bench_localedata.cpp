@@ -1,0 +1,151 @@
+#include "countrynamematcher_p.h"
+#include "iso3166cache_p.h"
+
+#include <zcatalog.h>
+#include <zcountry.h>
+#include <zcountrysubdivision.h>
+#include <zlocalizedstring.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString jsonPath(const char *name)
+{
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  "iso-codes/json/"_L1 + QLatin1String(name));
+}
+
+// The first fromName of a process learns every language's names.
+void fromNameFirst(benchmark::State &state)
+{
+    const QString name = CountryNameMatcher::normalize(u"Deutschland");
+    for (auto _ : state) {
+        CountryNameMatcher fresh;
+        benchmark::DoNotOptimize(fresh.match(name));
+    }
+}
+BENCHMARK(fromNameFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void fromNameLater(benchmark::State &state)
+{
+    ZCountry::fromName(u"Deutschland");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCountry::fromName(u"Deutschland"));
+}
+BENCHMARK(fromNameLater)->Unit(benchmark::kMicrosecond);
+
+void fromAlpha2(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCountry::fromAlpha2(u"DE"));
+}
+BENCHMARK(fromAlpha2);
+
+void fromCode(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCountrySubdivision::fromCode(u"DE-BY"));
+}
+BENCHMARK(fromCode);
+
+void countryName(benchmark::State &state)
+{
+    ZLocalizedString::setLanguages({u"de"_s});
+    const ZCountry country = ZCountry::fromAlpha2(u"DE");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(country.name());
+}
+BENCHMARK(countryName);
+
+// A loaded cache costs an open, a mapping and the header checks; the JSON
+// would have to be parsed in full.
+void loadCountryCache(benchmark::State &state)
+{
+    Iso3166Cache::instance()->loadCountries(); // built once beforehand
+    for (auto _ : state) {
+        Iso3166Cache cache;
+        cache.loadCountries();
+        benchmark::DoNotOptimize(cache.countryCount());
+    }
+}
+BENCHMARK(loadCountryCache)->Unit(benchmark::kMicrosecond);
+
+void loadSubdivisionCache(benchmark::State &state)
+{
+    Iso3166Cache::instance()->loadSubdivisions();
+    for (auto _ : state) {
+        Iso3166Cache cache;
+        cache.loadSubdivisions();
+        benchmark::DoNotOptimize(cache.subdivisionCount());
+    }
+}
+BENCHMARK(loadSubdivisionCache)->Unit(benchmark::kMicrosecond);
+
+void parseJson(benchmark::State &state, const char *name)
+{
+    for (auto _ : state) {
+        QFile file(jsonPath(name));
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(file.readAll()));
+    }
+}
+BENCHMARK_CAPTURE(parseJson, countries, "iso_3166-1.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(parseJson, subdivisions, "iso_3166-2.json")->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            m_perIteration[run.benchmark_name()]
+                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char *what, const std::string &slow, const std::string &fast) const
+    {
+        if (m_perIteration.contains(slow) && m_perIteration.contains(fast))
+            std::printf("%s: %.1fx\n", what,
+                        m_perIteration.value(slow) / m_perIteration.value(fast));
+    }
+
+private:
+    QMap<std::string, double> m_perIteration; // seconds
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Caches go to a scratch home, never to the user's cache directory.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CACHE_HOME");
+    std::printf("iso-codes languages: %lld\n",
+                qlonglong(ZCatalog::availableCatalogLanguages("iso_3166-1").size()));
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("later fromName vs first", "fromNameFirst/iterations:5", "fromNameLater");
+    reporter.printRatio("ISO 3166-2: mapped cache load vs JSON parse", "parseJson/subdivisions",
+                        "loadSubdivisionCache");
+    reporter.printRatio("ISO 3166-1: mapped cache load vs JSON parse", "parseJson/countries",
+                        "loadCountryCache");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,132 @@
+// Markup rendering against a bare XML reader pass over the same text.
+#include "zlocalizedstring.h"
+#include "zuitformatter_p.h"
+
+#include <QXmlStreamReader>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const char tooltipContext[] = "@info:tooltip";
+const char tooltipText[]
+    = "Saves <filename>%1</filename> to disk. Press <shortcut>Ctrl+S</shortcut> "
+      "or choose <interface>File|Save</interface>.";
+const char plainContext[] = "@info:status";
+const char plainText[] = "Copied <filename>%1</filename> to the clipboard.";
+const QString argument = QStringLiteral("/home/user/report.odt");
+
+// The message text as the formatter receives it: placeholders filled.
+QString filled(const char *text)
+{
+    return QString::fromUtf8(text).replace(QLatin1String("%1"), argument);
+}
+
+void renderWithFormatter(benchmark::State &state, const char *context, const char *text)
+{
+    const ZuitFormatter formatter(QStringLiteral("en_US"));
+    const QString contextString = QString::fromUtf8(context);
+    const QString input = filled(text);
+    for (auto _ : state) {
+        QString result = formatter.format("bench", contextString, input, Zuit::UndefinedFormat);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(std::to_string(input.size()) + " chars");
+}
+
+void convertMessage(benchmark::State &state, const char *context, const char *text)
+{
+    for (auto _ : state) {
+        QString result = zxi18ndc("bench", context, text).subs(argument).toString();
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void readXml(benchmark::State &state, const char *text)
+{
+    const QString document = QLatin1String("<m>") + filled(text) + QLatin1String("</m>");
+    for (auto _ : state) {
+        QXmlStreamReader reader(document);
+        while (!reader.atEnd())
+            benchmark::DoNotOptimize(reader.readNext());
+    }
+}
+
+void BM_Tooltip_Formatter(benchmark::State &state)
+{
+    renderWithFormatter(state, tooltipContext, tooltipText);
+}
+void BM_Tooltip_Message(benchmark::State &state)
+{
+    convertMessage(state, tooltipContext, tooltipText);
+}
+void BM_Tooltip_XmlReader(benchmark::State &state)
+{
+    readXml(state, tooltipText);
+}
+void BM_Plain_Formatter(benchmark::State &state)
+{
+    renderWithFormatter(state, plainContext, plainText);
+}
+void BM_Plain_Message(benchmark::State &state)
+{
+    convertMessage(state, plainContext, plainText);
+}
+void BM_Plain_XmlReader(benchmark::State &state)
+{
+    readXml(state, plainText);
+}
+
+BENCHMARK(BM_Tooltip_Formatter);
+BENCHMARK(BM_Tooltip_Message);
+BENCHMARK(BM_Tooltip_XmlReader);
+BENCHMARK(BM_Plain_Formatter);
+BENCHMARK(BM_Plain_Message);
+BENCHMARK(BM_Plain_XmlReader);
+
+// Keeps the time of every run so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Medians where repetitions ran, else the single run.
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const std::string &name, const std::string &peer) const
+    {
+        const auto a = times.find(name);
+        const auto b = times.find(peer);
+        if (a != times.end() && b != times.end() && b->second > 0)
+            std::printf("%-24s / %-24s = %.2f\n", name.c_str(), peer.c_str(),
+                        a->second / b->second);
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ZLocalizedString::setApplicationDomain("bench");
+    ZLocalizedString::setLanguages({QStringLiteral("en_US")});
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatio("BM_Tooltip_Formatter", "BM_Tooltip_XmlReader");
+    reporter.printRatio("BM_Tooltip_Message", "BM_Tooltip_XmlReader");
+    reporter.printRatio("BM_Plain_Formatter", "BM_Plain_XmlReader");
+    reporter.printRatio("BM_Plain_Message", "BM_Plain_XmlReader");
+    return 0;
+}

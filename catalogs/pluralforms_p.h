@@ -1,0 +1,62 @@
+#ifndef PLURALFORMS_P_H
+#define PLURALFORMS_P_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The plural formula of a catalog header ("Plural-Forms: nplurals=3;
+// plural=EXPR;"), parsed once into a small expression tree. Without a usable
+// formula the form index is that of `n != 1`.
+class PluralForms
+{
+public:
+    // Longest formula accepted, and the deepest nesting of its tree.
+    static constexpr std::size_t MaxExpressionLength = 1024;
+    static constexpr int MaxDepth = 64;
+
+    // Reads the formula from the text of a catalog header; false (and the
+    // fallback kept) when it is missing or malformed.
+    bool parseHeader(const char *header, std::size_t length);
+    // Parses a bare expression such as "n%10==1 ? 0 : 1".
+    bool parseExpression(const char *expression, std::size_t length);
+
+    unsigned long index(unsigned long n) const;
+
+private:
+    friend class PluralParser;
+
+    enum class Op : std::uint8_t {
+        Number,
+        Variable,
+        Not,
+        Multiply,
+        Divide,
+        Modulo,
+        Add,
+        Subtract,
+        Less,
+        Greater,
+        LessEqual,
+        GreaterEqual,
+        Equal,
+        NotEqual,
+        And,
+        Or,
+        Conditional,
+    };
+    struct Node
+    {
+        Op op;
+        std::uint8_t depth;
+        std::int16_t operands[3];
+        unsigned long value;
+    };
+
+    bool evaluate(int node, unsigned long n, unsigned long *result) const;
+
+    std::vector<Node> m_nodes;
+    int m_root = -1;
+};
+
+#endif

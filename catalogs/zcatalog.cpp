@@ -1,0 +1,276 @@
+#include "zcatalog.h"
+#include "zcatalog_p.h"
+
+#include "catalogstaticdata_p.h"
+#include "contextkey_p.h"
+#include "messagecatalogruntime_p.h"
+#include "packagestore_p.h"
+#include "zi18nlogging_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+namespace {
+
+QString relativeCatalogPath(const QByteArray &domain, const QString &language)
+{
+    return QStringLiteral("%1/LC_MESSAGES/%2.mo").arg(language, QString::fromLocal8Bit(domain));
+}
+
+QStringList installedLocaleDirs()
+{
+    return QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
+                                     QStandardPaths::LocateDirectory);
+}
+
+QString untranslatedUnless(const char *translation, const char *untranslated,
+                           const char *untranslatedPlural = nullptr)
+{
+    if (!translation || translation == untranslated || translation == untranslatedPlural)
+        return QString();
+    return QString::fromUtf8(translation);
+}
+
+// The lookup protocol: catalog lock, "LANGUAGE" switched to the catalog's
+// language and the runtime bound to its file, restored on every path.
+class CatalogLookup
+{
+public:
+    explicit CatalogLookup(ZCatalogPrivate *d)
+        : m_data(CatalogStaticData::instance())
+        , m_d(d)
+    {
+        if (!m_data)
+            return;
+        m_data->mutex.lock();
+        m_ready = m_d->prepareLookup(m_data);
+    }
+    ~CatalogLookup()
+    {
+        if (!m_data)
+            return;
+        m_d->restoreAfterLookup(m_data);
+        m_data->mutex.unlock();
+    }
+    CatalogLookup(const CatalogLookup &) = delete;
+    CatalogLookup &operator=(const CatalogLookup &) = delete;
+
+    bool isReady() const { return m_ready; }
+
+private:
+    CatalogStaticData *const m_data;
+    ZCatalogPrivate *const m_d;
+    bool m_ready = false;
+};
+
+} // namespace
+
+CatalogFileIdentity CatalogFileIdentity::of(const char *path)
+{
+    CatalogFileIdentity identity;
+    struct stat info;
+    if (::stat(path, &info) == 0) {
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+        identity.size = info.st_size;
+        identity.modified = info.st_mtim;
+    }
+    return identity;
+}
+
+bool CatalogFileIdentity::operator==(const CatalogFileIdentity &other) const
+{
+    return device == other.device && inode == other.inode && size == other.size
+        && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
+{
+    const char *environment = std::getenv("LANGUAGE");
+    lastLanguageEnv = environment ? environment : "";
+    if (lastLanguageEnv != language)
+        data->languageEnvironment.write(language, data->languageEnvironment.isCurrent(environment));
+    if (!needsBinding())
+        return binding->loaded;
+    if (!QCoreApplication::instance()) {
+        qCWarning(ZI18N_LOG) << "ZCatalog being used without a Q*Application instance. Some "
+                                "translations won't work";
+    }
+    bound = true;
+    binding->path = catalogPath;
+    binding->language = language;
+    binding->loaded = bind();
+    return binding->loaded;
+}
+
+void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
+{
+    if (language != lastLanguageEnv)
+        data->languageEnvironment.write(lastLanguageEnv, true);
+}
+
+bool ZCatalogPrivate::needsBinding() const
+{
+    return !bound || binding->path != catalogPath || binding->language != language;
+}
+
+bool ZCatalogPrivate::bind()
+{
+    if (catalogPath.startsWith("assets:/")) {
+        parsed.reset();
+        return loadPackageCatalog(domain, catalogPath);
+    }
+    return bindFile();
+}
+
+bool ZCatalogPrivate::bindFile()
+{
+    const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
+    if (parsed && identity.isValid() && identity == parsedIdentity)
+        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+
+    // A file without strings loads without replacing the domain's catalog,
+    // which then belongs to another file: this one answers nothing.
+    const std::shared_ptr<const MessageCatalog> before
+        = MoRuntime::loadedMessageCatalog(domain.constData());
+    const bool loaded = MoRuntime::bindtextdomain(domain.constData(), catalogPath.constData()) == 1;
+    std::shared_ptr<const MessageCatalog> after
+        = MoRuntime::loadedMessageCatalog(domain.constData());
+    if (!loaded || !after || after == before) {
+        parsed.reset();
+        return false;
+    }
+    parsed = std::move(after);
+    parsedIdentity = identity;
+    return true;
+}
+
+ZCatalog::ZCatalog(const QByteArray &domain, const QString &language)
+    : d(new ZCatalogPrivate)
+{
+    d->domain = domain;
+    d->language = language.toLocal8Bit();
+    d->catalogPath = catalogLocaleDir(domain, language).toLocal8Bit();
+    if (d->catalogPath.isEmpty())
+        return;
+
+    MoRuntime::bind_textdomain_codeset(domain.constData(), "UTF-8");
+    CatalogStaticData *data = CatalogStaticData::instance();
+    QMutexLocker locker(&data->mutex);
+    d->binding = data->bindingFor(domain);
+    data->forgetBindings();
+    if (!data->languageEnvironment.isInstalled())
+        data->languageEnvironment.install();
+}
+
+ZCatalog::~ZCatalog()
+{
+    delete d;
+}
+
+QString ZCatalog::translate(const QByteArray &text) const
+{
+    if (d->catalogPath.isEmpty())
+        return QString();
+    CatalogLookup lookup(d);
+    if (!lookup.isReady())
+        return QString();
+    return untranslatedUnless(MoRuntime::dgettext(d->domain.constData(), text.constData()),
+                              text.constData());
+}
+
+QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) const
+{
+    if (d->catalogPath.isEmpty())
+        return QString();
+    CatalogLookup lookup(d);
+    const ContextKey key(context, text);
+    if (!lookup.isReady() || !key.data())
+        return QString();
+    return untranslatedUnless(MoRuntime::dgettext(d->domain.constData(), key.data()), key.data());
+}
+
+QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
+                            qulonglong count) const
+{
+    if (d->catalogPath.isEmpty())
+        return QString();
+    CatalogLookup lookup(d);
+    if (!lookup.isReady())
+        return QString();
+    return untranslatedUnless(MoRuntime::dngettext(d->domain.constData(), text.constData(),
+                                                   plural.constData(),
+                                                   static_cast<unsigned long>(count)),
+                              text.constData(), plural.constData());
+}
+
+QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
+                            const QByteArray &plural, qulonglong count) const
+{
+    if (d->catalogPath.isEmpty())
+        return QString();
+    CatalogLookup lookup(d);
+    const ContextKey key(context, text);
+    if (!lookup.isReady() || !key.data())
+        return QString();
+    return untranslatedUnless(MoRuntime::dngettext(d->domain.constData(), key.data(),
+                                                   plural.constData(),
+                                                   static_cast<unsigned long>(count)),
+                              key.data(), plural.constData());
+}
+
+QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)
+{
+    const QString relativePath = relativeCatalogPath(domain, language);
+    QString customDir;
+    {
+        CatalogStaticData *data = CatalogStaticData::instance();
+        QMutexLocker locker(&data->mutex);
+        customDir = data->customCatalogDirs.value(domain);
+    }
+    if (!customDir.isEmpty()) {
+        const QString candidate = customDir + QLatin1Char('/') + relativePath;
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    for (const QString &dir : installedLocaleDirs()) {
+        const QString candidate = dir + QLatin1Char('/') + relativePath;
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return packageCatalogLocation(relativePath);
+}
+
+QSet<QString> ZCatalog::availableCatalogLanguages(const QByteArray &domain)
+{
+    QStringList dirs = installedLocaleDirs();
+    {
+        CatalogStaticData *data = CatalogStaticData::instance();
+        QMutexLocker locker(&data->mutex);
+        const QString customDir = data->customCatalogDirs.value(domain);
+        if (!customDir.isEmpty())
+            dirs.prepend(customDir);
+    }
+    QSet<QString> languages;
+    for (const QString &dir : std::as_const(dirs)) {
+        const QDir localeDir(dir);
+        const QStringList entries
+            = localeDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString &language : entries) {
+            if (localeDir.exists(relativeCatalogPath(domain, language)))
+                languages.insert(language);
+        }
+    }
+    return languages;
+}
+
+void ZCatalog::addDomainLocaleDir(const QByteArray &domain, const QString &directory)
+{
+    CatalogStaticData *data = CatalogStaticData::instance();
+    QMutexLocker locker(&data->mutex);
+    data->customCatalogDirs.insert(domain, directory);
+}

@@ -1,0 +1,54 @@
+#ifndef ZCATALOG_P_H
+#define ZCATALOG_P_H
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+class CatalogStaticData;
+class MessageCatalog;
+struct DomainBinding;
+
+// Tells a catalog file that was read before from one that changed on disk.
+struct CatalogFileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    struct timespec modified = {};
+
+    static CatalogFileIdentity of(const char *path);
+    bool isValid() const { return size >= 0; }
+    bool operator==(const CatalogFileIdentity &other) const;
+};
+
+class ZCatalogPrivate
+{
+public:
+    // Run under the catalog lock around every lookup of a catalog with a
+    // location. prepareLookup() says whether the runtime now holds this
+    // catalog for the domain.
+    bool prepareLookup(CatalogStaticData *data);
+    void restoreAfterLookup(CatalogStaticData *data);
+
+    QByteArray domain;
+    QByteArray language;
+    QByteArray catalogPath;
+    QByteArray lastLanguageEnv;
+    bool bound = false;
+
+    DomainBinding *binding = nullptr;
+    // The file last read for this catalog, handed back to the runtime when a
+    // later binding finds it unchanged.
+    std::shared_ptr<const MessageCatalog> parsed;
+    CatalogFileIdentity parsedIdentity;
+
+private:
+    bool needsBinding() const;
+    bool bind();
+    bool bindFile();
+};
+
+#endif

@@ -1,0 +1,60 @@
+#ifndef ZUIT_P_H
+#define ZUIT_P_H
+
+#include <QString>
+#include <QStringView>
+
+namespace Zuit {
+
+// Appends text with the five XML special characters as entity references.
+void appendEscaped(QString &out, QStringView text);
+
+// The kind of user-interface text a UI marker names (@role).
+enum Role {
+    UndefinedRole = 0,
+    ActionRole = 1,
+    TitleRole = 2,
+    OptionRole = 3,
+    LabelRole = 4,
+    ItemRole = 5,
+    InfoRole = 6,
+};
+
+// The subcue of a UI marker (@role:cue).
+enum Cue {
+    UndefinedCue = 0,
+    ButtonCue,
+    InmenuCue,
+    IntoolbarCue,
+    WindowCue,
+    MenuCue,
+    TabCue,
+    GroupCue,
+    ColumnCue,
+    RowCue,
+    SliderCue,
+    SpinboxCue,
+    ListboxCue,
+    TextboxCue,
+    ChooserCue,
+    CheckCue,
+    RadioCue,
+    InlistboxCue,
+    IntableCue,
+    InrangeCue,
+    IntextCue,
+    ValuesuffixCue,
+    TooltipCue,
+    WhatsthisCue,
+    PlaceholderCue,
+    StatusCue,
+    ProgressCue,
+    TipofthedayCue,
+    UsagetipCue,
+    CreditCue,
+    ShellCue,
+};
+
+} // namespace Zuit
+
+#endif

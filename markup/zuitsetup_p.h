@@ -1,0 +1,32 @@
+#ifndef ZUITSETUP_P_H
+#define ZUITSETUP_P_H
+
+#include "zuit_p.h"
+#include "zuitsetup.h"
+#include "zuittag_p.h"
+
+#include <QByteArray>
+#include <QHash>
+
+// The markup setup of one translation domain.
+class ZuitSetupPrivate
+{
+public:
+    void setTagClass(const QString &tagName, Zuit::TagClass aClass);
+    void setTagPattern(const QString &tagName, const QStringList &attribNames,
+                       Zuit::VisualFormat format, const ZLocalizedString &pattern,
+                       Zuit::TagFormatter formatter, int leadingNewlines);
+    void setDefaultFormats();
+    void setBuiltinTags();
+
+    QByteArray domain;
+    QHash<QString, ZuitTag> knownTags;
+    QHash<Zuit::Role, QHash<Zuit::Cue, Zuit::VisualFormat>> formatsByRoleCue;
+
+private:
+    void setBuiltinPattern(const QString &tagName, const QStringList &attribNames,
+                           const ZLocalizedString &plain, const ZLocalizedString &rich,
+                           Zuit::TagFormatter formatter = nullptr, int leadingNewlines = 0);
+};
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef ZUITTAG_P_H
+#define ZUITTAG_P_H
+
+#include "zlocalizedstring.h"
+#include "zuitsetup.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// "[" + the names sorted + "]", separated by single spaces: the key of an
+// attribute combination.
+QString attributeKey(QStringList attributeNames);
+
+// One tag of a domain's markup setup: its class and a pattern per attribute
+// combination and visual format.
+class ZuitTag
+{
+public:
+    // Applies the pattern for the attributes present and the format to the
+    // element's formatted content.
+    QString format(const QStringList &languages, const QHash<QString, QString> &attributes,
+                   const QString &text, const QStringList &tagPath,
+                   Zuit::VisualFormat format) const;
+
+    QString name;
+    Zuit::TagClass tagClass = Zuit::PhraseTag;
+    QSet<QString> knownAttributes;
+    QHash<QString, QHash<Zuit::VisualFormat, QStringList>> attributeOrders;
+    QHash<QString, QHash<Zuit::VisualFormat, ZLocalizedString>> patterns;
+    QHash<QString, QHash<Zuit::VisualFormat, Zuit::TagFormatter>> formatters;
+    int leadingNewlines = 0;
+};
+
+#endif

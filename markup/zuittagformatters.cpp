@@ -1,0 +1,94 @@
+#include "zuittagformatters_p.h"
+
+#include "zuitstaticdata_p.h"
+
+#include <QDir>
+#include <QStringTokenizer>
+
+#include <algorithm>
+
+QString Zuit::formatFilename(const QStringList &, const QString &, const QHash<QString, QString> &,
+                             const QString &text, const QStringList &, Zuit::VisualFormat)
+{
+    return QDir::toNativeSeparators(text);
+}
+
+// Joins the parts of text between delimiters, dropping empty ones. The
+// joining text is only translated once a second part needs it.
+template<typename Delimiter, typename PartFunction>
+static QString joinParts(QStringView text, Delimiter delimiter, const ZLocalizedString &joiner,
+                         const QStringList &languages, PartFunction part)
+{
+    QString result;
+    QString joinText;
+    bool first = true;
+    for (const QStringView piece : qTokenize(text, delimiter, Qt::SkipEmptyParts)) {
+        if (!first) {
+            if (joinText.isNull())
+                joinText = joiner.toString(languages);
+            result += joinText;
+        }
+        part(result, piece);
+        first = false;
+    }
+    return result;
+}
+
+QString Zuit::formatShortcut(const QStringList &languages, const QString &,
+                             const QHash<QString, QString> &, const QString &text,
+                             const QStringList &, Zuit::VisualFormat format)
+{
+    const ZuitStaticData *data = ZuitStaticData::instance();
+    if (!data)
+        return text;
+
+    const auto appendKey = [&](QString &result, QStringView part) {
+        const QStringView key = part.trimmed();
+        const auto name = data->keyNames.constFind(key.toString().toLower());
+        if (name != data->keyNames.cend())
+            result += name->toString(languages);
+        else
+            result += key;
+    };
+    // Whichever of "+" and "-" comes first separates the keys; the other may be a key.
+    const auto delimiter = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('+') || c == QLatin1Char('-');
+    });
+    if (delimiter == text.cend()) {
+        QString result;
+        appendKey(result, text);
+        return result;
+    }
+    return joinParts(text, *delimiter, data->keyDelimiters.value(format), languages, appendKey);
+}
+
+// The content arrives with ">" as an entity reference, so "->" reads "-&gt;".
+static QLatin1String firstPathDelimiter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('|'))
+            return QLatin1String("|");
+        if (text[i] != QLatin1Char('-'))
+            continue;
+        const QStringView rest = text.sliced(i + 1);
+        if (rest.startsWith(QLatin1Char('>')))
+            return QLatin1String("->");
+        if (rest.startsWith(QLatin1String("&gt;")))
+            return QLatin1String("-&gt;");
+    }
+    return QLatin1String();
+}
+
+QString Zuit::formatInterface(const QStringList &languages, const QString &,
+                              const QHash<QString, QString> &, const QString &text,
+                              const QStringList &, Zuit::VisualFormat format)
+{
+    const QLatin1String delimiter = firstPathDelimiter(text);
+    if (delimiter.isEmpty())
+        return text;
+    const ZuitStaticData *data = ZuitStaticData::instance();
+    if (!data)
+        return text;
+    return joinParts(text, delimiter, data->pathDelimiters.value(format), languages,
+                     [](QString &result, QStringView part) { result += part; });
+}

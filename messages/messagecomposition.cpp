@@ -1,0 +1,249 @@
+#include "messagecomposition_p.h"
+
+#include "scriptedtranslation_p.h"
+#include "translationstate_p.h"
+#include "zcatalog.h"
+#include "zi18nlogging_p.h"
+#include "zlocalizedstring_p.h"
+#include "zuitformatter_p.h"
+
+#include <QMutexLocker>
+
+#include <climits>
+
+namespace {
+
+struct Translation
+{
+    QString language;
+    QString text;
+};
+
+// The untranslated text in the form the number asks for.
+QString sourceText(const ZLocalizedStringPrivate &message, bool pluralAvailable)
+{
+    return QString::fromUtf8(message.number == 1 || !pluralAvailable ? message.text
+                                                                     : message.plural);
+}
+
+void warnAboutEmptyContextOrPlural(const ZLocalizedStringPrivate &message)
+{
+    if (!message.context.isNull() && message.context.isEmpty())
+        qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as context, fix the code.";
+    if (!message.plural.isNull() && message.plural.isEmpty())
+        qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as plural text, fix the code.";
+}
+
+QString translateIn(const ZCatalog &catalog, const ZLocalizedStringPrivate &message)
+{
+    if (message.context.isNull()) {
+        return message.plural.isNull()
+            ? catalog.translate(message.text)
+            : catalog.translate(message.text, message.plural, message.number);
+    }
+    return message.plural.isNull()
+        ? catalog.translate(message.context, message.text)
+        : catalog.translate(message.context, message.text, message.plural, message.number);
+}
+
+// The first language whose catalog translates the message; the source
+// language ends the search, as its texts are the untranslated ones.
+Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
+                              const QStringList &languages, const ZLocalizedStringPrivate &message)
+{
+    warnAboutEmptyContextOrPlural(message);
+    if (domain.isEmpty()) {
+        qCWarning(ZI18N_LOG)
+            << "ZLocalizedString: Domain is not set for this string, translation will not work. "
+               "Please see"
+            << "docs/programming-guide.md"
+            << "msgid:" << QString::fromUtf8(message.text)
+            << "msgid_plural:" << QString::fromUtf8(message.plural)
+            << "msgctxt:" << QString::fromUtf8(message.context);
+    } else {
+        for (const QString &language : languages) {
+            if (language == state.sourceLanguage)
+                break;
+            QString translated = translateIn(*state.catalogFor(domain, language), message);
+            if (!translated.isEmpty())
+                return Translation {language, std::move(translated)};
+        }
+    }
+    return Translation {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
+}
+
+// Lowercase letters after the first underscore of the first language that
+// has one; scripts use it to tell regional variants apart.
+QString countryOf(const QStringList &languages)
+{
+    for (const QString &language : languages) {
+        const qsizetype underscore = language.indexOf(QLatin1Char('_'));
+        if (underscore < 0)
+            continue;
+        qsizetype end = underscore + 1;
+        while (end < language.size() && language[end].isLetter())
+            ++end;
+        return language.mid(underscore + 1, end - underscore - 1).toLower();
+    }
+    return QString();
+}
+
+struct ResolvedArguments
+{
+    QStringList arguments;
+    QList<QVariant> values;
+};
+
+// Converts nested messages and escapes what goes into markup. Values are
+// only needed by scripts, so they are collected only on request.
+ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
+                                   const QStringList &languages, Zuit::VisualFormat format,
+                                   bool withValues)
+{
+    ResolvedArguments resolved {message.arguments, {}};
+    if (withValues)
+        resolved.values.reserve(message.arguments.size());
+    if (!message.markupAware && message.nestedArguments.isEmpty()) {
+        if (withValues)
+            resolved.values = message.values;
+        return resolved;
+    }
+
+    for (qsizetype i = 0; i < message.arguments.size(); ++i) {
+        const auto nested = message.nestedArguments.constFind(int(i));
+        if (nested == message.nestedArguments.cend()) {
+            if (message.markupAware)
+                resolved.arguments[i] = Zuit::escape(message.arguments[i]);
+            if (withValues)
+                resolved.values.append(message.values[i]);
+            continue;
+        }
+        const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(*nested);
+        QString text = composeMessage(inner, inner.domain, languages, format, true);
+        if (withValues)
+            resolved.values.append(text);
+        // Markup of a markup-aware nested message joins the outer markup.
+        if (message.markupAware && !inner.markupAware)
+            text = Zuit::escape(text);
+        resolved.arguments[i] = QStringLiteral("%1").arg(
+            text, message.nestedFieldWidths.value(int(i)), message.nestedFillChars.value(int(i)));
+    }
+    return resolved;
+}
+
+QString renderMarkup(TranslationState &state, const ZLocalizedStringPrivate &message,
+                     const QString &language, const QByteArray &domain, const QString &text,
+                     Zuit::VisualFormat format)
+{
+    return state.formatterFor(language)->format(domain, QString::fromUtf8(message.context), text,
+                                                format);
+}
+
+} // namespace
+
+QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray &domain,
+                       const QStringList &languages, Zuit::VisualFormat format, bool nested)
+{
+    if (message.text.isEmpty()) {
+        qCWarning(ZI18N_LOG) << "Trying to convert empty ZLocalizedString to QString.";
+        return QString();
+    }
+
+    TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.lock);
+
+    if (!message.plural.isEmpty() && !message.numberSet) {
+        qCWarning(ZI18N_LOG) << "Plural argument to message"
+                             << abbreviateForLog(QString::fromUtf8(message.text))
+                             << "not supplied before conversion.";
+    }
+
+    // Copies: a nested conversion or a script may change the state meanwhile.
+    const QByteArray effectiveDomain = domain.isEmpty() ? state.applicationDomain : domain;
+    const QStringList effectiveLanguages = languages.isEmpty() ? state.languages : languages;
+    const Translation translation
+        = lookUpTranslation(state, effectiveDomain, effectiveLanguages, message);
+
+    QString ordinary = translation.text;
+    QString script;
+    const qsizetype fenceAt = translation.text.indexOf(state.fence);
+    if (fenceAt == 0) {
+        qCWarning(ZI18N_LOG) << "Scripted message" << abbreviateForLog(QString())
+                             << "without ordinary translation, discarded.";
+        ordinary = sourceText(message, !message.plural.isEmpty());
+    } else if (fenceAt > 0) {
+        ordinary = translation.text.left(fenceAt);
+        script = translation.text.mid(fenceAt + state.fence.size());
+        if (!script.isEmpty() && !state.scriptingLoadAttempted) {
+            loadScripting();
+            state.catalogFor(state.ownDomain, translation.language);
+        }
+    }
+
+    const bool scripted = !script.isEmpty() || state.scripting;
+    const QString country = scripted ? countryOf(effectiveLanguages) : QString();
+    const ResolvedArguments resolved
+        = resolveArguments(message, effectiveLanguages, format, scripted);
+
+    QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
+    const bool rendersMarkup = message.markupAware && !nested;
+    if (rendersMarkup)
+        finalText = renderMarkup(state, message, translation.language, effectiveDomain, finalText,
+                                 format);
+
+    if (!script.isEmpty()) {
+        bool fallback = false;
+        QString scriptedText
+            = runScriptedPart(message, script, translation.language, country, finalText,
+                              resolved.arguments, resolved.values, fallback);
+        if (!scriptedText.isEmpty() && !fallback) {
+            finalText = rendersMarkup ? renderMarkup(state, message, translation.language,
+                                                     effectiveDomain, scriptedText, format)
+                                      : scriptedText;
+        }
+    }
+
+    if (state.scripting)
+        runPostCalls(message, translation.language, country, finalText, resolved.arguments,
+                     resolved.values);
+    return finalText;
+}
+
+QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype cut = 0;
+    qsizetype at = text.indexOf(marker);
+    while (at >= 0 && at + 1 < text.size()) {
+        if (text[at + 1].digitValue() < 1) {
+            at = text.indexOf(marker, at + 1);
+            continue;
+        }
+        // A number too large for an int names no argument.
+        qsizetype end = at + 1;
+        qint64 number = 0;
+        while (end < text.size() && text[end].digitValue() >= 0) {
+            if (number <= INT_MAX)
+                number = number * 10 + text[end].digitValue();
+            ++end;
+        }
+        result += text.mid(cut, at - cut);
+        if (number <= arguments.size()) {
+            result += arguments[number - 1];
+        } else {
+            result += marker;
+            for (qsizetype i = at + 1; i < end; ++i)
+                result += QLatin1Char(char('0' + text[i].digitValue()));
+        }
+        cut = end;
+        at = text.indexOf(marker, end);
+    }
+    result += text.mid(cut);
+    return result;
+}
+
+QString abbreviateForLog(const QString &text)
+{
+    return text.size() > 20 ? text.left(20) + QLatin1String("...") : text;
+}

@@ -1,0 +1,25 @@
+#ifndef MESSAGECOMPOSITION_P_H
+#define MESSAGECOMPOSITION_P_H
+
+#include "zuitsetup.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class ZLocalizedStringPrivate;
+
+// Turns a message into its final text; nested is true for a message that
+// is an argument of another one. Takes the translation-state lock.
+QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray &domain,
+                       const QStringList &languages, Zuit::VisualFormat format, bool nested);
+
+// Replaces marker + decimal number n by arguments[n - 1]; a placeholder
+// without argument is written back with ASCII digits.
+QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker);
+
+// The first 20 code units and "..." for longer strings, as warnings show them.
+QString abbreviateForLog(const QString &text);
+
+#endif

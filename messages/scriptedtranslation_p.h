@@ -1,0 +1,31 @@
+#ifndef SCRIPTEDTRANSLATION_P_H
+#define SCRIPTEDTRANSLATION_P_H
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class ZLocalizedStringPrivate;
+
+// Everything here runs with the translation-state lock held.
+
+// Loads the scripting plugin; composition calls it at most once per process.
+void loadScripting();
+
+// Records the script file of (domain, language) for the scripting engine.
+void registerScript(const QByteArray &domain, const QString &language);
+
+// The scripted translation, or a null string when the ordinary one stays.
+QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &script,
+                        const QString &language, const QString &country, const QString &finalText,
+                        const QStringList &arguments, const QList<QVariant> &values,
+                        bool &fallback);
+
+// Runs the engine's post calls for the language; they act only through the engine.
+void runPostCalls(const ZLocalizedStringPrivate &message, const QString &language,
+                  const QString &country, const QString &finalText, const QStringList &arguments,
+                  const QList<QVariant> &values);
+
+#endif

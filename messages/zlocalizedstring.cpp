@@ -1,0 +1,327 @@
+#include "zlocalizedstring.h"
+#include "zlocalizedstring_p.h"
+
+#include "messagecomposition_p.h"
+
+#include <type_traits>
+
+namespace {
+
+// The absolute value in the argument's own width, so that the smallest
+// value of each signed type has a magnitude.
+template<typename T> quint64 absoluteValue(T value)
+{
+    using Unsigned = std::make_unsigned_t<T>;
+    const auto magnitude = Unsigned(value);
+    return value < 0 ? quint64(Unsigned(Unsigned(0) - magnitude)) : quint64(magnitude);
+}
+
+QString formatSigned(qlonglong value, int fieldWidth, int base, QChar fillChar)
+{
+    return QStringLiteral("%L1").arg(value, fieldWidth, base, fillChar);
+}
+
+QString formatUnsigned(qulonglong value, int fieldWidth, int base, QChar fillChar)
+{
+    return QStringLiteral("%L1").arg(value, fieldWidth, base, fillChar);
+}
+
+QByteArray fromCString(const char *text)
+{
+    return text ? QByteArray(text) : QByteArray();
+}
+
+} // namespace
+
+void ZLocalizedStringPrivate::capturePluralNumber(quint64 absoluteValue)
+{
+    if (plural.isEmpty() || numberSet)
+        return;
+    numberSet = true;
+    number = absoluteValue;
+    numberOrdinal = int(arguments.size());
+}
+
+void ZLocalizedStringPrivate::appendArgument(const QString &argument, const QVariant &value)
+{
+    arguments.append(argument);
+    values.append(value);
+}
+
+ZLocalizedString::ZLocalizedString()
+    : d(new ZLocalizedStringPrivate)
+{ }
+
+ZLocalizedString::ZLocalizedString(const char *domain, const char *context, const char *text,
+                                   const char *plural, bool markupAware)
+    : d(new ZLocalizedStringPrivate)
+{
+    d->domain = fromCString(domain);
+    d->context = fromCString(context);
+    d->text = fromCString(text);
+    d->plural = fromCString(plural);
+    d->markupAware = markupAware;
+}
+
+ZLocalizedString::ZLocalizedString(const ZLocalizedString &other)
+    : d(new ZLocalizedStringPrivate(*other.d))
+{ }
+
+ZLocalizedString &ZLocalizedString::operator=(const ZLocalizedString &other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+ZLocalizedString::~ZLocalizedString()
+{
+    delete d;
+}
+
+QString ZLocalizedString::toString() const
+{
+    return composeMessage(*d, d->domain, d->languages, Zuit::VisualFormat(d->format), false);
+}
+
+QString ZLocalizedString::toString(const char *domain) const
+{
+    return composeMessage(*d, fromCString(domain), d->languages, Zuit::VisualFormat(d->format),
+                          false);
+}
+
+QString ZLocalizedString::toString(const QStringList &languages) const
+{
+    return composeMessage(*d, d->domain, languages, Zuit::VisualFormat(d->format), false);
+}
+
+QString ZLocalizedString::toString(Zuit::VisualFormat format) const
+{
+    return composeMessage(*d, d->domain, d->languages, format, false);
+}
+
+bool ZLocalizedString::isEmpty() const
+{
+    return d->text.isEmpty();
+}
+
+QByteArray ZLocalizedString::untranslatedText() const
+{
+    return d->text;
+}
+
+ZLocalizedString ZLocalizedString::withLanguages(const QStringList &languages) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->languages = languages;
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::withDomain(const char *domain) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->domain = fromCString(domain);
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::withFormat(Zuit::VisualFormat format) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->format = format;
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(int a, int fieldWidth, int base, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->capturePluralNumber(absoluteValue(a));
+    copy.d->appendArgument(formatSigned(qlonglong(a), fieldWidth, base, fillChar),
+                           QVariant(qlonglong(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(uint a, int fieldWidth, int base, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->capturePluralNumber(absoluteValue(a));
+    copy.d->appendArgument(formatUnsigned(qulonglong(a), fieldWidth, base, fillChar),
+                           QVariant(qulonglong(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(long a, int fieldWidth, int base, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->capturePluralNumber(absoluteValue(a));
+    copy.d->appendArgument(formatSigned(qlonglong(a), fieldWidth, base, fillChar),
+                           QVariant(qlonglong(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(ulong a, int fieldWidth, int base, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->capturePluralNumber(absoluteValue(a));
+    copy.d->appendArgument(formatUnsigned(qulonglong(a), fieldWidth, base, fillChar),
+                           QVariant(qulonglong(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(qlonglong a, int fieldWidth, int base, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->capturePluralNumber(absoluteValue(a));
+    copy.d->appendArgument(formatSigned(qlonglong(a), fieldWidth, base, fillChar),
+                           QVariant(qlonglong(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(qulonglong a, int fieldWidth, int base,
+                                        QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->capturePluralNumber(absoluteValue(a));
+    copy.d->appendArgument(formatUnsigned(qulonglong(a), fieldWidth, base, fillChar),
+                           QVariant(qulonglong(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(double a, int fieldWidth, char format, int precision,
+                                        QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->appendArgument(QStringLiteral("%L1").arg(a, fieldWidth, format, precision, fillChar),
+                           QVariant(a));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(QChar a, int fieldWidth, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->appendArgument(QStringLiteral("%1").arg(a, fieldWidth, fillChar), QVariant(QString(a)));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::subs(const QString &a, int fieldWidth, QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->appendArgument(QStringLiteral("%1").arg(a, fieldWidth, fillChar), QVariant(a));
+    return copy;
+}
+
+// The nested message is converted with the outer one; its slot keeps an
+// empty string and the int 0 until then.
+ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidth,
+                                        QChar fillChar) const
+{
+    ZLocalizedString copy(*this);
+    const int index = int(copy.d->arguments.size());
+    copy.d->nestedArguments.insert(index, a);
+    copy.d->nestedFieldWidths.insert(index, fieldWidth);
+    copy.d->nestedFillChars.insert(index, fillChar);
+    copy.d->appendArgument(QString(), QVariant(0));
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::inContext(const QString &key, const QString &value) const
+{
+    ZLocalizedString copy(*this);
+    copy.d->dynamicContext.insert(key, value);
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::relaxSubs() const
+{
+    ZLocalizedString copy(*this);
+    copy.d->relaxedSubs = true;
+    return copy;
+}
+
+ZLocalizedString ZLocalizedString::ignoreMarkup() const
+{
+    ZLocalizedString copy(*this);
+    copy.d->markupAware = false;
+    return copy;
+}
+
+ZLocalizedString zi18n(const char *text)
+{
+    return ZLocalizedString(nullptr, nullptr, text, nullptr, false);
+}
+
+ZLocalizedString zi18nc(const char *context, const char *text)
+{
+    return ZLocalizedString(nullptr, context, text, nullptr, false);
+}
+
+ZLocalizedString zi18np(const char *singular, const char *plural)
+{
+    return ZLocalizedString(nullptr, nullptr, singular, plural, false);
+}
+
+ZLocalizedString zi18ncp(const char *context, const char *singular, const char *plural)
+{
+    return ZLocalizedString(nullptr, context, singular, plural, false);
+}
+
+ZLocalizedString zi18nd(const char *domain, const char *text)
+{
+    return ZLocalizedString(domain, nullptr, text, nullptr, false);
+}
+
+ZLocalizedString zi18ndc(const char *domain, const char *context, const char *text)
+{
+    return ZLocalizedString(domain, context, text, nullptr, false);
+}
+
+ZLocalizedString zi18ndp(const char *domain, const char *singular, const char *plural)
+{
+    return ZLocalizedString(domain, nullptr, singular, plural, false);
+}
+
+ZLocalizedString zi18ndcp(const char *domain, const char *context, const char *singular,
+                          const char *plural)
+{
+    return ZLocalizedString(domain, context, singular, plural, false);
+}
+
+ZLocalizedString zxi18n(const char *text)
+{
+    return ZLocalizedString(nullptr, nullptr, text, nullptr, true);
+}
+
+ZLocalizedString zxi18nc(const char *context, const char *text)
+{
+    return ZLocalizedString(nullptr, context, text, nullptr, true);
+}
+
+ZLocalizedString zxi18np(const char *singular, const char *plural)
+{
+    return ZLocalizedString(nullptr, nullptr, singular, plural, true);
+}
+
+ZLocalizedString zxi18ncp(const char *context, const char *singular, const char *plural)
+{
+    return ZLocalizedString(nullptr, context, singular, plural, true);
+}
+
+ZLocalizedString zxi18nd(const char *domain, const char *text)
+{
+    return ZLocalizedString(domain, nullptr, text, nullptr, true);
+}
+
+ZLocalizedString zxi18ndc(const char *domain, const char *context, const char *text)
+{
+    return ZLocalizedString(domain, context, text, nullptr, true);
+}
+
+ZLocalizedString zxi18ndp(const char *domain, const char *singular, const char *plural)
+{
+    return ZLocalizedString(domain, nullptr, singular, plural, true);
+}
+
+ZLocalizedString zxi18ndcp(const char *domain, const char *context, const char *singular,
+                           const char *plural)
+{
+    return ZLocalizedString(domain, context, singular, plural, true);
+}

@@ -1,0 +1,38 @@
+#ifndef ZLOCALIZEDSTRING_P_H
+#define ZLOCALIZEDSTRING_P_H
+
+#include "zlocalizedstring.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+class ZLocalizedStringPrivate
+{
+public:
+    static const ZLocalizedStringPrivate &of(const ZLocalizedString &message) { return *message.d; }
+
+    // Records the plural number from an integral argument, once per chain.
+    void capturePluralNumber(quint64 absoluteValue);
+    void appendArgument(const QString &argument, const QVariant &value);
+
+    QByteArray domain;
+    QStringList languages;
+    int format = Zuit::UndefinedFormat;
+    QByteArray context;
+    QByteArray text;
+    QByteArray plural;
+    QStringList arguments;
+    QList<QVariant> values;
+    QHash<int, ZLocalizedString> nestedArguments;
+    QHash<int, int> nestedFieldWidths;
+    QHash<int, QChar> nestedFillChars;
+    bool numberSet = false;
+    quint64 number = 0;
+    int numberOrdinal = 0;
+    QHash<QString, QString> dynamicContext;
+    bool markupAware = false;
+    bool relaxedSubs = false;
+};
+
+#endif

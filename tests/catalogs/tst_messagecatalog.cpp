@@ -1,0 +1,437 @@
+#include "messagecatalogruntime_p.h"
+#include "pluralforms_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString localeDir()
+{
+    return qEnvironmentVariable("ZX6_TEST_LOCALE");
+}
+
+QByteArray moPath(const char *language, const char *domain = "zx6test")
+{
+    return QFile::encodeName(
+        QStringLiteral("%1/%2/LC_MESSAGES/%3.mo").arg(localeDir(), language, domain));
+}
+
+QByteArray readAll(const QByteArray &path)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint32 wordAt(const QByteArray &mo, qsizetype offset)
+{
+    return qFromLittleEndian<quint32>(mo.constData() + offset);
+}
+
+void setWord(QByteArray &mo, qsizetype offset, quint32 value)
+{
+    qToLittleEndian<quint32>(value, mo.data() + offset);
+}
+
+// Index of `key` in the key table of a compiled file, -1 if absent.
+int keyIndex(const QByteArray &mo, const QByteArray &key)
+{
+    const quint32 count = wordAt(mo, 8);
+    const quint32 keyTable = wordAt(mo, 12);
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 length = wordAt(mo, keyTable + 8 * i);
+        const quint32 offset = wordAt(mo, keyTable + 8 * i + 4);
+        if (mo.mid(offset, length) == key)
+            return int(i);
+    }
+    return -1;
+}
+
+int openDescriptorCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+} // namespace
+
+class tst_MessageCatalog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        closeAllLoadedMessageCatalogs();
+        qunsetenv("LANGUAGE");
+    }
+
+    void lookup_data();
+    void lookup();
+    void nullArguments();
+    void defaultDomain();
+    void pathCandidates_data();
+    void pathCandidates();
+    void streamStaysOpen();
+    void damagedFile_data();
+    void damagedFile();
+    void emptyTranslation();
+    void replaceAndClose();
+    void bigEndian();
+    void pluralForms_data();
+    void pluralForms();
+    void pluralExpression_data();
+    void pluralExpression();
+};
+
+void tst_MessageCatalog::lookup_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("expected"); // null: untranslated
+
+    QTest::newRow("plain") << QByteArray("Hello") << QByteArray("Hallo");
+    QTest::newRow("key and its extension") << QByteArray("Save") << QByteArray("Speichern");
+    QTest::newRow("extension") << QByteArray("Save As") << QByteArray("Speichern unter");
+    QTest::newRow("proper prefix") << QByteArray("Sav") << QByteArray();
+    QTest::newRow("extends a key") << QByteArray("Save As Copy") << QByteArray();
+    QTest::newRow("context") << QByteArray("menu\004Open") << QByteArray("Öffnen");
+    QTest::newRow("text without its context") << QByteArray("Open") << QByteArray();
+    QTest::newRow("plural entry by singular") << QByteArray("%1 file") << QByteArray("%1 Datei");
+    QTest::newRow("plural text alone") << QByteArray("%1 files") << QByteArray();
+    QTest::newRow("before every key") << QByteArray("!") << QByteArray();
+    QTest::newRow("after every key") << QByteArray("\xff") << QByteArray();
+}
+
+void tst_MessageCatalog::lookup()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
+
+    const char *result = MoRuntime::dgettext("zx6test", key.constData());
+    if (expected.isNull())
+        QCOMPARE(static_cast<const void *>(result), static_cast<const void *>(key.constData()));
+    else
+        QCOMPARE(QByteArray(result), expected);
+}
+
+void tst_MessageCatalog::nullArguments()
+{
+    FILE *stream = std::fopen(moPath("de"), "rb");
+    QVERIFY(stream);
+    QCOMPARE(loadMessageCatalog(nullptr, moPath("de")), 0);
+    QCOMPARE(loadMessageCatalog("zx6test", nullptr), 0);
+    QCOMPARE(loadMessageCatalogFile(nullptr, stream), 0);
+    QCOMPARE(loadMessageCatalogFile("zx6test", nullptr), 0);
+    std::fclose(stream);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hello");
+
+    QVERIFY(!MoRuntime::dgettext("zx6test", nullptr));
+    QVERIFY(!MoRuntime::gettext(nullptr));
+    QVERIFY(!MoRuntime::dngettext("zx6test", "%1 file", nullptr, 2));
+    closeLoadedMessageCatalog(nullptr);
+    QCOMPARE(MoRuntime::bind_textdomain_codeset("zx6test", "UTF-8"), nullptr);
+}
+
+void tst_MessageCatalog::defaultDomain()
+{
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
+    const char *hello = "Hello";
+    QCOMPARE(static_cast<const void *>(MoRuntime::gettext(hello)),
+             static_cast<const void *>(hello));
+
+    char *domain = MoRuntime::textdomain("zx6test");
+    QCOMPARE(domain, "zx6test");
+    QVERIFY(!MoRuntime::textdomain(nullptr));
+    QCOMPARE(MoRuntime::gettext("Hello"), "Hallo");
+    QCOMPARE(MoRuntime::ngettext("%1 file", "%1 files", 3), "%1 Dateien");
+
+    closeAllLoadedMessageCatalogs();
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
+    QCOMPARE(static_cast<const void *>(MoRuntime::gettext(hello)),
+             static_cast<const void *>(hello));
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
+}
+
+void tst_MessageCatalog::pathCandidates_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("language"); // null: unset
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("hello");
+
+    const QByteArray dir = QFile::encodeName(localeDir());
+    QTest::newRow("file itself") << moPath("fr") << QByteArray("de") << 1 << QByteArray("Bonjour");
+    QTest::newRow("missing file") << dir + "/none.mo" << QByteArray() << 0 << QByteArray("Hello");
+    QTest::newRow("directory, unset") << dir << QByteArray() << 0 << QByteArray("Hello");
+    QTest::newRow("directory, empty") << dir << QByteArray("") << 0 << QByteArray("Hello");
+    QTest::newRow("first language") << dir << QByteArray("de::fr:") << 1 << QByteArray("Hallo");
+    QTest::newRow("missing language skipped")
+        << dir << QByteArray("xx::fr:") << 1 << QByteArray("Bonjour");
+    QTest::newRow("no fallback to the bare language")
+        << dir << QByteArray("de_DE") << 0 << QByteArray("Hello");
+    QTest::newRow("none found") << dir << QByteArray("xx:yy") << 0 << QByteArray("Hello");
+}
+
+void tst_MessageCatalog::pathCandidates()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, language);
+    QFETCH(int, status);
+    QFETCH(QByteArray, hello);
+    if (!language.isNull())
+        qputenv("LANGUAGE", language);
+
+    const int descriptors = openDescriptorCount();
+    QCOMPARE(loadMessageCatalog("zx6test", path), status);
+    QCOMPARE(openDescriptorCount(), descriptors);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), hello);
+}
+
+void tst_MessageCatalog::streamStaysOpen()
+{
+    const QByteArray mo = readAll(moPath("de"));
+    FILE *stream = fmemopen(const_cast<char *>(mo.constData()), size_t(mo.size()), "r");
+    QVERIFY(stream);
+    QCOMPARE(loadMessageCatalogFile("zx6test", stream), 1);
+    QCOMPARE(std::fseek(stream, 0, SEEK_SET), 0);
+    QCOMPARE(std::fgetc(stream), int(static_cast<unsigned char>(mo.at(0))));
+    std::fclose(stream);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
+}
+
+void tst_MessageCatalog::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+
+    const QByteArray mo = readAll(moPath("de"));
+    QVERIFY(!mo.isEmpty());
+    const quint32 count = wordAt(mo, 8);
+    const quint32 keyTable = wordAt(mo, 12);
+    const quint32 translationTable = wordAt(mo, 16);
+    const qsizetype lastTranslation = translationTable + 8 * (count - 1);
+
+    QByteArray file = mo;
+    setWord(file, 0, 0x12345678);
+    QTest::newRow("magic") << file << 0;
+    file = mo;
+    setWord(file, 4, 1);
+    QTest::newRow("revision 1") << file << 0;
+    file = mo;
+    setWord(file, 8, 0);
+    QTest::newRow("no strings") << file << 1;
+    QTest::newRow("cut in the header") << mo.left(10) << 0;
+    QTest::newRow("cut in the key table") << mo.left(keyTable + 8 * count - 4) << 0;
+    QTest::newRow("cut in the translation table") << mo.left(translationTable + 12) << 0;
+    const qsizetype end = wordAt(mo, lastTranslation + 4) + wordAt(mo, lastTranslation);
+    QTest::newRow("cut in the string block") << mo.left(end - 2) << 0;
+    QTest::newRow("cut before the last NUL") << mo.left(end) << 0;
+    file = mo;
+    setWord(file, lastTranslation, wordAt(mo, lastTranslation) + 1000);
+    QTest::newRow("length past the block") << file << 0;
+    file = mo;
+    setWord(file, keyTable + 8, wordAt(mo, keyTable + 8) + 1);
+    QTest::newRow("length past its NUL") << file << 0;
+    file = mo;
+    setWord(file, keyTable + 4, 0xfffffff0);
+    QTest::newRow("offset past the file") << file << 0;
+    file = mo;
+    setWord(file, 8, 0x7fffffff);
+    QTest::newRow("count past the file") << file << 0;
+}
+
+// A failed load, or one without strings, leaves the earlier catalog in place.
+void tst_MessageCatalog::damagedFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.mo"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), status);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
+}
+
+void tst_MessageCatalog::emptyTranslation()
+{
+    QByteArray mo = readAll(moPath("de"));
+    const int index = keyIndex(mo, "Empty");
+    QVERIFY(index > 0);
+    // Point the translation at its own NUL: a valid file with an empty string.
+    const qsizetype descriptor = wordAt(mo, 16) + 8 * index;
+    setWord(mo, descriptor + 4, wordAt(mo, descriptor + 4) + wordAt(mo, descriptor));
+    setWord(mo, descriptor, 0);
+
+    FILE *stream = fmemopen(mo.data(), size_t(mo.size()), "r");
+    QVERIFY(stream);
+    QCOMPARE(loadMessageCatalogFile("zx6test", stream), 1);
+    std::fclose(stream);
+    const char *key = "Empty";
+    const char *result = MoRuntime::dgettext("zx6test", key);
+    QVERIFY(result != key);
+    QCOMPARE(result, "");
+}
+
+void tst_MessageCatalog::replaceAndClose()
+{
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
+    QCOMPARE(loadMessageCatalog("zx6other", moPath("fr")), 1);
+    QCOMPARE(MoRuntime::dgettext("zx6test", ""),
+             QByteArray("Project-Id-Version: zx6test\nLanguage: de\n"
+                        "Content-Type: text/plain; charset=UTF-8\n"
+                        "Plural-Forms: nplurals=2; plural=(n != 1);\n"));
+
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("fr")), 1);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Bonjour");
+    closeLoadedMessageCatalog("zx6test");
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hello");
+    QCOMPARE(MoRuntime::dgettext("zx6other", "Hello"), "Bonjour");
+    closeLoadedMessageCatalog("never loaded");
+    closeAllLoadedMessageCatalogs();
+    QCOMPARE(MoRuntime::dgettext("zx6other", "Hello"), "Hello");
+}
+
+void tst_MessageCatalog::bigEndian()
+{
+    const QByteArray path = QFile::encodeName(qEnvironmentVariable("ZX6_TEST_LOCALE_BIG_ENDIAN")
+                                              + "/de/LC_MESSAGES/zx6test.mo");
+    QCOMPARE(quint8(readAll(path).at(0)), quint8(0x95));
+    QCOMPARE(loadMessageCatalog("zx6test", path), 1);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
+    QCOMPARE(MoRuntime::dgettext("zx6test", "menu\004Open"), "Öffnen");
+    QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 4), "%1 Dateien");
+}
+
+void tst_MessageCatalog::pluralForms_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("domain");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<ulong>("n");
+    QTest::addColumn<QByteArray>("expected"); // null: untranslated
+
+    const QByteArray file = "%1 file";
+    QTest::newRow("de 0") << QByteArray("de") << QByteArray("zx6test") << file << 0ul
+                          << QByteArray("%1 Dateien");
+    QTest::newRow("de 1") << QByteArray("de") << QByteArray("zx6test") << file << 1ul
+                          << QByteArray("%1 Datei");
+    QTest::newRow("de 2") << QByteArray("de") << QByteArray("zx6test") << file << 2ul
+                          << QByteArray("%1 Dateien");
+    QTest::newRow("fr 0") << QByteArray("fr") << QByteArray("zx6test") << file << 0ul
+                          << QByteArray("%1 fichier");
+    const char *const ru[] = {"%1 файл", "%1 файла", "%1 файлов"};
+    const struct
+    {
+        ulong n;
+        int form;
+    } ruCases[] = {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {11, 2}, {12, 2}, {21, 0}, {22, 1}, {111, 2}};
+    for (const auto &c : ruCases) {
+        QTest::addRow("ru %lu", c.n)
+            << QByteArray("ru") << QByteArray("zx6test") << file << c.n << QByteArray(ru[c.form]);
+    }
+    QTest::newRow("ja 1") << QByteArray("ja") << QByteArray("zx6test") << file << 1ul
+                          << QByteArray("%1 個のファイル");
+    QTest::newRow("ja 7") << QByteArray("ja") << QByteArray("zx6test") << file << 7ul
+                          << QByteArray("%1 個のファイル");
+    QTest::newRow("context 1") << QByteArray("de") << QByteArray("zx6test")
+                               << QByteArray("folder\004%1 item") << 1ul
+                               << QByteArray("%1 Element im Ordner");
+    QTest::newRow("context 3") << QByteArray("de") << QByteArray("zx6test")
+                               << QByteArray("folder\004%1 item") << 3ul
+                               << QByteArray("%1 Elemente im Ordner");
+    QTest::newRow("exact plural key") << QByteArray("de") << QByteArray("zx6test")
+                                      << QByteArray("%1 thing") << 2ul << QByteArray("%1 Dinge");
+    QTest::newRow("exact key, count 1") << QByteArray("de") << QByteArray("zx6test")
+                                        << QByteArray("%1 thing") << 1ul << QByteArray();
+    QTest::newRow("malformed formula 1")
+        << QByteArray("de") << QByteArray("zx6badplural") << file << 1ul << QByteArray("%1 Datei");
+    QTest::newRow("malformed formula 5") << QByteArray("de") << QByteArray("zx6badplural") << file
+                                         << 5ul << QByteArray("%1 Dateien");
+    QTest::newRow("form outside") << QByteArray("de") << QByteArray("zx6fewforms") << file << 7ul
+                                  << QByteArray();
+    QTest::newRow("form inside") << QByteArray("de") << QByteArray("zx6fewforms") << file << 3ul
+                                 << QByteArray("%1 Dateien");
+}
+
+void tst_MessageCatalog::pluralForms()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, domain);
+    QFETCH(QByteArray, text);
+    QFETCH(ulong, n);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(loadMessageCatalog(domain, moPath(language, domain)), 1);
+
+    const QByteArray plural = text.endsWith("thing") ? "%1 things" : "%1 files";
+    const char *result = MoRuntime::dngettext(domain, text.constData(), plural.constData(), n);
+    if (expected.isNull()) {
+        const char *untranslated = n == 1 ? text.constData() : plural.constData();
+        QCOMPARE(static_cast<const void *>(result), static_cast<const void *>(untranslated));
+    } else {
+        QCOMPARE(QByteArray(result), expected);
+    }
+}
+
+void tst_MessageCatalog::pluralExpression_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<ulong>("n");
+    QTest::addColumn<ulong>("index");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("constant") << QByteArray("0") << 5ul << 0ul << true;
+    QTest::newRow("n") << QByteArray(" n ") << 7ul << 7ul << true;
+    QTest::newRow("precedence") << QByteArray("1 + 2 * n % 5 - 1") << 4ul << 3ul << true;
+    QTest::newRow("parentheses") << QByteArray("(1 + 2) * n") << 2ul << 6ul << true;
+    QTest::newRow("comparisons") << QByteArray("(n < 3) + (n > 1) + (n <= 2) + (n >= 2)") << 2ul
+                                 << 4ul << true;
+    QTest::newRow("equality") << QByteArray("(n == 2) * 10 + (n != 2)") << 2ul << 10ul << true;
+    QTest::newRow("not") << QByteArray("!n + !!n * 2") << 0ul << 1ul << true;
+    QTest::newRow("and or") << QByteArray("n > 1 && n < 5 || n == 9") << 9ul << 1ul << true;
+    QTest::newRow("short circuit") << QByteArray("n == 0 || 1 / n") << 0ul << 1ul << true;
+    QTest::newRow("right-nested conditional")
+        << QByteArray("n == 1 ? 0 : n == 2 ? 1 : 2") << 2ul << 1ul << true;
+    QTest::newRow("division by zero falls back") << QByteArray("n / 0") << 3ul << 1ul << true;
+    QTest::newRow("unbalanced") << QByteArray("(n == 1") << 1ul << 0ul << false;
+    QTest::newRow("trailing text") << QByteArray("n != 1 x") << 2ul << 1ul << false;
+    QTest::newRow("missing operand") << QByteArray("n %") << 1ul << 0ul << false;
+    QTest::newRow("conditional without else") << QByteArray("n ? 1") << 1ul << 0ul << false;
+    QTest::newRow("unknown variable") << QByteArray("m") << 1ul << 0ul << false;
+    QTest::newRow("empty") << QByteArray("") << 3ul << 1ul << false;
+    QTest::newRow("number too large")
+        << QByteArray("99999999999999999999999") << 1ul << 0ul << false;
+    QTest::newRow("deep nesting") << QByteArray(200, '(') + "n" + QByteArray(200, ')') << 1ul << 0ul
+                                  << false;
+    QTest::newRow("deep negation") << QByteArray(200, '!') + "n" << 1ul << 0ul << false;
+    QByteArray chain = "n";
+    for (int i = 0; i < 100; ++i)
+        chain += "+n";
+    QTest::newRow("long chain") << chain << 1ul << 0ul << false;
+    QTest::newRow("too long") << QByteArray("n") + QByteArray(2000, ' ') << 1ul << 0ul << false;
+}
+
+void tst_MessageCatalog::pluralExpression()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(ulong, n);
+    QFETCH(ulong, index);
+    QFETCH(bool, valid);
+
+    PluralForms forms;
+    QCOMPARE(forms.parseExpression(expression.constData(), size_t(expression.size())), valid);
+    QCOMPARE(forms.index(n), index);
+}
+
+QTEST_GUILESS_MAIN(tst_MessageCatalog)
+#include "tst_messagecatalog.moc"

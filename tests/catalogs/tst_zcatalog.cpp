@@ -1,0 +1,368 @@
+#include "contextkey_p.h"
+#include "zcatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString localeDir()
+{
+    return qEnvironmentVariable("ZX6_TEST_LOCALE");
+}
+
+QByteArray languageEnv()
+{
+    const char *value = std::getenv("LANGUAGE");
+    return value ? QByteArray(value) : QByteArray();
+}
+
+bool copyCatalog(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+QString fixture(const char *language, const char *domain)
+{
+    return QStringLiteral("%1/%2/LC_MESSAGES/%3.mo").arg(localeDir(), language, domain);
+}
+
+} // namespace
+
+class tst_ZCatalog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void languageKeptFromStart();
+    void inertCatalog();
+    void locating();
+    void installedLocaleFolders();
+    void availableLanguages();
+    void translate_data();
+    void translate();
+    void contextKeyStorage_data();
+    void contextKeyStorage();
+    void languageDuringLookup();
+    void languageSetByApplication();
+    void domainsAndLanguagesInterleaved();
+    void failedLoadAnswersNothing();
+    void changedFileReadAgain();
+    void concurrentLookups();
+
+private:
+    QByteArray m_initialLanguage;
+    bool m_languageWasSet = false;
+};
+
+void tst_ZCatalog::initTestCase()
+{
+    m_languageWasSet = qEnvironmentVariableIsSet("LANGUAGE");
+    m_initialLanguage = languageEnv();
+    for (const char *domain : {"zx6test", "zx6other", "zx6long"})
+        ZCatalog::addDomainLocaleDir(domain, localeDir());
+}
+
+// Must run before any other test constructs a catalog with a location.
+void tst_ZCatalog::languageKeptFromStart()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const ZCatalog catalog("zx6test", QStringLiteral("de"));
+    QVERIFY(std::getenv("LANGUAGE"));
+    QCOMPARE(languageEnv(), m_languageWasSet ? m_initialLanguage : QByteArray(""));
+    QCOMPARE(catalog.translate("Hello"), QStringLiteral("Hallo"));
+    QCOMPARE(languageEnv(), m_languageWasSet ? m_initialLanguage : QByteArray(""));
+}
+
+void tst_ZCatalog::inertCatalog()
+{
+    QVERIFY(ZCatalog::catalogLocaleDir("zx6none", QStringLiteral("de")).isEmpty());
+    const ZCatalog catalog("zx6none", QStringLiteral("de"));
+    QVERIFY(catalog.translate("Hello").isNull());
+    QVERIFY(catalog.translate("menu", "Open").isNull());
+    QVERIFY(catalog.translate("%1 file", "%1 files", 2).isNull());
+    QVERIFY(catalog.translate("folder", "%1 item", "%1 items", 2).isNull());
+}
+
+void tst_ZCatalog::locating()
+{
+    QCOMPARE(ZCatalog::catalogLocaleDir("zx6test", QStringLiteral("de")), fixture("de", "zx6test"));
+    // Registered but without this language: the directory is not used.
+    QVERIFY(ZCatalog::catalogLocaleDir("zx6test", QStringLiteral("ja_JP")).isEmpty());
+
+    QTemporaryDir other;
+    QVERIFY(copyCatalog(fixture("fr", "zx6test"), other.filePath("de/LC_MESSAGES/zx6test.mo")));
+    ZCatalog::addDomainLocaleDir("zx6test", QStringLiteral("/nonexistent"));
+    ZCatalog::addDomainLocaleDir("zx6test", other.path());
+    QCOMPARE(ZCatalog::catalogLocaleDir("zx6test", QStringLiteral("de")),
+             other.filePath("de/LC_MESSAGES/zx6test.mo"));
+    const ZCatalog relocated("zx6test", QStringLiteral("de"));
+    ZCatalog::addDomainLocaleDir("zx6test", localeDir());
+    // The location is fixed at construction.
+    QCOMPARE(relocated.translate("Hello"), QStringLiteral("Bonjour"));
+}
+
+void tst_ZCatalog::installedLocaleFolders()
+{
+    const QString installed = qEnvironmentVariable("XDG_DATA_DIRS") + "/locale";
+    QCOMPARE(ZCatalog::catalogLocaleDir("zx6installed", QStringLiteral("de")),
+             installed + "/de/LC_MESSAGES/zx6installed.mo");
+    const ZCatalog catalog("zx6installed", QStringLiteral("de"));
+    QCOMPARE(catalog.translate("Hello"), QStringLiteral("Hallo aus dem installierten Ordner"));
+
+    // A registered directory comes first.
+    QCOMPARE(ZCatalog::catalogLocaleDir("zx6test", QStringLiteral("de")), fixture("de", "zx6test"));
+    QCOMPARE(ZCatalog("zx6test", QStringLiteral("de")).translate("Hello"), QStringLiteral("Hallo"));
+}
+
+void tst_ZCatalog::availableLanguages()
+{
+    QCOMPARE(ZCatalog::availableCatalogLanguages("zx6installed"),
+             (QSet<QString> {QStringLiteral("de"), QStringLiteral("pt_BR")}));
+    QCOMPARE(ZCatalog::availableCatalogLanguages("zx6test"),
+             (QSet<QString> {QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("ru"),
+                             QStringLiteral("ja")}));
+    QCOMPARE(ZCatalog::availableCatalogLanguages("zx6none"), QSet<QString>());
+}
+
+void tst_ZCatalog::translate_data()
+{
+    QTest::addColumn<QByteArray>("context"); // null: none
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("plural"); // null: none
+    QTest::addColumn<qulonglong>("count");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray none;
+    QTest::newRow("text") << none << QByteArray("Hello") << none << 0ull << QStringLiteral("Hallo");
+    QTest::newRow("text missing") << none << QByteArray("Bye") << none << 0ull << QString();
+    QTest::newRow("context") << QByteArray("menu") << QByteArray("Open") << none << 0ull
+                             << QStringLiteral("Öffnen");
+    QTest::newRow("other context")
+        << QByteArray("file") << QByteArray("Open") << none << 0ull << QString();
+    QTest::newRow("plural 1") << none << QByteArray("%1 file") << QByteArray("%1 files") << 1ull
+                              << QStringLiteral("%1 Datei");
+    QTest::newRow("plural 2") << none << QByteArray("%1 file") << QByteArray("%1 files") << 2ull
+                              << QStringLiteral("%1 Dateien");
+    QTest::newRow("plural missing 1")
+        << none << QByteArray("%1 cat") << QByteArray("%1 cats") << 1ull << QString();
+    QTest::newRow("plural missing 2")
+        << none << QByteArray("%1 cat") << QByteArray("%1 cats") << 2ull << QString();
+    QTest::newRow("plural text as key") << none << QByteArray("%1 thing") << QByteArray("%1 things")
+                                        << 2ull << QStringLiteral("%1 Dinge");
+    QTest::newRow("context plural 1")
+        << QByteArray("folder") << QByteArray("%1 item") << QByteArray("%1 items") << 1ull
+        << QStringLiteral("%1 Element im Ordner");
+    QTest::newRow("context plural 5")
+        << QByteArray("folder") << QByteArray("%1 item") << QByteArray("%1 items") << 5ull
+        << QStringLiteral("%1 Elemente im Ordner");
+    QTest::newRow("context plural missing") << QByteArray("menu") << QByteArray("%1 item")
+                                            << QByteArray("%1 items") << 5ull << QString();
+    QTest::newRow("count beyond 32 bits") << none << QByteArray("%1 file") << QByteArray("%1 files")
+                                          << 0x100000001ull << QStringLiteral("%1 Dateien");
+}
+
+void tst_ZCatalog::translate()
+{
+    QFETCH(QByteArray, context);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, plural);
+    QFETCH(qulonglong, count);
+    QFETCH(QString, expected);
+
+    const ZCatalog catalog("zx6test", QStringLiteral("de"));
+    QString result;
+    if (context.isNull())
+        result = plural.isNull() ? catalog.translate(text) : catalog.translate(text, plural, count);
+    else
+        result = plural.isNull() ? catalog.translate(context, text)
+                                 : catalog.translate(context, text, plural, count);
+    QCOMPARE(result, expected);
+}
+
+void tst_ZCatalog::contextKeyStorage_data()
+{
+    QTest::addColumn<int>("contextLength");
+    QTest::addColumn<bool>("onHeap");
+    QTest::addColumn<QString>("expected");
+
+    // Context, 0x04, "x" and NUL.
+    QTest::newRow("1024 bytes") << 1021 << false << QStringLiteral("stack");
+    QTest::newRow("1025 bytes") << 1022 << true << QStringLiteral("heap");
+    QTest::newRow("short") << 3 << false << QString();
+}
+
+void tst_ZCatalog::contextKeyStorage()
+{
+    QFETCH(int, contextLength);
+    QFETCH(bool, onHeap);
+    QFETCH(QString, expected);
+
+    const QByteArray context(contextLength, 'c');
+    const ContextKey key(context, "x");
+    QCOMPARE(key.isOnHeap(), onHeap);
+    QCOMPARE(QByteArray(key.data()), context + "\004x");
+    QCOMPARE(ZCatalog("zx6long", QStringLiteral("de")).translate(context, "x"), expected);
+}
+
+void tst_ZCatalog::languageDuringLookup()
+{
+    ZCatalog::addDomainLocaleDir("zx6probe", qEnvironmentVariable("ZX6_TEST_PROBE"));
+    const ZCatalog german("zx6probe", QStringLiteral("de"));
+    qputenv("LANGUAGE", "fr");
+    QCOMPARE(german.translate("Probe"), QStringLiteral("Sonde"));
+    QCOMPARE(languageEnv(), QByteArray("fr"));
+    qputenv("LANGUAGE", "");
+    QCOMPARE(german.translate("Probe"), QStringLiteral("Sonde"));
+    QCOMPARE(languageEnv(), QByteArray(""));
+}
+
+// A value set by the application itself, of any length, comes back whole.
+void tst_ZCatalog::languageSetByApplication()
+{
+    const ZCatalog german("zx6test", QStringLiteral("de"));
+    const ZCatalog french("zx6test", QStringLiteral("fr"));
+    const QByteArray longValue = QByteArray("pt_BR:").repeated(30) + "de";
+    for (const QByteArray &value : {longValue, QByteArray("de"), QByteArray("x").repeated(54),
+                                    QByteArray("x").repeated(55), longValue + longValue}) {
+        qputenv("LANGUAGE", value);
+        QCOMPARE(german.translate("Hello"), QStringLiteral("Hallo"));
+        QCOMPARE(languageEnv(), value);
+        QCOMPARE(french.translate("Hello"), QStringLiteral("Bonjour"));
+        QCOMPARE(languageEnv(), value);
+    }
+    qunsetenv("LANGUAGE");
+    QCOMPARE(german.translate("Hello"), QStringLiteral("Hallo"));
+    QCOMPARE(languageEnv(), QByteArray(""));
+}
+
+void tst_ZCatalog::domainsAndLanguagesInterleaved()
+{
+    const ZCatalog aGerman("zx6test", QStringLiteral("de"));
+    const ZCatalog aFrench("zx6test", QStringLiteral("fr"));
+    const ZCatalog bGerman("zx6other", QStringLiteral("de"));
+    const ZCatalog bFrench("zx6other", QStringLiteral("fr"));
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(aGerman.translate("Hello"), QStringLiteral("Hallo"));
+        QCOMPARE(aFrench.translate("Hello"), QStringLiteral("Bonjour"));
+        QCOMPARE(bGerman.translate("Hello"), QStringLiteral("Hallo aus dem zweiten Katalog"));
+        QCOMPARE(aGerman.translate("Hello"), QStringLiteral("Hallo"));
+        QCOMPARE(bFrench.translate("Hello"), QStringLiteral("Bonjour du second catalogue"));
+        QCOMPARE(aFrench.translate("menu", "Open"), QStringLiteral("Ouvrir"));
+        QCOMPARE(aGerman.translate("%1 file", "%1 files", 0), QStringLiteral("%1 Dateien"));
+        QCOMPARE(aFrench.translate("%1 file", "%1 files", 0), QStringLiteral("%1 fichier"));
+    }
+}
+
+// The runtime still holds the French catalog of the domain when the German
+// file fails to load; the German catalog must not answer with it.
+void tst_ZCatalog::failedLoadAnswersNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(copyCatalog(fixture("fr", "zx6test"), dir.filePath("fr/LC_MESSAGES/zx6test.mo")));
+    QFile damaged(dir.filePath("de/LC_MESSAGES/zx6test.mo"));
+    QVERIFY(QDir().mkpath(dir.filePath("de/LC_MESSAGES")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\xde\x12\x04\x95\x01\0\0\0", 8));
+    damaged.close();
+
+    ZCatalog::addDomainLocaleDir("zx6test", dir.path());
+    const ZCatalog french("zx6test", QStringLiteral("fr"));
+    const ZCatalog german("zx6test", QStringLiteral("de"));
+    ZCatalog::addDomainLocaleDir("zx6test", localeDir());
+
+    QCOMPARE(french.translate("Hello"), QStringLiteral("Bonjour"));
+    QVERIFY(german.translate("Hello").isNull());
+    QVERIFY(german.translate("menu", "Open").isNull());
+    QCOMPARE(french.translate("Hello"), QStringLiteral("Bonjour"));
+    QVERIFY(german.translate("%1 file", "%1 files", 2).isNull());
+}
+
+void tst_ZCatalog::changedFileReadAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("de/LC_MESSAGES/zx6other.mo");
+    QVERIFY(copyCatalog(fixture("de", "zx6other"), path));
+    ZCatalog::addDomainLocaleDir("zx6other", dir.path());
+    const ZCatalog german("zx6other", QStringLiteral("de"));
+    ZCatalog::addDomainLocaleDir("zx6other", localeDir());
+    const ZCatalog french("zx6other", QStringLiteral("fr"));
+    const QString germanHello = QStringLiteral("Hallo aus dem zweiten Katalog");
+    const QString frenchHello = QStringLiteral("Bonjour du second catalogue");
+    QCOMPARE(german.translate("Hello"), germanHello);
+    QCOMPARE(french.translate("Hello"), frenchHello);
+
+    // Rewritten in place with the same size and time: taken as unchanged, so
+    // switching back does not read it again.
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(path), &before), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("Hallo aus");
+    QVERIFY(at > 0);
+    bytes.replace(at, 5, "Salut");
+    QVERIFY(file.seek(0));
+    file.write(bytes);
+    file.close();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path), times, 0), 0);
+    QCOMPARE(german.translate("Hello"), germanHello);
+    QCOMPARE(french.translate("Hello"), frenchHello);
+
+    // Replaced by another file: read again at the next binding.
+    QVERIFY(copyCatalog(fixture("fr", "zx6other"), path));
+    QCOMPARE(german.translate("Hello"), frenchHello);
+}
+
+void tst_ZCatalog::concurrentLookups()
+{
+    const ZCatalog aGerman("zx6test", QStringLiteral("de"));
+    const ZCatalog aFrench("zx6test", QStringLiteral("fr"));
+    const ZCatalog bGerman("zx6other", QStringLiteral("de"));
+    qputenv("LANGUAGE", "ja");
+    std::atomic<int> wrong {0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                switch ((i + t) % 4) {
+                case 0:
+                    wrong += aGerman.translate("Hello") != QStringLiteral("Hallo");
+                    break;
+                case 1:
+                    wrong += aFrench.translate("menu", "Open") != QStringLiteral("Ouvrir");
+                    break;
+                case 2:
+                    wrong += bGerman.translate("Hello")
+                        != QStringLiteral("Hallo aus dem zweiten Katalog");
+                    break;
+                default:
+                    wrong += aGerman.translate("%1 file", "%1 files", i)
+                        != (i == 1 ? QStringLiteral("%1 Datei") : QStringLiteral("%1 Dateien"));
+                    break;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(wrong.load(), 0);
+    QCOMPARE(languageEnv(), QByteArray("ja"));
+}
+
+QTEST_GUILESS_MAIN(tst_ZCatalog)
+#include "tst_zcatalog.moc"

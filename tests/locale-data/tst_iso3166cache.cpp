@@ -1,0 +1,404 @@
+#include "iso3166cache_p.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QResource>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray CountriesJson = R"({"3166-1": [
+    {"alpha_2": "FR", "alpha_3": "FRA", "name": "France"},
+    {"alpha_3": "GHO", "name": "Ghostland"},
+    {"alpha_2": "XYZ", "alpha_3": "XYZ", "name": "Threeland"},
+    {"alpha_2": "DE", "alpha_3": "DEU", "name": "Germany"},
+    {"alpha_2": "NA", "name": "Noalpha"},
+    {"alpha_2": "AT", "alpha_3": "AUT", "name": "France"}
+]})";
+
+const QByteArray SubdivisionsJson = R"({"3166-2": [
+    {"code": "GB-LND", "name": "London, City of", "parent": "GB-ENG"},
+    {"code": "GB-ENG", "name": "England"},
+    {"code": "GB-KEN", "name": "Kent", "parent": "ENG"},
+    {"code": "bad", "name": "Nowhere"},
+    {"code": "FR-75", "name": "Paris"}
+]})";
+
+QString nameOf(const char *name)
+{
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+QString countryName(const Iso3166Cache &cache, const char *alpha2)
+{
+    const qint64 i = Iso3166::find(cache.countries(), Iso3166::encodeAlpha2(QLatin1String(alpha2)));
+    return i < 0 ? QString() : nameOf(cache.countryName(cache.countries().nameOffset(quint32(i))));
+}
+
+QString subdivisionName(const Iso3166Cache &cache, SubdivisionKey key)
+{
+    const qint64 i = Iso3166::find(cache.subdivisions(), key);
+    return i < 0 ? QString()
+                 : nameOf(cache.subdivisionName(cache.subdivisions().value(quint32(i))));
+}
+
+void setModificationTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+template<typename T> void putWord(QByteArray &bytes, qsizetype offset, T value)
+{
+    memcpy(bytes.data() + offset, &value, sizeof(T));
+}
+
+} // namespace
+
+using Damage = std::function<void(QByteArray &)>;
+Q_DECLARE_METATYPE(Damage)
+
+class tst_Iso3166Cache : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void buildsCountries();
+    void buildsSubdivisions();
+    void malformedJsonLeavesDataUnavailable();
+    void sameTimeCacheUsedNewerJsonRebuilds();
+    void damagedCacheRebuilt_data();
+    void damagedCacheRebuilt();
+    void unwritableCacheDirectory();
+    void missingJsonAndResource();
+    void resourceCacheWithoutJson();
+    void overlongNameBlock();
+
+private:
+    QString jsonPath(const char *name) const
+    {
+        return m_home->path() + "/data/iso-codes/json/"_L1 + QLatin1String(name);
+    }
+    QString cachePath(const char *name) const
+    {
+        return Iso3166Cache::cacheDirectory() + QLatin1String(name);
+    }
+    void writeFixtures()
+    {
+        writeFile(jsonPath("iso_3166-1.json"), CountriesJson);
+        writeFile(jsonPath("iso_3166-2.json"), SubdivisionsJson);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_registeredResource;
+};
+
+void tst_Iso3166Cache::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+// Every test gets its own home (hence cache directory) and data directory.
+void tst_Iso3166Cache::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home->path() + "/data"_L1));
+}
+
+void tst_Iso3166Cache::cleanup()
+{
+    if (!m_registeredResource.isEmpty())
+        QVERIFY(QResource::unregisterResource(m_registeredResource));
+    m_registeredResource.clear();
+    m_home.reset();
+}
+
+void tst_Iso3166Cache::buildsCountries()
+{
+    writeFixtures();
+    Iso3166Cache cache;
+    cache.loadCountries();
+
+    // Elements without a two-letter alpha_2 leave no trace, not even a name.
+    QCOMPARE(cache.countryCount(), 4u);
+    const QByteArray bytes = readFile(cachePath("iso_3166-1"));
+    QVERIFY(!bytes.contains("Ghostland"));
+    QVERIFY(!bytes.contains("Threeland"));
+    QCOMPARE(bytes.count("France"), 1); // identical names are stored once
+
+    const Iso3166::CountryTable countries = cache.countries();
+    QList<CountryKey> keys;
+    for (quint32 i = 0; i < countries.count; ++i)
+        keys.append(countries.key(i));
+    QCOMPARE(keys, (QList<CountryKey> {0x4154, 0x4445, 0x4652, 0x4E41}));
+    QCOMPARE(countryName(cache, "DE"), u"Germany"_s);
+    QCOMPARE(countryName(cache, "AT"), u"France"_s);
+    QCOMPARE(countryName(cache, "NA"), u"Noalpha"_s);
+
+    // Sorted by alpha-3 key; the country without alpha_3 has key 0 and comes first.
+    const Iso3166::Alpha3Table alpha3 = cache.alpha3Codes();
+    QCOMPARE(alpha3.key(0), 0);
+    QCOMPARE(alpha3.country(0), 0x4E41);
+    QCOMPARE(alpha3.country(quint32(Iso3166::find(alpha3, Iso3166::encodeAlpha3(u"DEU")))), 0x4445);
+}
+
+void tst_Iso3166Cache::buildsSubdivisions()
+{
+    writeFixtures();
+    Iso3166Cache cache;
+    cache.loadSubdivisions();
+
+    QCOMPARE(cache.subdivisionCount(), 5u);
+    QCOMPARE(cache.subdivisions().key(0), 0u); // the malformed code sorts first
+    QCOMPARE(subdivisionName(cache, Iso3166::encodeSubdivisionCode(u"GB-LND")),
+             u"London, City of"_s);
+    QCOMPARE(subdivisionName(cache, Iso3166::encodeSubdivisionCode(u"FR-75")), u"Paris"_s);
+
+    // Both forms of parent reference give the same part.
+    const Iso3166::SubdivisionTable parents = cache.parents();
+    QCOMPARE(parents.count, 2u);
+    const quint16 eng = Iso3166::partOf(Iso3166::encodeSubdivisionCode(u"GB-ENG"));
+    QCOMPARE(parents.key(0), Iso3166::encodeSubdivisionCode(u"GB-KEN"));
+    QCOMPARE(parents.value(0), eng);
+    QCOMPARE(parents.key(1), Iso3166::encodeSubdivisionCode(u"GB-LND"));
+    QCOMPARE(parents.value(1), eng);
+}
+
+void tst_Iso3166Cache::malformedJsonLeavesDataUnavailable()
+{
+    writeFile(jsonPath("iso_3166-1.json"), "{\"3166-1\": [{\"alpha_2\": \"DE\", ");
+    writeFile(jsonPath("iso_3166-2.json"), "not json");
+    Iso3166Cache cache;
+    cache.loadCountries();
+    cache.loadSubdivisions();
+    QCOMPARE(cache.countryCount(), 0u);
+    QVERIFY(!cache.countryTable());
+    QVERIFY(!cache.countryName(0));
+    QCOMPARE(cache.subdivisionCount(), 0u);
+    QCOMPARE(cache.parentCount(), 0u);
+    QVERIFY(!cache.subdivisionName(0));
+    // The empty caches written are rejected, not used.
+    QCOMPARE(readFile(cachePath("iso_3166-1")).size(), 8);
+    QCOMPARE(readFile(cachePath("iso_3166-2")).size(), 12);
+}
+
+void tst_Iso3166Cache::sameTimeCacheUsedNewerJsonRebuilds()
+{
+    writeFixtures();
+    Iso3166Cache().loadCountries();
+    const QDateTime built = QFileInfo(cachePath("iso_3166-1")).lastModified();
+
+    // Different content, same time as the cache: the cache is current.
+    writeFile(jsonPath("iso_3166-1.json"),
+              R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})");
+    setModificationTime(jsonPath("iso_3166-1.json"), built);
+    {
+        Iso3166Cache cache;
+        cache.loadCountries();
+        QCOMPARE(cache.countryCount(), 4u);
+    }
+
+    setModificationTime(cachePath("iso_3166-1"), built.addSecs(-10));
+    Iso3166Cache cache;
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 1u);
+    QCOMPARE(countryName(cache, "JP"), u"Japan"_s);
+}
+
+void tst_Iso3166Cache::damagedCacheRebuilt_data()
+{
+    QTest::addColumn<bool>("countries");
+    QTest::addColumn<Damage>("damage");
+
+    QTest::newRow("7 bytes") << true << Damage([](QByteArray &b) { b.truncate(7); });
+    QTest::newRow("wrong magic") << true << Damage([](QByteArray &b) { b[3] = 'X'; });
+    QTest::newRow("last byte not NUL") << true << Damage([](QByteArray &b) { b.back() = 'x'; });
+    // (N + 1) * 8 wraps to 8 in 32 bits.
+    QTest::newRow("count overflows 32 bits")
+        << true << Damage([](QByteArray &b) { putWord<quint32>(b, 4, 0x20000000); });
+    QTest::newRow("subdivisions: wrong magic") << false << Damage([](QByteArray &b) { b[0] = 0; });
+    QTest::newRow("subdivisions: last byte not NUL")
+        << false << Damage([](QByteArray &b) { b.back() = 'x'; });
+    // 6 * N1 wraps to 0 in 32 bits, so N2 would be read from offset 8.
+    QTest::newRow("subdivision count overflows 32 bits")
+        << false << Damage([](QByteArray &b) { putWord<quint32>(b, 4, 0xAAAAAAABu * 2); });
+    QTest::newRow("parent count overflows 32 bits") << false << Damage([](QByteArray &b) {
+        const quint32 n1 = qFromUnaligned<quint32>(b.constData() + 4);
+        putWord<quint32>(b, 8 + 6 * n1, 0xD5555556u);
+    });
+    QTest::newRow("parent count past the end") << false << Damage([](QByteArray &b) {
+        const quint32 n1 = qFromUnaligned<quint32>(b.constData() + 4);
+        putWord<quint32>(b, 8 + 6 * n1, quint32(b.size()));
+    });
+}
+
+void tst_Iso3166Cache::damagedCacheRebuilt()
+{
+    QFETCH(bool, countries);
+    QFETCH(Damage, damage);
+    writeFixtures();
+    const char *name = countries ? "iso_3166-1" : "iso_3166-2";
+    {
+        Iso3166Cache cache;
+        countries ? cache.loadCountries() : cache.loadSubdivisions();
+    }
+    const QByteArray good = readFile(cachePath(name));
+    QByteArray bad = good;
+    damage(bad);
+    writeFile(cachePath(name), bad);
+
+    Iso3166Cache cache;
+    countries ? cache.loadCountries() : cache.loadSubdivisions();
+    QCOMPARE(readFile(cachePath(name)), good);
+    QCOMPARE(countries ? cache.countryCount() : cache.subdivisionCount(), countries ? 4u : 5u);
+    if (!countries)
+        QCOMPARE(cache.parentCount(), 2u);
+}
+
+void tst_Iso3166Cache::unwritableCacheDirectory()
+{
+    writeFixtures();
+    // A regular file where the cache directory's parent should be: even root
+    // cannot create a directory below it.
+    const QString blocker = QFileInfo(Iso3166Cache::cacheDirectory()).path();
+    QDir().mkpath(QFileInfo(blocker).path());
+    writeFile(blocker, "in the way");
+
+    Iso3166Cache cache;
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(u"^Failed to write ISO 3166-1 cache: \".+\" \"%1\"$"_s.arg(
+            QRegularExpression::escape(cachePath("iso_3166-1")))));
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 0u);
+
+    // The failure is not remembered: the next call succeeds once the way is clear.
+    QVERIFY(QFile::remove(blocker));
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 4u);
+}
+
+void tst_Iso3166Cache::missingJsonAndResource()
+{
+    // A cache in the cache directory is ignored while the JSON is missing.
+    writeFixtures();
+    Iso3166Cache().loadCountries();
+    QVERIFY(QFile::remove(jsonPath("iso_3166-1.json")));
+
+    Iso3166Cache cache;
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(
+            u"^Unable to open iso_3166-1.json \"iso-codes/json/iso_3166-1.json\" \".+\"$"_s));
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 0u);
+}
+
+void tst_Iso3166Cache::resourceCacheWithoutJson()
+{
+    const QString rcc = qEnvironmentVariable("ZX6_RCC");
+    QVERIFY(!rcc.isEmpty());
+    // Caches built from the fixtures go into a resource file: the country
+    // cache stored (mapped in place), the subdivision cache compressed
+    // (cannot be mapped; made large enough to be worth compressing).
+    writeFixtures();
+    QByteArray subdivisions = SubdivisionsJson;
+    subdivisions.chop(subdivisions.size() - subdivisions.lastIndexOf(']'));
+    for (int i = 100; i < 200; ++i)
+        subdivisions += ",{\"code\": \"DE-" + QByteArray::number(i) + "\", \"name\": \"District\"}";
+    writeFile(jsonPath("iso_3166-2.json"), subdivisions + "]}");
+    {
+        Iso3166Cache cache;
+        cache.loadCountries();
+        cache.loadSubdivisions();
+    }
+    const QString qrc = m_home->filePath("caches.qrc");
+    writeFile(qrc,
+              u"<RCC><qresource prefix=\"/zanfor.zi18n/iso-codes/cache\">"
+              "<file alias=\"iso_3166-1\" compression-algorithm=\"none\">%1</file>"
+              "<file alias=\"iso_3166-2\" compression-algorithm=\"zlib\" threshold=\"0\">"
+              "%2</file></qresource></RCC>"_s.arg(cachePath("iso_3166-1"), cachePath("iso_3166-2"))
+                  .toUtf8());
+    const QString rccFile = m_home->filePath("caches.rcc");
+    QCOMPARE(QProcess::execute(rcc, {u"--binary"_s, u"-o"_s, rccFile, qrc}), 0);
+    QVERIFY(QResource::registerResource(rccFile));
+    m_registeredResource = rccFile;
+    QCOMPARE(QResource(u":/zanfor.zi18n/iso-codes/cache/iso_3166-2"_s).compressionAlgorithm(),
+             QResource::ZlibCompression);
+
+    // A different cache in the cache directory must not be used without JSON.
+    writeFile(jsonPath("iso_3166-1.json"),
+              R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})");
+    Iso3166Cache().loadCountries();
+    QVERIFY(QFile::remove(jsonPath("iso_3166-1.json")));
+    QVERIFY(QFile::remove(jsonPath("iso_3166-2.json")));
+
+    Iso3166Cache cache;
+    cache.loadCountries();
+    cache.loadSubdivisions();
+    QCOMPARE(cache.countryCount(), 4u);
+    QCOMPARE(countryName(cache, "DE"), u"Germany"_s);
+    QCOMPARE(subdivisionName(cache, Iso3166::encodeSubdivisionCode(u"GB-KEN")), u"Kent"_s);
+}
+
+void tst_Iso3166Cache::overlongNameBlock()
+{
+    // 100 distinct names of 1000 bytes: only the first 66 start within the
+    // 16-bit offsets once the empty name is put in front.
+    QByteArray json = "{\"3166-2\": [";
+    for (int i = 0; i < 100; ++i) {
+        json += u"%1{\"code\": \"DE-%2\", \"name\": \"%3\"}"_s.arg(i ? u","_s : QString())
+                    .arg(i + 100)
+                    .arg(QString(999, QChar(u'a' + i % 26)) + QString::number(i % 10))
+                    .toUtf8();
+    }
+    json += "]}";
+    writeFile(jsonPath("iso_3166-2.json"), json);
+
+    Iso3166Cache cache;
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Names of the ISO 3166-2 cache exceed 65536 bytes; names left without a "
+                         "name: 34");
+    cache.loadSubdivisions();
+    QCOMPARE(cache.subdivisionCount(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        const QString name
+            = subdivisionName(cache, Iso3166::encodeSubdivisionCode(u"DE-%1"_s.arg(i + 100)));
+        if (i < 66)
+            QCOMPARE(name, QString(999, QChar(u'a' + i % 26)) + QString::number(i % 10));
+        else
+            QCOMPARE(name, QString(u""_s));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Iso3166Cache)
+#include "tst_iso3166cache.moc"

@@ -1,0 +1,526 @@
+#include "logcapture.h"
+#include "zlocalizedstring.h"
+#include "zuitformatter_p.h"
+#include "zuitsetup.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray testDomain = "tst-formatter";
+
+QString render(const QString &text, Zuit::VisualFormat format, const QString &context = {},
+               const QByteArray &domain = testDomain)
+{
+    return ZuitFormatter(u"en_US"_s).format(domain, context, text, format);
+}
+
+QString wrapped(const QString &text)
+{
+    return u"<__zuit_internal_top__>"_s + text + u"</__zuit_internal_top__>"_s;
+}
+
+// The wrapped message as element warnings show it: cut after 80 characters.
+QString shown(const QString &text)
+{
+    const QString message = wrapped(text);
+    return message.size() > 80 ? message.left(80) + u"..."_s : message;
+}
+
+} // namespace
+
+class tst_ZuitFormatter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void builtinTags_data();
+    void builtinTags();
+    void entitiesAndAmpersands_data();
+    void entitiesAndAmpersands();
+    void structure_data();
+    void structure();
+    void elementWarnings_data();
+    void elementWarnings();
+    void salvage_data();
+    void salvage();
+    void markupErrorWarning();
+    void markers_data();
+    void markers();
+    void bareNumberFormat();
+    void shortcutsAndInterfaces_data();
+    void shortcutsAndInterfaces();
+    void attributeValuesStayEscaped();
+    void publicPath();
+    void oddInputs_data();
+    void oddInputs();
+};
+
+void tst_ZuitFormatter::initTestCase()
+{
+    ZLocalizedString::setLanguages({u"en_US"_s});
+    ZLocalizedString::setApplicationDomain(testDomain);
+    // A terminal pattern of its own, so that markers selecting terminal text show.
+    Zuit::setupForDomain("tst-markers")
+        .setTagPattern(u"emphasis"_s, {}, Zuit::TermText, zi18nd("tst", "_%1_"));
+}
+
+void tst_ZuitFormatter::builtinTags_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("rich");
+
+    QTest::newRow("title") << u"<title>T</title>"_s << u"== T =="_s << u"<h2>T</h2>"_s;
+    QTest::newRow("subtitle") << u"<subtitle>S</subtitle>"_s << u"~ S ~"_s << u"<h3>S</h3>"_s;
+    QTest::newRow("para") << u"<para>P</para>"_s << u"P"_s << u"<p>P</p>"_s;
+    QTest::newRow("list") << u"<list><item>a</item><item>b</item></list>"_s << u"  * a\n  * b"_s
+                          << u"<ul><li>a</li>\n<li>b</li></ul>"_s;
+    QTest::newRow("note") << u"<note>n</note>"_s << u"Note: n"_s << u"<i>Note</i>: n"_s;
+    QTest::newRow("note label") << u"<note label='Tip'>n</note>"_s << u"Tip: n"_s
+                                << u"<i>Tip</i>: n"_s;
+    QTest::newRow("warning") << u"<warning>w</warning>"_s << u"WARNING: w"_s
+                             << u"<b>Warning</b>: w"_s;
+    QTest::newRow("warning label")
+        << u"<warning label='Caution'>w</warning>"_s << u"Caution: w"_s << u"<b>Caution</b>: w"_s;
+    QTest::newRow("link") << u"<link>http://x</link>"_s << u"http://x"_s
+                          << u"<a href=\"http://x\">http://x</a>"_s;
+    QTest::newRow("link url") << u"<link url='u'>text</link>"_s << u"text (u)"_s
+                              << u"<a href=\"u\">text</a>"_s;
+    QTest::newRow("filename") << u"<filename>/tmp/x</filename>"_s << u"‘/tmp/x’"_s
+                              << u"‘<tt>/tmp/x</tt>’"_s;
+    QTest::newRow("application") << u"<application>App</application>"_s << u"App"_s << u"App"_s;
+    QTest::newRow("command") << u"<command>ls</command>"_s << u"ls"_s << u"<tt>ls</tt>"_s;
+    QTest::newRow("command section")
+        << u"<command section='1'>ls</command>"_s << u"ls(1)"_s << u"<tt>ls(1)</tt>"_s;
+    QTest::newRow("resource") << u"<resource>r</resource>"_s << u"“r”"_s << u"“r”"_s;
+    QTest::newRow("icode") << u"<icode>x=1</icode>"_s << u"“x=1”"_s << u"<tt>x=1</tt>"_s;
+    QTest::newRow("bcode") << u"<bcode>code</bcode>"_s << u"\ncode\n"_s << u"<pre>code</pre>"_s;
+    QTest::newRow("shortcut") << u"<shortcut>Ctrl+S</shortcut>"_s << u"Ctrl+S"_s
+                              << u"<b>Ctrl+S</b>"_s;
+    QTest::newRow("interface") << u"<interface>File|Save</interface>"_s << u"|File→Save|"_s
+                               << u"<i>File→Save</i>"_s;
+    QTest::newRow("emphasis") << u"<emphasis>x</emphasis>"_s << u"*x*"_s << u"<i>x</i>"_s;
+    QTest::newRow("emphasis strong")
+        << u"<emphasis strong='1'>x</emphasis>"_s << u"**x**"_s << u"<b>x</b>"_s;
+    QTest::newRow("emphasis strong, any value")
+        << u"<emphasis strong='no'>x</emphasis>"_s << u"**x**"_s << u"<b>x</b>"_s;
+    QTest::newRow("placeholder") << u"<placeholder>name</placeholder>"_s << u"<name>"_s
+                                 << u"&lt;<i>name</i>&gt;"_s;
+    QTest::newRow("email") << u"<email>a@b</email>"_s << u"<a@b>"_s
+                           << u"&lt;<a href=\"mailto:a@b\">a@b</a>&gt;"_s;
+    QTest::newRow("email address") << u"<email address='a@b'>Al</email>"_s << u"Al <a@b>"_s
+                                   << u"<a href=\"mailto:a@b\">Al</a>"_s;
+    QTest::newRow("envar") << u"<envar>HOME</envar>"_s << u"$HOME"_s << u"<tt>$HOME</tt>"_s;
+    QTest::newRow("message") << u"<message>m</message>"_s << u"/m/"_s << u"<i>m</i>"_s;
+    QTest::newRow("nl") << u"<nl/>"_s << u"\n"_s << u"<br/>"_s;
+    QTest::newRow("internal top tag")
+        << u"<__zuit_internal_top__>x</__zuit_internal_top__>"_s << u"x"_s << u"x"_s;
+}
+
+// Terminal text has the plain patterns of the built-in table.
+void tst_ZuitFormatter::builtinTags()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, plain);
+    QFETCH(QString, rich);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, Zuit::PlainText), plain);
+    QCOMPARE(render(text, Zuit::TermText), plain);
+    QCOMPARE(render(text, Zuit::RichText), u"<html>"_s + rich + u"</html>"_s);
+    QCOMPARE(capture.warnings(), QStringList());
+}
+
+void tst_ZuitFormatter::entitiesAndAmpersands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Zuit::VisualFormat>("format");
+    QTest::addColumn<QString>("expected");
+
+    const auto plain = Zuit::PlainText;
+    const auto rich = Zuit::RichText;
+    QTest::newRow("lone ampersand, no tags") << u"Save & Quit"_s << plain << u"Save & Quit"_s;
+    QTest::newRow("lone ampersand with a tag")
+        << u"<emphasis>Save</emphasis> & Quit"_s << plain << u"*Save* & Quit"_s;
+    QTest::newRow("lone ampersand with a tag, rich")
+        << u"<emphasis>Save</emphasis> & Quit"_s << rich
+        << u"<html><i>Save</i> &amp; Quit</html>"_s;
+    QTest::newRow("amp, no tags") << u"a &amp; b"_s << plain << u"a & b"_s;
+    QTest::newRow("amp, no tags, rich") << u"a &amp; b"_s << rich << u"<html>a &amp; b</html>"_s;
+    QTest::newRow("character references") << u"&#x41;&#65;"_s << plain << u"AA"_s;
+    QTest::newRow("character references in a tag")
+        << u"<emphasis>&#x41;&#65;</emphasis>"_s << plain << u"*AA*"_s;
+    QTest::newRow("not a reference") << u"&#xZZ;"_s << plain << u"&#xZZ;"_s;
+    QTest::newRow("upper-case X is no hex reference") << u"&#X41;"_s << plain << u"&#X41;"_s;
+    QTest::newRow("upper-case name is protected")
+        << u"<emphasis>&Amp;</emphasis>"_s << plain << u"*&Amp;*"_s;
+    QTest::newRow("unknown lower-case name stays") << u"&copy; x"_s << plain << u"&copy; x"_s;
+    QTest::newRow("nbsp, plain") << u"<emphasis>a&nbsp;b</emphasis>"_s << plain << u"*a\u00a0b*"_s;
+    QTest::newRow("nbsp, rich") << u"<emphasis>a&nbsp;b</emphasis>"_s << rich
+                                << u"<html><i>a\u00a0b</i></html>"_s;
+    QTest::newRow("escaped markup, plain")
+        << u"<emphasis>&lt;b&gt;</emphasis>"_s << plain << u"*<b>*"_s;
+    QTest::newRow("escaped markup, rich")
+        << u"<emphasis>&lt;b&gt;</emphasis>"_s << rich << u"<html><i>&lt;b&gt;</i></html>"_s;
+    QTest::newRow("apostrophe and quote")
+        << u"<emphasis>&apos;&quot;</emphasis>"_s << rich << u"<html><i>&apos;&quot;</i></html>"_s;
+    QTest::newRow("reference above U+FFFF") << u"&#x1F600;"_s << plain << u"\U0001F600"_s;
+    QTest::newRow("surrogate code stays") << u"&#xD800;"_s << plain << u"&#xD800;"_s;
+    QTest::newRow("beyond Unicode stays") << u"&#x110000;"_s << plain << u"&#x110000;"_s;
+    QTest::newRow("beyond int stays") << u"&#99999999999;"_s << plain << u"&#99999999999;"_s;
+    QTest::newRow("resolved once") << u"&amp;lt;"_s << plain << u"&lt;"_s;
+    QTest::newRow("resolved once in a tag")
+        << u"<emphasis>&amp;lt;</emphasis>"_s << plain << u"*&lt;*"_s;
+    QTest::newRow("placeholders in text are untouched")
+        << u"<emphasis>%1</emphasis> %2"_s << plain << u"*%1* %2"_s;
+}
+
+void tst_ZuitFormatter::entitiesAndAmpersands()
+{
+    QFETCH(QString, text);
+    QFETCH(Zuit::VisualFormat, format);
+    QFETCH(QString, expected);
+    QCOMPARE(render(text, format), expected);
+}
+
+void tst_ZuitFormatter::structure_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Zuit::VisualFormat>("format");
+    QTest::addColumn<QString>("expected");
+
+    const auto plain = Zuit::PlainText;
+    const auto rich = Zuit::RichText;
+    QTest::newRow("paragraphs") << u"<para>One</para><para>Two</para>"_s << plain
+                                << u"One\n\nTwo"_s;
+    QTest::newRow("paragraphs, rich") << u"<para>One</para><para>Two</para>"_s << rich
+                                      << u"<html><p>One</p>\n\n<p>Two</p></html>"_s;
+    QTest::newRow("newline already there")
+        << u"Intro\n<para>P</para>"_s << plain << u"Intro\n\nP"_s;
+    QTest::newRow("enough newlines already")
+        << u"Intro\n\n\n<para>P</para>"_s << plain << u"Intro\n\n\nP"_s;
+    QTest::newRow("title then paragraph")
+        << u"<title>T</title><para>P</para>"_s << plain << u"== T ==\n\nP"_s;
+    QTest::newRow("list after paragraph")
+        << u"<para>P</para><list><item>a</item></list>"_s << plain << u"P\n  * a"_s;
+    QTest::newRow("newlines inside a paragraph") << u"<para>a<nl/>b</para>"_s << plain << u"a\nb"_s;
+    QTest::newRow("code block counts its own newline")
+        << u"See<bcode>x</bcode>"_s << plain << u"See\n\nx\n"_s;
+    QTest::newRow("structuring tag inside phrase tag")
+        << u"<emphasis><para>x</para></emphasis>"_s << plain << u"*x*"_s;
+    QTest::newRow("list inside note")
+        << u"<note><list><item>a</item></list></note>"_s << plain << u"Note: a"_s;
+    QTest::newRow("phrase inside structure") << u"<para><emphasis>x</emphasis> y</para>"_s << rich
+                                             << u"<html><p><i>x</i> y</p></html>"_s;
+    QTest::newRow("comments and instructions are dropped")
+        << u"a<!-- c --><?pi x?>b"_s << plain << u"ab"_s;
+    QTest::newRow("CDATA is text")
+        << u"<emphasis><![CDATA[<b>]]></emphasis>"_s << rich << u"<html><i>&lt;b&gt;</i></html>"_s;
+}
+
+void tst_ZuitFormatter::structure()
+{
+    QFETCH(QString, text);
+    QFETCH(Zuit::VisualFormat, format);
+    QFETCH(QString, expected);
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, format), expected);
+}
+
+void tst_ZuitFormatter::elementWarnings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString foo = u"<foo a='1'>x</foo>"_s;
+    QTest::newRow("unknown tag") << foo << foo
+                                 << QStringList {u"Tag 'foo' is not defined in message {%1}."_s.arg(
+                                        wrapped(foo))};
+    QTest::newRow("unknown tag, lower-cased")
+        << u"<Foo>x</Foo>"_s << u"<foo>x</foo>"_s
+        << QStringList {
+               u"Tag 'foo' is not defined in message {%1}."_s.arg(shown(u"<Foo>x</Foo>"_s))};
+    QTest::newRow("unknown empty element")
+        << u"<foo/>"_s << u"<foo></foo>"_s
+        << QStringList {u"Tag 'foo' is not defined in message {%1}."_s.arg(shown(u"<foo/>"_s))};
+    QTest::newRow("unknown tag keeps quotes of values")
+        << u"<foo a=\"it's\" B='x'>y</foo>"_s << u"<foo a=\"it's\" b='x'>y</foo>"_s
+        << QStringList {u"Tag 'foo' is not defined in message {%1}."_s.arg(
+               shown(u"<foo a=\"it's\" B='x'>y</foo>"_s))};
+    QTest::newRow("known tag inside unknown tag")
+        << u"<foo><emphasis>x</emphasis></foo>"_s << u"<foo>*x*</foo>"_s
+        << QStringList {u"Tag 'foo' is not defined in message {%1}."_s.arg(
+               shown(u"<foo><emphasis>x</emphasis></foo>"_s))};
+    QTest::newRow("tag names are case-insensitive")
+        << u"<EMPHASIS>x</EMPHASIS>"_s << u"*x*"_s << QStringList();
+    QTest::newRow("attribute names are case-insensitive")
+        << u"<Link URL='u'>t</Link>"_s << u"t (u)"_s << QStringList();
+    QTest::newRow("unknown attribute")
+        << u"<emphasis foo='1'>x</emphasis>"_s << u"*x*"_s
+        << QStringList {u"Attribute 'foo' not defined for tag 'emphasis' in message {%1}."_s.arg(
+               shown(u"<emphasis foo='1'>x</emphasis>"_s))};
+    QTest::newRow("structuring tag inside phrase tag")
+        << u"<emphasis><para>x</para></emphasis>"_s << u"*x*"_s
+        << QStringList {u"Structuring tag ('para') cannot be subtag of phrase tag ('emphasis') in "
+                        "message {%1}."_s.arg(shown(u"<emphasis><para>x</para></emphasis>"_s))};
+
+    const QString longText = u"<foo>"_s + QString(100, u'x') + u"</foo>"_s;
+    QTest::newRow("long message is shortened")
+        << longText << longText
+        << QStringList {
+               u"Tag 'foo' is not defined in message {%1...}."_s.arg(wrapped(longText).left(80))};
+}
+
+void tst_ZuitFormatter::elementWarnings()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, warnings);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, Zuit::PlainText), expected);
+    QCOMPARE(capture.warnings(), warnings);
+}
+
+void tst_ZuitFormatter::salvage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Zuit::VisualFormat>("format");
+    QTest::addColumn<QString>("expected");
+
+    const auto plain = Zuit::PlainText;
+    QTest::newRow("unclosed tag") << u"<emphasis>x"_s << plain << u"<emphasis>x"_s;
+    QTest::newRow("closed tags still format")
+        << u"<emphasis>a</emphasis> <b"_s << plain << u"*a* <b"_s;
+    QTest::newRow("rich text is wrapped once")
+        << u"<emphasis>a</emphasis> <b"_s << Zuit::RichText << u"<html><i>a</i> <b</html>"_s;
+    QTest::newRow("entities are not resolved")
+        << u"<emphasis>x</emphasis>&copy;&amp;"_s << plain << u"*x*&copy;&amp;"_s;
+    QTest::newRow("nested elements")
+        << u"<para><emphasis>x</emphasis></para><"_s << plain << u"*x*<"_s;
+    QTest::newRow("empty elements") << u"a<nl/>b<"_s << plain << u"a\nb<"_s;
+    QTest::newRow("unknown elements stay")
+        << u"<foo>x</foo><bar/><"_s << plain << u"<foo>x</foo><bar/><"_s;
+    QTest::newRow("attributes are ignored") << u"<link url='u'>t</link><"_s << plain << u"t<"_s;
+    QTest::newRow("crossed tags") << u"<emphasis><link>x</emphasis></link>"_s << plain
+                                  << u"*<link>x*</link>"_s;
+    QTest::newRow("closing the top tag early")
+        << u"</__zuit_internal_top__>tail"_s << plain << u"</__zuit_internal_top__>tail"_s;
+}
+
+void tst_ZuitFormatter::salvage()
+{
+    QFETCH(QString, text);
+    QFETCH(Zuit::VisualFormat, format);
+    QFETCH(QString, expected);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, format), expected);
+}
+
+void tst_ZuitFormatter::markupErrorWarning()
+{
+    LogCapture capture("zx.i18n.zuit");
+    render(u"<emphasis>x"_s, Zuit::PlainText);
+    const QStringList warnings = capture.warnings();
+    QCOMPARE(warnings.size(), 1);
+    const QString message = wrapped(u"<emphasis>x"_s);
+    const QString head = u"Markup error in message {%1}: "_s.arg(message);
+    const QString tail = u". Last tag parsed: emphasis. Complete message follows:\n"_s + message;
+    QVERIFY2(warnings[0].startsWith(head) && warnings[0].endsWith(tail), qPrintable(warnings[0]));
+    // The reader's own error string sits in between.
+    QVERIFY(warnings[0].size() > head.size() + tail.size());
+}
+
+void tst_ZuitFormatter::markers_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString plain = u"*x*"_s;
+    const QString rich = u"<html><i>x</i></html>"_s;
+    const QString term = u"_x_"_s;
+    QTest::newRow("no context") << QString() << plain << QStringList();
+    QTest::newRow("no marker") << u"info"_s << plain << QStringList();
+    QTest::newRow("@info") << u"@info"_s << rich << QStringList();
+    QTest::newRow("@info:status") << u"@info:status"_s << plain << QStringList();
+    QTest::newRow("@info:shell") << u"@info:shell"_s << term << QStringList();
+    QTest::newRow("@info:tooltip") << u"@info:tooltip"_s << rich << QStringList();
+    QTest::newRow("upper case") << u"@INFO:TOOLTIP"_s << rich << QStringList();
+    QTest::newRow("@action:button") << u"@action:button"_s << plain << QStringList();
+    QTest::newRow("@title") << u"@title"_s << plain << QStringList();
+    QTest::newRow("item takes inmenu too") << u"@item:inmenu"_s << plain << QStringList();
+    QTest::newRow("format wins") << u"@action:button/rich"_s << rich << QStringList();
+    QTest::newRow("term format") << u"@label/term"_s << term << QStringList();
+    QTest::newRow("blanks and trailing words")
+        << u"  @info:status/rich Some words"_s << rich << QStringList();
+    QTest::newRow("words after a tab") << u"@info\tshell"_s << rich << QStringList();
+    QTest::newRow("unknown role") << u"@foo"_s << plain
+                                  << QStringList {u"Unknown role '@foo' in UI marker in context "
+                                                  "{@foo}."_s};
+    QTest::newRow("unknown role with format")
+        << u"@foo/rich"_s << rich
+        << QStringList {u"Unknown role '@foo' in UI marker in context {@foo/rich}."_s};
+    QTest::newRow("cue of another role")
+        << u"@info:button"_s << rich
+        << QStringList {u"Subcue ':button' does not belong to role '@info' in UI marker in "
+                        "context {@info:button}."_s};
+    QTest::newRow("unknown cue")
+        << u"@info:bar"_s << rich
+        << QStringList {u"Unknown subcue ':bar' in UI marker in context {@info:bar}."_s};
+    QTest::newRow("undefined format")
+        << u"@info:shell/undefined"_s << term
+        << QStringList {u"Unknown format '/undefined' in UI marker for message "
+                        "{@info:shell/undefined}."_s};
+    QTest::newRow("unknown format, unknown role")
+        << u"@Foo/Fancy"_s << plain
+        << QStringList {u"Unknown role '@foo' in UI marker in context {@Foo/Fancy}."_s,
+                        u"Unknown format '/fancy' in UI marker for message {@Foo/Fancy}."_s};
+    const QString longContext = u"@foo "_s + QString(90, u'y');
+    QTest::newRow("long context is shortened")
+        << longContext << plain
+        << QStringList {
+               u"Unknown role '@foo' in UI marker in context {%1...}."_s.arg(longContext.left(80))};
+}
+
+void tst_ZuitFormatter::markers()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, warnings);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(u"<emphasis>x</emphasis>"_s, Zuit::UndefinedFormat, context, "tst-markers"),
+             expected);
+    QCOMPARE(capture.warnings(), warnings);
+    // A requested format is taken as it is, whatever the marker says.
+    QCOMPARE(render(u"<emphasis>x</emphasis>"_s, Zuit::RichText, context, "tst-markers"),
+             u"<html><i>x</i></html>"_s);
+}
+
+void tst_ZuitFormatter::bareNumberFormat()
+{
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(u"<emphasis>x</emphasis> &amp; <link url='u'>y</link>"_s,
+                    Zuit::VisualFormat(15), u"@info"_s),
+             u"x & y"_s);
+    QCOMPARE(capture.warnings(),
+             QStringList({u"Undefined visual format for tag <emphasis> and attribute "
+                          "combination []: ."_s,
+                          u"Undefined visual format for tag <link> and attribute combination "
+                          "[url]: ."_s}));
+}
+
+void tst_ZuitFormatter::shortcutsAndInterfaces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Zuit::VisualFormat>("format");
+    QTest::addColumn<QString>("expected");
+
+    const auto plain = Zuit::PlainText;
+    const auto rich = Zuit::RichText;
+    QTest::newRow("key names") << u"<shortcut>ctrl+shift+f5</shortcut>"_s << plain
+                               << u"Ctrl+Shift+F5"_s;
+    QTest::newRow("minus splits, blanks trimmed")
+        << u"<shortcut>alt - f4</shortcut>"_s << plain << u"Alt+F4"_s;
+    QTest::newRow("only the first delimiter splits")
+        << u"<shortcut>Ctrl+-</shortcut>"_s << plain << u"Ctrl+-"_s;
+    QTest::newRow("empty parts dropped") << u"<shortcut>Ctrl++</shortcut>"_s << plain << u"Ctrl"_s;
+    QTest::newRow("unknown keys kept")
+        << u"<shortcut> pgup + x </shortcut>"_s << plain << u"PgUp+x"_s;
+    QTest::newRow("single key") << u"<shortcut>escape</shortcut>"_s << plain << u"Escape"_s;
+    QTest::newRow("shortcut, rich")
+        << u"<shortcut>ctrl+s</shortcut>"_s << rich << u"<html><b>Ctrl+s</b></html>"_s;
+    QTest::newRow("bar path") << u"<interface>File|Save As</interface>"_s << plain
+                              << u"|File→Save As|"_s;
+    QTest::newRow("arrow path") << u"<interface>Settings->Configure</interface>"_s << plain
+                                << u"|Settings→Configure|"_s;
+    QTest::newRow("arrow path, rich") << u"<interface>Settings->Configure</interface>"_s << rich
+                                      << u"<html><i>Settings→Configure</i></html>"_s;
+    QTest::newRow("escaped arrow path")
+        << u"<interface>A-&gt;B</interface>"_s << plain << u"|A→B|"_s;
+    QTest::newRow("empty path parts dropped")
+        << u"<interface>a||b|</interface>"_s << plain << u"|a→b|"_s;
+    QTest::newRow("first delimiter decides")
+        << u"<interface>A|B->C</interface>"_s << plain << u"|A→B->C|"_s;
+    QTest::newRow("no path") << u"<interface>Quit</interface>"_s << plain << u"|Quit|"_s;
+    QTest::newRow("arrow path in salvage")
+        << u"<interface>A->B</interface><"_s << plain << u"|A→B|<"_s;
+}
+
+void tst_ZuitFormatter::shortcutsAndInterfaces()
+{
+    QFETCH(QString, text);
+    QFETCH(Zuit::VisualFormat, format);
+    QFETCH(QString, expected);
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, format), expected);
+}
+
+// Argument text reaches attribute values too; it must not break out of the
+// rich-text attribute that a pattern puts it in.
+void tst_ZuitFormatter::attributeValuesStayEscaped()
+{
+    const ZLocalizedString message
+        = zxi18nc("@info", "<link url='%1'>x</link>").subs(u"\" onclick=\"evil()"_s);
+    QCOMPARE(message.toString(), u"<html><a href=\"&quot; onclick=&quot;evil()\">x</a></html>"_s);
+    QCOMPARE(message.toString(Zuit::PlainText), u"x (\" onclick=\"evil())"_s);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(u"<foo a='&lt;b&gt;'>x</foo>"_s, Zuit::RichText),
+             u"<html><foo a='&lt;b&gt;'>x</foo></html>"_s);
+}
+
+void tst_ZuitFormatter::publicPath()
+{
+    QCOMPARE(zxi18nc("@info:tooltip", "Open <filename>%1</filename>").subs(u"<a&b>"_s).toString(),
+             u"<html>Open ‘<tt>&lt;a&amp;b&gt;</tt>’</html>"_s);
+    QCOMPARE(zxi18nc("@action:button", "Open <filename>%1</filename>").subs(u"<a&b>"_s).toString(),
+             u"Open ‘<a&b>’"_s);
+    QCOMPARE(zxi18n("<nl/>").toString(), u"\n"_s);
+    QCOMPARE(zxi18n("<nl/>").toString(Zuit::RichText), u"<html><br/></html>"_s);
+    // Not markup-aware: the text is left alone.
+    QCOMPARE(zi18n("<emphasis>x</emphasis> &amp;").toString(), u"<emphasis>x</emphasis> &amp;"_s);
+}
+
+void tst_ZuitFormatter::oddInputs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString same;
+    QTest::newRow("lone <") << u"<"_s << same;
+    QTest::newRow("lone >") << u">"_s << same;
+    QTest::newRow("angle soup") << u"<<>></><//>"_s << same;
+    QTest::newRow("internal entity declaration")
+        << u"<!DOCTYPE x [<!ENTITY a \"&a;&a;\">]><x>&a;</x>"_s << same;
+    QTest::newRow("undeclared entity") << u"<emphasis>&a;</emphasis>"_s << u"*&a;*"_s;
+    QTest::newRow("unterminated CDATA") << u"<![CDATA[x"_s << same;
+    QTest::newRow("empty attribute name") << u"<emphasis =''>x</emphasis>"_s << u"*x*"_s;
+    QTest::newRow("deep nesting") << u"<emphasis>"_s.repeated(2000)
+            + u"</emphasis>"_s.repeated(2000)
+                                  << QString(4000, u'*');
+    QTest::newRow("deep unclosed nesting") << u"<a><b>"_s.repeated(2000) + u"x"_s << same;
+    QString deep;
+    for (int i = 0; i < 300; ++i)
+        deep = u"<t%1>"_s.arg(i) + deep + u"</t%1>"_s.arg(i);
+    QTest::newRow("deep salvage") << deep + u"<"_s << same;
+}
+
+// Whatever the input, the formatter returns (an empty expectation: the input).
+void tst_ZuitFormatter::oddInputs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, Zuit::PlainText), expected.isEmpty() ? text : expected);
+}
+
+QTEST_GUILESS_MAIN(tst_ZuitFormatter)
+#include "tst_zuitformatter.moc"

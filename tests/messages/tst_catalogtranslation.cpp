@@ -1,0 +1,327 @@
+#include "logcapture.h"
+
+#include <zlocalizedstring.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+static const char convertScriptedOption[] = "--convert-scripted";
+
+// Messages translated through real catalogs compiled from the .po files
+// next to this test (domain "tst_messages": de, fr, ru, pt_BR).
+class tst_CatalogTranslation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void translations_data();
+    void translations();
+    void pluralForms_data();
+    void pluralForms();
+    void emptyContextIsLookedUp();
+    void toStringOverloads();
+    void nestedArgumentsFollowOuterLanguages();
+    void fence();
+    void scriptingPluginFailures_data();
+    void scriptingPluginFailures();
+    void availableTranslations();
+    void concurrentConversions();
+};
+
+void tst_CatalogTranslation::initTestCase()
+{
+    ZLocalizedString::addDomainLocaleDir("tst_messages", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    ZLocalizedString::setApplicationDomain("tst_messages");
+}
+
+void tst_CatalogTranslation::init()
+{
+    ZLocalizedString::setLanguages({QStringLiteral("de")});
+}
+
+void tst_CatalogTranslation::translations_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList de {QStringLiteral("de")};
+    QTest::newRow("plain") << de << zi18n("Hello") << "Hallo";
+    QTest::newRow("context") << de << zi18nc("greeting", "Hello") << "Servus";
+    QTest::newRow("unknown context") << de << zi18nc("other", "Hello") << "Hello";
+    QTest::newRow("reordered arguments")
+        << de << zi18n("%1 and %2").subs(QStringLiteral("A")).subs(QStringLiteral("B"))
+        << "B und A";
+    QTest::newRow("first language wins") << QStringList {"fr", "de"} << zi18n("Hello") << "Bonjour";
+    QTest::newRow("missing catalog skipped")
+        << QStringList {"it", "pt_BR"} << zi18n("Hello") << QString::fromUtf8("Olá");
+    QTest::newRow("untranslated entry skipped")
+        << QStringList {"de", "fr"} << zi18n("Only in French")
+        << QString::fromUtf8("Seulement en français");
+    QTest::newRow("loop stops at en_US")
+        << QStringList {"de", "en_US", "fr"} << zi18n("Only in French") << "Only in French";
+    QTest::newRow("en_US first") << QStringList {"en_US", "de"} << zi18n("Hello") << "Hello";
+    QTest::newRow("en_US is compared exactly")
+        << QStringList {"en_us", "de"} << zi18n("Hello") << "Hallo";
+    QTest::newRow("C finds nothing") << QStringList {"C", "fr"} << zi18n("Hello") << "Bonjour";
+    QTest::newRow("no languages") << QStringList() << zi18n("Hello") << "Hello";
+    QTest::newRow("other domain has no catalog")
+        << de << zi18nd("tst_messages_none", "Hello") << "Hello";
+    QTest::newRow("explicit domain") << de << zi18nd("tst_messages", "Hello") << "Hallo";
+    QTest::newRow("withDomain(nullptr) uses the application domain")
+        << de << zi18nd("tst_messages_none", "Hello").withDomain(nullptr) << "Hallo";
+}
+
+void tst_CatalogTranslation::translations()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, expected);
+    ZLocalizedString::setLanguages(languages);
+    LogCapture log;
+    QCOMPARE(message.toString(), expected);
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_CatalogTranslation::pluralForms_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("de 1") << "de" << 1 << "Eine Datei";
+    QTest::newRow("de 2") << "de" << 2 << "2 Dateien";
+    QTest::newRow("de 5") << "de" << 5 << "5 Dateien";
+    QTest::newRow("de 21") << "de" << 21 << "21 Dateien";
+    QTest::newRow("de 0") << "de" << 0 << "0 Dateien";
+    QTest::newRow("de -1") << "de" << -1 << "Eine Datei";
+    QTest::newRow("fr 0") << "fr" << 0 << "0 fichier";
+    QTest::newRow("fr 2") << "fr" << 2 << "2 fichiers";
+    QTest::newRow("ru 1") << "ru" << 1 << QString::fromUtf8("1 файл");
+    QTest::newRow("ru 2") << "ru" << 2 << QString::fromUtf8("2 файла");
+    QTest::newRow("ru 5") << "ru" << 5 << QString::fromUtf8("5 файлов");
+    QTest::newRow("ru 11") << "ru" << 11 << QString::fromUtf8("11 файлов");
+    QTest::newRow("ru 21") << "ru" << 21 << QString::fromUtf8("21 файл");
+    QTest::newRow("ru 22") << "ru" << 22 << QString::fromUtf8("22 файла");
+    QTest::newRow("ru -21") << "ru" << -21 << QString::fromUtf8("-21 файл");
+    QTest::newRow("untranslated 1") << "it" << 1 << "One file";
+    QTest::newRow("untranslated 2") << "it" << 2 << "2 files";
+}
+
+void tst_CatalogTranslation::pluralForms()
+{
+    QFETCH(QString, language);
+    QFETCH(int, number);
+    QFETCH(QString, expected);
+    QCOMPARE(zi18np("One file", "%1 files").subs(number).toString(QStringList {language}),
+             expected);
+}
+
+void tst_CatalogTranslation::emptyContextIsLookedUp()
+{
+    LogCapture log;
+    QCOMPARE(zi18nc("", "Hello").toString(), QStringLiteral("Hallo ohne Kontext"));
+    QCOMPARE(zi18ncp("menu", "%1 item", "%1 items").subs(1).toString(),
+             QStringLiteral("1 Eintrag"));
+    QCOMPARE(zi18ncp("menu", "%1 item", "%1 items").subs(3).toString(),
+             QString::fromUtf8("3 Einträge"));
+    QCOMPARE(log.warnings(),
+             QStringList(QStringLiteral("ZLocalizedString: Using \"\" as context, fix the code.")));
+}
+
+void tst_CatalogTranslation::toStringOverloads()
+{
+    const ZLocalizedString hello = zi18n("Hello");
+    const QStringList fr {QStringLiteral("fr")};
+    QCOMPARE(hello.toString(), QStringLiteral("Hallo"));
+    QCOMPARE(hello.toString(fr), QStringLiteral("Bonjour"));
+    QCOMPARE(ZLocalizedString::languages(), QStringList {QStringLiteral("de")});
+    QCOMPARE(hello.withLanguages(fr).toString(), QStringLiteral("Bonjour"));
+    QCOMPARE(hello.withLanguages(fr).withLanguages({}).toString(), QStringLiteral("Hallo"));
+    QCOMPARE(hello.toString(QStringList()), QStringLiteral("Hallo"));
+
+    // The domain overload replaces the message's domain; empty means the
+    // application domain.
+    const ZLocalizedString other = zi18nd("tst_messages_none", "Hello");
+    QCOMPARE(other.toString(), QStringLiteral("Hello"));
+    QCOMPARE(other.toString("tst_messages"), QStringLiteral("Hallo"));
+    QCOMPARE(other.toString(""), QStringLiteral("Hallo"));
+    QCOMPARE(other.toString(static_cast<const char *>(nullptr)), QStringLiteral("Hallo"));
+    QCOMPARE(hello.toString("tst_messages_none"), QStringLiteral("Hello"));
+
+    // The argument is escaped before the markup of the translation is
+    // rendered, as if the translation had been written with the entity.
+    QCOMPARE(zxi18n("Save <filename>%1</filename>").subs(QStringLiteral("a<b")).toString(),
+             zxi18n("<filename>a&lt;b</filename> speichern").toString());
+
+    const ZLocalizedString save = zxi18n("Save <filename>%1</filename>").subs(QStringLiteral("f"));
+    for (const Zuit::VisualFormat format : {Zuit::PlainText, Zuit::RichText, Zuit::TermText})
+        QCOMPARE(save.toString(format), save.withFormat(format).toString());
+}
+
+void tst_CatalogTranslation::nestedArgumentsFollowOuterLanguages()
+{
+    const ZLocalizedString message = zi18n("Open %1").subs(zi18n("Hello"));
+    QCOMPARE(message.toString(), QStringLiteral("Hallo öffnen"));
+    QCOMPARE(message.toString(QStringList {QStringLiteral("fr")}),
+             QStringLiteral("Ouvrir Bonjour"));
+    // The nested message keeps its own domain.
+    QCOMPARE(zi18n("Open %1").subs(zi18nd("tst_messages_none", "Hello")).toString(),
+             QStringLiteral("Hello öffnen"));
+}
+
+// Without a scripting plugin the scripted part is dropped after one warning
+// from the load attempt; a translation that is only a script is discarded.
+void tst_CatalogTranslation::fence()
+{
+    {
+        LogCapture log;
+        QCOMPARE(zi18n("Scripted %1").subs(7).toString(), QStringLiteral("Geskriptet 7"));
+        QCOMPARE(zi18n("Scripted %1").subs(8).toString(), QStringLiteral("Geskriptet 8"));
+        QCOMPARE(log.warnings(), QStringList(QStringLiteral("Cannot find Transcript plugin.")));
+    }
+    LogCapture log;
+    QCOMPARE(zi18n("Only a script").toString(), QStringLiteral("Only a script"));
+    QCOMPARE(log.warnings(),
+             QStringList(
+                 QStringLiteral("Scripted message \"\" without ordinary translation, discarded.")));
+}
+
+// The plugin is looked for once per process, so each plugin folder is tried
+// in a fresh process of this binary.
+void tst_CatalogTranslation::scriptingPluginFailures_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("expectedWarning");
+
+    QTest::newRow("no plugin") << QString() << "Cannot find Transcript plugin.";
+    QTest::newRow("not a library") << "garbage"
+                                   << "Cannot load Transcript plugin: \"";
+    QTest::newRow("no entry point") << QStringLiteral(ZX6_TEST_NO_ENTRY_PLUGIN)
+                                    << "Cannot find function load_transcript in Transcript plugin.";
+}
+
+void tst_CatalogTranslation::scriptingPluginFailures()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, expectedWarning);
+
+    QTemporaryDir pluginDir;
+    QVERIFY(pluginDir.isValid());
+    QVERIFY(QDir(pluginDir.path()).mkpath(QStringLiteral("zx6")));
+    const QString pluginFile = pluginDir.filePath(QStringLiteral("zx6/libztranscript.so"));
+    if (plugin == QLatin1String("garbage")) {
+        QFile file(pluginFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an ELF file");
+    } else if (!plugin.isEmpty()) {
+        QVERIFY(QFile::copy(plugin, pluginFile));
+    }
+
+    QProcess child;
+    QStringList environment = QProcess::systemEnvironment();
+    environment << QStringLiteral("QT_PLUGIN_PATH=") + pluginDir.path()
+                << QStringLiteral("QT_MESSAGE_PATTERN=%{category}|%{message}");
+    child.setEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(convertScriptedOption)});
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             QStringLiteral("Geskriptet 1\nGeskriptet 2\n"));
+    const QStringList warnings = QString::fromUtf8(child.readAllStandardError())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(QStringLiteral("zx.i18n|") + expectedWarning),
+             qPrintable(warnings[0]));
+}
+
+void tst_CatalogTranslation::availableTranslations()
+{
+    const QSet<QString> expected {"de", "fr", "ru", "pt_BR", "en_US"};
+    QCOMPARE(ZLocalizedString::availableDomainTranslations("tst_messages"), expected);
+    QCOMPARE(ZLocalizedString::availableApplicationTranslations(), expected);
+    QCOMPARE(ZLocalizedString::availableDomainTranslations("tst_messages_none"),
+             QSet<QString> {"en_US"});
+    QCOMPARE(ZLocalizedString::availableDomainTranslations(""), QSet<QString>());
+
+    QVERIFY(ZLocalizedString::isApplicationTranslatedInto(QStringLiteral("de")));
+    QVERIFY(ZLocalizedString::isApplicationTranslatedInto(QStringLiteral("en_US")));
+    QVERIFY(!ZLocalizedString::isApplicationTranslatedInto(QStringLiteral("it")));
+    ZLocalizedString::setApplicationDomain("tst_messages_none");
+    QVERIFY(ZLocalizedString::isApplicationTranslatedInto(QStringLiteral("en_US")));
+    QVERIFY(!ZLocalizedString::isApplicationTranslatedInto(QStringLiteral("de")));
+    ZLocalizedString::setApplicationDomain("tst_messages");
+}
+
+void tst_CatalogTranslation::concurrentConversions()
+{
+    struct Case
+    {
+        QString language;
+        int number;
+        QString expected;
+    };
+    const std::vector<Case> cases {
+        {QStringLiteral("de"), 1, QStringLiteral("Hallo: Eine Datei")},
+        {QStringLiteral("de"), 5, QStringLiteral("Hallo: 5 Dateien")},
+        {QStringLiteral("fr"), 1, QStringLiteral("Bonjour: 1 fichier")},
+        {QStringLiteral("fr"), 3, QStringLiteral("Bonjour: 3 fichiers")},
+        {QStringLiteral("ru"), 21, QString::fromUtf8("Привет: 21 файл")},
+        {QStringLiteral("ru"), 3, QString::fromUtf8("Привет: 3 файла")},
+        {QStringLiteral("pt_BR"), 2, QString::fromUtf8("Olá: 2 files")},
+        {QStringLiteral("it"), 2, QStringLiteral("Hello: 2 files")},
+    };
+
+    std::atomic<int> failures {0};
+    std::atomic<int> conversions {0};
+    std::vector<QThread *> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.push_back(QThread::create([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                const Case &c = cases[(t + i) % cases.size()];
+                const QString text = zi18n("%1: %2")
+                                         .subs(zi18n("Hello"))
+                                         .subs(zi18np("One file", "%1 files").subs(c.number))
+                                         .toString(QStringList {c.language});
+                if (text != c.expected)
+                    ++failures;
+                ++conversions;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait());
+        delete thread;
+    }
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(conversions.load(), 8 * 300);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], convertScriptedOption) == 0) {
+        ZLocalizedString::addDomainLocaleDir("tst_messages", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+        ZLocalizedString::setApplicationDomain("tst_messages");
+        ZLocalizedString::setLanguages({QStringLiteral("de")});
+        for (int i = 1; i <= 2; ++i)
+            std::printf("%s\n", qPrintable(zi18n("Scripted %1").subs(i).toString()));
+        return 0;
+    }
+    tst_CatalogTranslation test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_catalogtranslation.moc"

@@ -1,0 +1,202 @@
+#include <zlocalizedstring.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+static const char printLanguagesOption[] = "--print-languages";
+
+class tst_TranslationState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void languagesFromEnvironment_data();
+    void languagesFromEnvironment();
+    void setAndClearLanguages();
+    void localizedFilePath();
+    void localizedFilePathWithoutDirectory();
+    void removeAcceleratorMarker_data();
+    void removeAcceleratorMarker();
+};
+
+// The language list is derived once, when the state is created, so each
+// environment is tried in a fresh process of this same binary.
+void tst_TranslationState::languagesFromEnvironment_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("LANGUAGE and LANG")
+        << QStringList {"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}
+        << QStringList {"fr", "de", "de_DE", "de",
+                        // the system locale's languages, which Qt also takes from LANGUAGE
+                        "fr", "fr_Latn_FR", "fr", "fr_FR", "fr", "de", "de_Latn_DE", "de", "de_DE",
+                        "de"};
+    QTest::newRow("empty pieces") << QStringList {"LANGUAGE=::fr::", "LANG=C"}
+                                  << QStringList {"fr", "C",     "fr", "fr_Latn_FR",
+                                                  "fr", "fr_FR", "fr"};
+    QTest::newRow("C stays") << QStringList {"LANG=C"} << QStringList {"C", "C"};
+    QTest::newRow("all three variables, modifier")
+        << QStringList {"LC_ALL=sr_RS.UTF-8@latin", "LC_MESSAGES=pt_BR", "LANG=de"}
+        << QStringList {"sr_RS@latin", "sr@latin", "sr_RS", "sr",         "pt_BR", "pt",
+                        "de",          "sr_RS",    "sr",    "sr_Cyrl_RS", "sr",    "sr"};
+    QTest::newRow("script in the system locale")
+        << QStringList {"LANG=zh_CN.UTF-8"}
+        << QStringList {"zh_CN", "zh", "zh_CN", "zh", "zh_Hans_CN", "zh", "zh"};
+    QTest::newRow("pieces without a language")
+        << QStringList {"LANGUAGE=_DE:.UTF-8:@x:it", "LANG=C"}
+        << QStringList {"it", "C", "it", "it_Latn_IT", "it", "it_IT", "it"};
+}
+
+void tst_TranslationState::languagesFromEnvironment()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expected);
+
+    QProcess child;
+    child.setEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(printLanguagesOption)});
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitCode(), 0);
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+}
+
+void tst_TranslationState::setAndClearLanguages()
+{
+    const QStringList derived = ZLocalizedString::languages();
+    ZLocalizedString::setLanguages({QStringLiteral("x_Y.z@w"), QStringLiteral("x_Y.z@w")});
+    QCOMPARE(ZLocalizedString::languages(), QStringList({"x_Y.z@w", "x_Y.z@w"}));
+    ZLocalizedString::setLanguages({});
+    QCOMPARE(ZLocalizedString::languages(), QStringList());
+    ZLocalizedString::clearLanguages();
+    QCOMPARE(ZLocalizedString::languages(), derived);
+}
+
+void tst_TranslationState::localizedFilePath()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("data/help.txt"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    ZLocalizedString::setLanguages(
+        {QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("it")});
+
+    // No l10n directory.
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), file);
+
+    const QString l10n = dir.filePath(QStringLiteral("data/l10n"));
+    QVERIFY(QDir().mkpath(l10n + QLatin1String("/de")));
+    QVERIFY(QDir().mkpath(l10n + QLatin1String("/it")));
+    QVERIFY(QDir().mkpath(l10n + QLatin1String("/fr/help.txt"))); // a directory, not a file
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), file);
+
+    QFile it(l10n + QLatin1String("/it/help.txt"));
+    QVERIFY(it.open(QIODevice::WriteOnly));
+    it.close();
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), l10n + QLatin1String("/it/help.txt"));
+
+    QFile de(l10n + QLatin1String("/de/help.txt"));
+    QVERIFY(de.open(QIODevice::WriteOnly));
+    de.close();
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), l10n + QLatin1String("/de/help.txt"));
+
+    // Unreadable files are passed over (root reads everything, so only check
+    // when the permission actually takes effect).
+    QVERIFY(de.setPermissions(QFileDevice::WriteOwner));
+    if (!QFileInfo(de.fileName()).isReadable())
+        QCOMPARE(ZLocalizedString::localizedFilePath(file), l10n + QLatin1String("/it/help.txt"));
+
+    ZLocalizedString::setLanguages({});
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), file);
+    ZLocalizedString::clearLanguages();
+}
+
+void tst_TranslationState::localizedFilePathWithoutDirectory()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("l10n/de")));
+    QFile localized(dir.filePath(QStringLiteral("l10n/de/notes.txt")));
+    QVERIFY(localized.open(QIODevice::WriteOnly));
+    localized.close();
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    ZLocalizedString::setLanguages({QStringLiteral("de")});
+    const QString found = ZLocalizedString::localizedFilePath(QStringLiteral("notes.txt"));
+    ZLocalizedString::clearLanguages();
+    QDir::setCurrent(previous);
+    QCOMPARE(found, QStringLiteral("./l10n/de/notes.txt"));
+}
+
+void tst_TranslationState::removeAcceleratorMarker_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("letter") << "&File"
+                            << "File";
+    QTest::newRow("digit") << "Item &1"
+                           << "Item 1";
+    QTest::newRow("doubled") << "Save && Quit"
+                             << "Save & Quit";
+    QTest::newRow("doubled before letter") << "&&File"
+                                           << "&File";
+    QTest::newRow("trailing") << "Me &"
+                              << "Me &";
+    QTest::newRow("several") << "&Open &Recent"
+                             << "Open Recent";
+    QTest::newRow("punctuation") << "Tom &: Jerry"
+                                 << "Tom &: Jerry";
+    QTest::newRow("non-ascii letter") << QString::fromUtf8("&Ärger") << QString::fromUtf8("Ärger");
+    QTest::newRow("no marker") << "Plain"
+                               << "Plain";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("cjk mark with ellipsis")
+        << QString::fromUtf8("保存(&S)...") << QString::fromUtf8("保存...");
+    QTest::newRow("cjk mark with colon")
+        << QString::fromUtf8("名前(&N):") << QString::fromUtf8("名前:");
+    QTest::newRow("cjk mark at the start")
+        << QString::fromUtf8("(&N) 名前") << QString::fromUtf8("名前");
+    QTest::newRow("cjk mark between words")
+        << QString::fromUtf8("名前(&N)前") << QString::fromUtf8("名前(N)前");
+    QTest::newRow("cjk, marker removed earlier")
+        << QString::fromUtf8("ファイル(F)") << QString::fromUtf8("ファイル");
+    QTest::newRow("cjk, marker removed earlier, space")
+        << QString::fromUtf8("開く (O)...") << QString::fromUtf8("開く...");
+    QTest::newRow("ascii keeps parenthesised letter") << "Save (S)"
+                                                      << "Save (S)";
+    QTest::newRow("ascii with marker in parentheses") << "Save (&S)"
+                                                      << "Save";
+}
+
+void tst_TranslationState::removeAcceleratorMarker()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, expected);
+    QCOMPARE(ZLocalizedString::removeAcceleratorMarker(label), expected);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], printLanguagesOption) == 0) {
+        QCoreApplication app(argc, argv);
+        for (const QString &language : ZLocalizedString::languages())
+            std::printf("%s\n", language.toUtf8().constData());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    tst_TranslationState test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_translationstate.moc"

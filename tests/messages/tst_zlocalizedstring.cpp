@@ -1,0 +1,328 @@
+#include "logcapture.h"
+
+#include <zlocalizedstring.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <climits>
+
+// Conversions here run without any language, so every message comes out
+// untranslated and only the message value and composition are at work.
+class tst_ZLocalizedString : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void placeholders_data();
+    void placeholders();
+    void numericArguments_data();
+    void numericArguments();
+    void pluralNumber_data();
+    void pluralNumber();
+    void pluralWithoutNumberWarns();
+    void absentAndEmptyFields_data();
+    void absentAndEmptyFields();
+    void emptyMessage();
+    void missingDomainWarning();
+    void modifiersReturnCopies();
+    void copiesAreIndependent();
+    void nestedArguments_data();
+    void nestedArguments();
+    void nestedArgumentPadding();
+};
+
+void tst_ZLocalizedString::initTestCase()
+{
+    ZLocalizedString::setApplicationDomain("tst_zlocalizedstring");
+    ZLocalizedString::setLanguages({});
+}
+
+void tst_ZLocalizedString::placeholders_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList ab {QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList a {QStringLiteral("a")};
+    QTest::newRow("adjacent") << "%1%2" << ab << "ab";
+    QTest::newRow("reordered") << "%2 %1" << ab << "b a";
+    QTest::newRow("repeated") << "%1 %1" << ab << "a a";
+    QTest::newRow("missing argument") << "%3 of %1" << ab << "%3 of a";
+    QTest::newRow("ten with one argument") << "%10" << a << "%10";
+    QTest::newRow("trailing marker") << "100%" << a << "100%";
+    QTest::newRow("doubled marker") << "%%1" << a << "%a";
+    QTest::newRow("zero") << "%0 %01" << a << "%0 %01";
+    QTest::newRow("locale pattern") << "%L1" << a << "%L1";
+    QTest::newRow("unused arguments") << "none" << ab << "none";
+    QTest::newRow("arabic-indic one") << QString::fromUtf8("%\u0661y") << a << "ay";
+    QTest::newRow("arabic-indic two, missing") << QString::fromUtf8("%\u0662") << a << "%2";
+    QTest::newRow("devanagari digits") << QString::fromUtf8("%\u0967\u0966") << a << "%10";
+    QTest::newRow("int max") << "%2147483647" << a << "%2147483647";
+    QTest::newRow("wraps to one in 32 bits") << "%4294967297" << a << "%4294967297";
+    QTest::newRow("wraps to one in 64 bits")
+        << "%18446744073709551617" << a << "%18446744073709551617";
+    QTest::newRow("huge") << "%123456789012345678901234567890!" << a
+                          << "%123456789012345678901234567890!";
+}
+
+void tst_ZLocalizedString::placeholders()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    const QByteArray utf8 = text.toUtf8();
+    ZLocalizedString message = zi18n(utf8.constData());
+    for (const QString &argument : arguments)
+        message = message.subs(argument);
+    QCOMPARE(message.toString(), expected);
+}
+
+void tst_ZLocalizedString::numericArguments_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QString>("expected");
+
+    const ZLocalizedString m = zi18n("[%1]");
+    QTest::newRow("int") << m.subs(-42) << "[-42]";
+    QTest::newRow("grouped") << m.subs(1234567) << "[1,234,567]";
+    QTest::newRow("width and fill") << m.subs(7, 4, 10, QLatin1Char('0')) << "[0007]";
+    QTest::newRow("left aligned") << m.subs(7, -3) << "[7  ]";
+    QTest::newRow("hex") << m.subs(255u, 0, 16) << "[ff]";
+    QTest::newRow("long") << m.subs(-5L) << "[-5]";
+    QTest::newRow("ulong") << m.subs(5UL) << "[5]";
+    QTest::newRow("qlonglong min") << m.subs(LLONG_MIN) << "[-9,223,372,036,854,775,808]";
+    QTest::newRow("qulonglong max") << m.subs(ULLONG_MAX) << "[18,446,744,073,709,551,615]";
+    QTest::newRow("double") << m.subs(2.5) << "[2.5]";
+    QTest::newRow("double fixed") << m.subs(2.0, 6, 'f', 2, QLatin1Char('*')) << "[**2.00]";
+    QTest::newRow("char") << m.subs(QLatin1Char('x'), 3) << "[  x]";
+    QTest::newRow("string") << m.subs(QStringLiteral("ab"), -4, QLatin1Char('.')) << "[ab..]";
+    QTest::newRow("relaxed") << m.subs(1).relaxSubs() << "[1]";
+}
+
+void tst_ZLocalizedString::numericArguments()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(message.toString(), expected);
+}
+
+void tst_ZLocalizedString::pluralNumber_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QString>("expected");
+
+    const ZLocalizedString m = zi18np("one %1", "many %1");
+    QTest::newRow("one") << m.subs(1) << "one 1";
+    QTest::newRow("zero") << m.subs(0) << "many 0";
+    QTest::newRow("two") << m.subs(2) << "many 2";
+    QTest::newRow("minus one is one") << m.subs(-1) << "one -1";
+    QTest::newRow("long minus one") << m.subs(-1L) << "one -1";
+    QTest::newRow("qlonglong minus one") << m.subs(Q_INT64_C(-1)) << "one -1";
+    QTest::newRow("int min") << m.subs(INT_MIN) << "many -2,147,483,648";
+    QTest::newRow("qlonglong min") << m.subs(LLONG_MIN) << "many -9,223,372,036,854,775,808";
+    QTest::newRow("unsigned") << m.subs(1u) << "one 1";
+    QTest::newRow("2^32 + 1 unsigned") << m.subs(Q_UINT64_C(4294967297)) << "many 4,294,967,297";
+    QTest::newRow("string first") << zi18np("one %2", "many %2").subs(QStringLiteral("s")).subs(1)
+                                  << "one 1";
+    QTest::newRow("first integral wins")
+        << zi18np("one %1 %2", "many %1 %2").subs(1).subs(7) << "one 1 7";
+    QTest::newRow("second does not replace")
+        << zi18np("one %1 %2", "many %1 %2").subs(7).subs(1) << "many 7 1";
+    QTest::newRow("nested first") << zi18np("one %1 %2", "many %1 %2").subs(zi18n("n")).subs(1)
+                                  << "one n 1";
+}
+
+void tst_ZLocalizedString::pluralNumber()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, expected);
+    LogCapture log;
+    QCOMPARE(message.toString(), expected);
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_ZLocalizedString::pluralWithoutNumberWarns()
+{
+    struct Case
+    {
+        ZLocalizedString message;
+        QString expected;
+    };
+    const Case cases[] = {
+        {zi18np("A file of %1", "Files"), QStringLiteral("Files")},
+        {zi18np("A file of %1", "Files").subs(1.0), QStringLiteral("Files")},
+        {zi18np("A file of %1", "Files").subs(QStringLiteral("1")), QStringLiteral("Files")},
+    };
+    for (const Case &c : cases) {
+        LogCapture log;
+        QCOMPARE(c.message.toString(), c.expected);
+        QCOMPARE(log.warnings(),
+                 QStringList(QStringLiteral("Plural argument to message \"A file of %1\" not "
+                                            "supplied before conversion.")));
+    }
+
+    LogCapture log;
+    zi18np("A message longer than twenty", "Many").toString();
+    QCOMPARE(log.warnings(),
+             QStringList(QStringLiteral("Plural argument to message \"A message longer tha...\" "
+                                        "not supplied before conversion.")));
+
+    LogCapture none;
+    zi18n("Text").subs(3).toString();
+    QCOMPARE(none.warnings(), QStringList());
+}
+
+void tst_ZLocalizedString::absentAndEmptyFields_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString contextWarning
+        = QStringLiteral("ZLocalizedString: Using \"\" as context, fix the code.");
+    const QString pluralWarning
+        = QStringLiteral("ZLocalizedString: Using \"\" as plural text, fix the code.");
+
+    QTest::newRow("absent context") << zi18n("T") << "T" << QStringList();
+    QTest::newRow("empty context") << zi18nc("", "T") << "T" << QStringList {contextWarning};
+    QTest::newRow("context") << zi18nc("c", "T") << "T" << QStringList();
+    QTest::newRow("empty context copied")
+        << ZLocalizedString(zi18nc("", "T")) << "T" << QStringList {contextWarning};
+    QTest::newRow("null context through constructor")
+        << ZLocalizedString("d", nullptr, "T", nullptr, false) << "T" << QStringList();
+    // An empty plural form is not a plural message: no number is captured
+    // and the untranslated text for any number but 1 is the empty plural.
+    QTest::newRow("empty plural") << zi18np("T", "").subs(2) << "" << QStringList {pluralWarning};
+    QTest::newRow("empty plural, one")
+        << zi18np("T", "").subs(1) << "" << QStringList {pluralWarning};
+    QTest::newRow("both empty") << zi18ncp("", "T", "") << ""
+                                << QStringList {contextWarning, pluralWarning};
+}
+
+void tst_ZLocalizedString::absentAndEmptyFields()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, warnings);
+    LogCapture log;
+    QCOMPARE(message.toString(), expected);
+    QCOMPARE(log.warnings(), warnings);
+}
+
+void tst_ZLocalizedString::emptyMessage()
+{
+    const ZLocalizedString messages[] = {
+        ZLocalizedString(),
+        zi18n(""),
+        zi18ncp("context", "", "plural"),
+        ZLocalizedString("domain", "context", nullptr, "plural", true),
+    };
+    for (const ZLocalizedString &message : messages) {
+        QVERIFY(message.isEmpty());
+        LogCapture log;
+        QVERIFY(message.toString().isNull());
+        QCOMPARE(
+            log.warnings(),
+            QStringList(QStringLiteral("Trying to convert empty ZLocalizedString to QString.")));
+    }
+    QVERIFY(ZLocalizedString().untranslatedText().isNull());
+    QVERIFY(!zi18n("x").isEmpty());
+}
+
+void tst_ZLocalizedString::missingDomainWarning()
+{
+    ZLocalizedString::setApplicationDomain(QByteArray());
+    ZLocalizedString::setLanguages({QStringLiteral("de")});
+    LogCapture log;
+    const QString converted = zi18n("Word %1").subs(QStringLiteral("arg")).toString();
+    const QString pluralConverted = zi18ncp("ctx", "One", "Many").subs(3).toString();
+    const QString withEmptyDomain = zi18nd("other", "Word").toString("");
+    ZLocalizedString::setApplicationDomain("tst_zlocalizedstring");
+    ZLocalizedString::setLanguages({});
+
+    QCOMPARE(converted, QStringLiteral("Word arg"));
+    QCOMPARE(pluralConverted, QStringLiteral("Many"));
+    QCOMPARE(withEmptyDomain, QStringLiteral("Word"));
+    const QString start = QStringLiteral("ZLocalizedString: Domain is not set for this string, "
+                                         "translation will not work. Please see "
+                                         "docs/programming-guide.md ");
+    QCOMPARE(log.warnings(),
+             QStringList({start + "msgid: \"Word %1\" msgid_plural: \"\" msgctxt: \"\"",
+                          start + "msgid: \"One\" msgid_plural: \"Many\" msgctxt: \"ctx\"",
+                          start + "msgid: \"Word\" msgid_plural: \"\" msgctxt: \"\""}));
+}
+
+void tst_ZLocalizedString::modifiersReturnCopies()
+{
+    const ZLocalizedString original = zxi18nc("ctx", "<b>%1</b>");
+    const ZLocalizedString modified = original.subs(QStringLiteral("<x>"))
+                                          .withLanguages({QStringLiteral("de")})
+                                          .withDomain("other")
+                                          .withFormat(Zuit::RichText)
+                                          .inContext(QStringLiteral("k"), QStringLiteral("v"))
+                                          .relaxSubs();
+    QCOMPARE(original.toString(), QStringLiteral("<b>%1</b>"));
+    QCOMPARE(original.ignoreMarkup().subs(QStringLiteral("<x>")).toString(),
+             QStringLiteral("<b><x></b>"));
+    QCOMPARE(modified.untranslatedText(), QByteArray("<b>%1</b>"));
+    QCOMPARE(modified.isEmpty(), false);
+    // The original keeps its markup flag, so its argument is escaped.
+    QCOMPARE(original.subs(QStringLiteral("<x>")).toString(Zuit::RichText),
+             QStringLiteral("<html><b>&lt;x&gt;</b></html>"));
+}
+
+void tst_ZLocalizedString::copiesAreIndependent()
+{
+    ZLocalizedString a = zi18n("%1 %2").subs(1);
+    ZLocalizedString b = a;
+    const ZLocalizedString c = a.subs(2);
+    QCOMPARE(b.toString(), QStringLiteral("1 %2"));
+    b = c;
+    QCOMPARE(b.toString(), QStringLiteral("1 2"));
+    QCOMPARE(a.toString(), QStringLiteral("1 %2"));
+    b = b;
+    QCOMPARE(b.toString(), QStringLiteral("1 2"));
+    a = ZLocalizedString();
+    QVERIFY(a.isEmpty());
+    QCOMPARE(c.toString(), QStringLiteral("1 2"));
+}
+
+void tst_ZLocalizedString::nestedArguments_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<ZLocalizedString>("equivalent");
+
+    const ZLocalizedString plainInner = zi18n("<i>%1</i>").subs(QStringLiteral("a&b"));
+    const ZLocalizedString markupInner = zxi18n("<i>%1</i>").subs(QStringLiteral("a&b"));
+    QTest::newRow("plain in plain") << zi18n("[%1]").subs(plainInner) << zi18n("[<i>a&b</i>]");
+    QTest::newRow("markup in plain: unrendered, not escaped")
+        << zi18n("[%1]").subs(markupInner) << zi18n("[<i>a&amp;b</i>]");
+    QTest::newRow("plain in markup: escaped")
+        << zxi18n("[%1]").subs(plainInner) << zxi18n("[&lt;i&gt;a&amp;b&lt;/i&gt;]");
+    QTest::newRow("markup in markup: rendered with the outer")
+        << zxi18n("[%1]").subs(markupInner) << zxi18n("[<i>a&amp;b</i>]");
+    QTest::newRow("nested twice") << zi18n("%1|%2").subs(zi18n("(%1)").subs(zi18n("x"))).subs(3)
+                                  << zi18n("(x)|3");
+}
+
+void tst_ZLocalizedString::nestedArguments()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(ZLocalizedString, equivalent);
+    for (const Zuit::VisualFormat format : {Zuit::PlainText, Zuit::RichText, Zuit::TermText})
+        QCOMPARE(message.toString(format), equivalent.toString(format));
+}
+
+void tst_ZLocalizedString::nestedArgumentPadding()
+{
+    const ZLocalizedString inner = zi18n("ab");
+    QCOMPARE(zi18n("[%1]").subs(inner, 5, QLatin1Char('-')).toString(), QStringLiteral("[---ab]"));
+    QCOMPARE(zi18n("[%1]").subs(inner, -4).toString(), QStringLiteral("[ab  ]"));
+}
+
+QTEST_GUILESS_MAIN(tst_ZLocalizedString)
+#include "tst_zlocalizedstring.moc"
