@@ -87,6 +87,8 @@ class Builder:
         place = self.feature_place[feature]
         country = self.place_country[place]
         cell_place[occupied] = place
+        self.cell_land = np.zeros(GRID * GRID, dtype=bool)
+        self.cell_land[occupied] = (fs != 0).any(1)
         cell_zone[occupied], self.border = self.zone_of(zs, country)
         self.border_cells = int(self.border.sum())
         return cell_zone, cell_place
@@ -236,9 +238,10 @@ class Builder:
         """
         zone = cell_zone.reshape(GRID, GRID)
         place = cell_place.reshape(GRID, GRID)
+        water = ~self.cell_land.reshape(GRID, GRID)  # land of no known country stays so
         filled = 0
         while True:
-            wanted = (place == 0) & (zone != 0)
+            wanted = (place == 0) & (zone != 0) & water
             before = filled
             zone_country = self.zone_country[zone]
             for dr, dc in ((-1, 0), (1, 0), (0, -1), (0, 1)):
@@ -250,7 +253,7 @@ class Builder:
             if filled == before:
                 break
         # waters that no coast of their country reaches (atolls) keep the country
-        wanted = (place == 0) & (zone != 0) & (self.zone_country[zone] != 0)
+        wanted = (place == 0) & (zone != 0) & water & (self.zone_country[zone] != 0)
         for country in np.unique(self.zone_country[zone[wanted]]).tolist():
             cells = wanted & (self.zone_country[zone] == country)
             place[cells] = self.country_place[country]

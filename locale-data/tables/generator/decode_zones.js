@@ -1,6 +1,7 @@
 // Decodes the "all zones" product of geo-tz (a quadtree index plus geobuf
 // blobs) into newline-delimited GeoJSON, one feature per polygon piece, with
-// the property "tzid". Leaves that the index stores as plain zone lists cover
+// the properties "tzid" and "zid" (1 + its index in the package's zone list).
+// Leaves that the index stores as plain zone lists cover
 // their whole quad and are written as rectangles.
 //   node decode_zones.js <geo-tz package dir> <output.geojsonl>
 'use strict';
