@@ -99,6 +99,48 @@ bool readStringTable(MoStream &stream, std::uint32_t tableOffset, std::uint32_t 
     return true;
 }
 
+// The hash of the MO format's table: hashpjw over the text up to its NUL.
+std::uint32_t hashString(const char *key, std::size_t length)
+{
+    std::uint32_t hash = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash = (hash << 4) + static_cast<unsigned char>(key[i]);
+        const std::uint32_t high = hash & 0xf0000000u;
+        if (high != 0)
+            hash ^= (high >> 24) ^ high;
+    }
+    return hash;
+}
+
+bool readHashTable(MoStream &stream, std::uint32_t count, std::vector<std::uint32_t> *table)
+{
+    std::uint32_t size, offset;
+    if (!stream.readWord(20, &size) || !stream.readWord(24, &offset))
+        return false;
+    const std::uint64_t bytes = std::uint64_t(size) * 4;
+    if (size < 3 || size <= count || offset > stream.size || bytes > stream.size - offset)
+        return false;
+    table->resize(size);
+    if (!stream.readAt(offset, table->data(), bytes)) {
+        table->clear();
+        return false;
+    }
+    // Entries past the strings, or no free slot to end a probe, make the
+    // table unusable: the sorted keys serve instead.
+    bool hasFreeSlot = false;
+    for (std::uint32_t &slot : *table) {
+        slot = fromFileOrder(slot, stream.swapped);
+        hasFreeSlot = hasFreeSlot || slot == 0;
+        if (slot > count) {
+            table->clear();
+            return false;
+        }
+    }
+    if (!hasFreeSlot)
+        table->clear();
+    return hasFreeSlot;
+}
+
 } // namespace
 
 MessageCatalog::ReadStatus MessageCatalog::read(std::FILE *file,
@@ -124,6 +166,8 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::FILE *file,
                             &result->m_translations))
         return ReadStatus::Failed;
 
+    // Without a usable hash table the sorted keys are searched instead.
+    readHashTable(stream, count, &result->m_hashTable);
     if (result->m_keys[0].length == 0) {
         const MessageString &header = result->m_translations[0];
         result->m_pluralForms.parseHeader(header.data, header.length);
@@ -132,7 +176,49 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::FILE *file,
     return ReadStatus::Loaded;
 }
 
-std::size_t MessageCatalog::lowerBound(const char *key, std::size_t length) const
+MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key,
+                                              std::size_t length) const
+{
+    const MessageString &stored = m_keys[entry];
+    if (stored.length < length || std::memcmp(stored.data, key, length) != 0)
+        return Match::None;
+    if (stored.length == length)
+        return Match::Exact;
+    return stored.data[length] == '\0' ? Match::Plural : Match::None;
+}
+
+std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
+{
+    return m_hashTable.empty() ? findSorted(key, length, preferred)
+                               : findHashed(key, length, preferred);
+}
+
+// Double hashing as the MO format lays it out. The table holds a free slot,
+// and the probes are bounded all the same.
+std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
+                                          Match preferred) const
+{
+    const std::uint32_t size = static_cast<std::uint32_t>(m_hashTable.size());
+    const std::uint32_t hash = hashString(key, length);
+    const std::uint32_t step = 1 + hash % (size - 2);
+    std::ptrdiff_t other = -1;
+    for (std::uint32_t slot = hash % size, probes = 0; probes < size; ++probes) {
+        const std::uint32_t entry = m_hashTable[slot];
+        if (entry == 0)
+            break;
+        const Match match = matchAt(entry - 1, key, length);
+        if (match == preferred)
+            return entry - 1;
+        if (match != Match::None)
+            other = entry - 1;
+        slot = slot >= size - step ? slot - (size - step) : slot + step;
+    }
+    return other;
+}
+
+// Sorted keys put "key" first, then "key\0plural..." right after it.
+std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
+                                          Match preferred) const
 {
     std::size_t low = 0;
     std::size_t high = m_keys.size();
@@ -146,36 +232,27 @@ std::size_t MessageCatalog::lowerBound(const char *key, std::size_t length) cons
         else
             high = middle;
     }
-    return low;
-}
-
-bool MessageCatalog::isExactKey(std::size_t index, const char *key, std::size_t length) const
-{
-    return index < m_keys.size() && m_keys[index].length == length
-        && std::memcmp(m_keys[index].data, key, length) == 0;
-}
-
-// Sorted keys put "key" first, then "key\0plural..." right after it.
-bool MessageCatalog::isPluralKey(std::size_t index, const char *key, std::size_t length) const
-{
-    return index < m_keys.size() && m_keys[index].length > length
-        && m_keys[index].data[length] == '\0' && std::memcmp(m_keys[index].data, key, length) == 0;
+    if (low == m_keys.size())
+        return -1;
+    const Match match = matchAt(low, key, length);
+    if (match == Match::Exact && preferred == Match::Plural && low + 1 < m_keys.size()
+        && matchAt(low + 1, key, length) == Match::Plural)
+        return static_cast<std::ptrdiff_t>(low + 1);
+    return match == Match::None ? -1 : static_cast<std::ptrdiff_t>(low);
 }
 
 const char *MessageCatalog::getTranslatedStrPtr(const char *key, std::size_t length) const
 {
-    const std::size_t index = lowerBound(key, length);
-    if (isExactKey(index, key, length) || isPluralKey(index, key, length))
-        return m_translations[index].data;
-    return nullptr;
+    const std::ptrdiff_t entry = find(key, length, Match::Exact);
+    return entry >= 0 ? m_translations[static_cast<std::size_t>(entry)].data : nullptr;
 }
 
 std::ptrdiff_t MessageCatalog::findPluralEntry(const char *key, std::size_t length) const
 {
-    std::size_t index = lowerBound(key, length);
-    if (isExactKey(index, key, length))
-        ++index;
-    return isPluralKey(index, key, length) ? static_cast<std::ptrdiff_t>(index) : -1;
+    const std::ptrdiff_t entry = find(key, length, Match::Plural);
+    if (entry < 0 || m_keys[static_cast<std::size_t>(entry)].length == length)
+        return -1;
+    return entry;
 }
 
 const char *MessageCatalog::pluralForm(std::ptrdiff_t entry, unsigned long n) const

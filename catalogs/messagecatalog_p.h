@@ -39,13 +39,19 @@ public:
     const char *pluralForm(std::ptrdiff_t entry, unsigned long n) const;
 
 private:
-    std::size_t lowerBound(const char *key, std::size_t length) const;
-    bool isExactKey(std::size_t index, const char *key, std::size_t length) const;
-    bool isPluralKey(std::size_t index, const char *key, std::size_t length) const;
+    enum class Match { None, Exact, Plural };
+    Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
+    // The entry whose key, or whose singular text, is `key`; -1 if none.
+    std::ptrdiff_t find(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
 
     std::unique_ptr<char[]> m_keyBlock;
     std::unique_ptr<char[]> m_translationBlock;
     std::vector<MessageString> m_keys;
+    // The file's own hash table of the keys' singular texts (entry number
+    // + 1, 0 for a free slot); empty when the file has none that fits it.
+    std::vector<std::uint32_t> m_hashTable;
     std::vector<MessageString> m_translations;
     PluralForms m_pluralForms;
 };

@@ -12,9 +12,20 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cstdlib>
+#include <atomic>
+#include <cstring>
+#include <ctime>
 
 namespace {
+
+constexpr qint64 FileCheckInterval = 1000; // ms
+
+qint64 coarseMilliseconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 {
@@ -90,10 +101,15 @@ bool CatalogFileIdentity::operator==(const CatalogFileIdentity &other) const
 
 bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
 {
-    const char *environment = std::getenv("LANGUAGE");
-    lastLanguageEnv = environment ? environment : "";
-    if (lastLanguageEnv != language)
-        data->languageEnvironment.write(language, data->languageEnvironment.isCurrent(environment));
+    bool registered;
+    const QByteArrayView current = data->languageEnvironment.current(&registered);
+    languageSwitched = current != QByteArrayView(language);
+    if (languageSwitched) {
+        // Keeps the capacity of the earlier value: no allocation per lookup.
+        lastLanguageEnv.resize(current.size());
+        std::memcpy(lastLanguageEnv.data(), current.data(), size_t(current.size()));
+        data->languageEnvironment.write(language, registered);
+    }
     if (!needsBinding())
         return binding->loaded;
     if (!QCoreApplication::instance()) {
@@ -101,6 +117,7 @@ bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
                                 "translations won't work";
     }
     bound = true;
+    binding->catalogId = catalogId;
     binding->path = catalogPath;
     binding->language = language;
     binding->loaded = bind();
@@ -109,13 +126,22 @@ bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
 
 void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
 {
-    if (language != lastLanguageEnv)
+    if (languageSwitched)
         data->languageEnvironment.write(lastLanguageEnv, true);
 }
 
+// Another catalog of the same file and language may have bound it: then the
+// runtime already holds what this one needs.
 bool ZCatalogPrivate::needsBinding() const
 {
-    return !bound || binding->path != catalogPath || binding->language != language;
+    if (!bound)
+        return true;
+    if (binding->catalogId == catalogId)
+        return false;
+    if (binding->path != catalogPath || binding->language != language)
+        return true;
+    binding->catalogId = catalogId;
+    return false;
 }
 
 bool ZCatalogPrivate::bind()
@@ -127,11 +153,19 @@ bool ZCatalogPrivate::bind()
     return bindFile();
 }
 
+// A file read before is handed back to the runtime as it is, unless it has
+// changed on disk; that is checked at most once per interval, since
+// switching between languages must not cost a file system call each time.
 bool ZCatalogPrivate::bindFile()
 {
-    const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
-    if (parsed && identity.isValid() && identity == parsedIdentity)
+    const qint64 now = coarseMilliseconds();
+    if (parsed && now - parsedCheckedAt < FileCheckInterval)
         return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
+    if (parsed && identity.isValid() && identity == parsedIdentity) {
+        parsedCheckedAt = now;
+        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    }
 
     // A file without strings loads without replacing the domain's catalog,
     // which then belongs to another file: this one answers nothing.
@@ -146,12 +180,15 @@ bool ZCatalogPrivate::bindFile()
     }
     parsed = std::move(after);
     parsedIdentity = identity;
+    parsedCheckedAt = now;
     return true;
 }
 
 ZCatalog::ZCatalog(const QByteArray &domain, const QString &language)
     : d(new ZCatalogPrivate)
 {
+    static std::atomic<quint64> lastCatalogId {0};
+    d->catalogId = ++lastCatalogId;
     d->domain = domain;
     d->language = language.toLocal8Bit();
     d->catalogPath = catalogLocaleDir(domain, language).toLocal8Bit();

@@ -38,12 +38,17 @@ public:
     QByteArray catalogPath;
     QByteArray lastLanguageEnv;
     bool bound = false;
+    // Whether the current lookup switched "LANGUAGE" and must restore it.
+    bool languageSwitched = false;
+    // Unique in the process, unlike the record's address.
+    quint64 catalogId = 0;
 
     DomainBinding *binding = nullptr;
     // The file last read for this catalog, handed back to the runtime when a
     // later binding finds it unchanged.
     std::shared_ptr<const MessageCatalog> parsed;
     CatalogFileIdentity parsedIdentity;
+    qint64 parsedCheckedAt = 0;
 
 private:
     bool needsBinding() const;

@@ -11,6 +11,8 @@
 using namespace Iso3166;
 using namespace Qt::StringLiterals;
 
+static_assert(std::is_trivially_copyable_v<ZCountry> && sizeof(ZCountry) == 2);
+
 namespace {
 
 CountryKey findCountry(CountryKey key)
@@ -75,7 +77,8 @@ QString ZCountry::name() const
     const CountryTable table = cache->countries();
     const qint64 i = find(table, m_key);
     const char *english = i >= 0 ? cache->countryName(table.nameOffset(quint32(i))) : nullptr;
-    return english ? zi18nd("iso_3166-1", english).toString() : QString();
+    // A record may have no name (none in the JSON, or beyond the name block).
+    return english && *english ? zi18nd("iso_3166-1", english).toString() : QString();
 }
 
 QString ZCountry::emojiFlag() const

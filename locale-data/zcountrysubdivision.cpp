@@ -7,6 +7,9 @@
 
 using namespace Iso3166;
 
+static_assert(
+    std::is_trivially_copyable_v<ZCountrySubdivision> && sizeof(ZCountrySubdivision) == 4);
+
 namespace {
 
 SubdivisionKey findSubdivision(SubdivisionKey key)
@@ -39,7 +42,8 @@ QString ZCountrySubdivision::name() const
     const SubdivisionTable table = cache->subdivisions();
     const qint64 i = find(table, m_key);
     const char *english = i >= 0 ? cache->subdivisionName(table.value(quint32(i))) : nullptr;
-    return english ? zi18nd("iso_3166-2", english).toString() : QString();
+    // A record may have no name (none in the JSON, or beyond the name block).
+    return english && *english ? zi18nd("iso_3166-2", english).toString() : QString();
 }
 
 ZCountrySubdivision ZCountrySubdivision::parent() const

@@ -1,11 +1,20 @@
 #include "zlocalizedstring.h"
 #include "zlocalizedstring_p.h"
 
+#include "localeinteger_p.h"
 #include "messagecomposition_p.h"
 
 #include <type_traits>
 
 namespace {
+
+template<typename T> bool isNegative(T value)
+{
+    if constexpr (std::is_signed_v<T>)
+        return value < 0;
+    else
+        return false;
+}
 
 // The absolute value in the argument's own width, so that the smallest
 // value of each signed type has a magnitude.
@@ -13,16 +22,15 @@ template<typename T> quint64 absoluteValue(T value)
 {
     using Unsigned = std::make_unsigned_t<T>;
     const auto magnitude = Unsigned(value);
-    return value < 0 ? quint64(Unsigned(Unsigned(0) - magnitude)) : quint64(magnitude);
+    return isNegative(value) ? quint64(Unsigned(Unsigned(0) - magnitude)) : quint64(magnitude);
 }
 
-QString formatSigned(qlonglong value, int fieldWidth, int base, QChar fillChar)
+// "%L1" with the value; without padding in base 10 that is the default
+// locale's own form of the number.
+template<typename T> QString formatInteger(T value, int fieldWidth, int base, QChar fillChar)
 {
-    return QStringLiteral("%L1").arg(value, fieldWidth, base, fillChar);
-}
-
-QString formatUnsigned(qulonglong value, int fieldWidth, int base, QChar fillChar)
-{
+    if (fieldWidth == 0 && base == 10)
+        return formatLocaleInteger(absoluteValue(value), isNegative(value));
     return QStringLiteral("%L1").arg(value, fieldWidth, base, fillChar);
 }
 
@@ -135,7 +143,7 @@ ZLocalizedString ZLocalizedString::subs(int a, int fieldWidth, int base, QChar f
 {
     ZLocalizedString copy(*this);
     copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatSigned(qlonglong(a), fieldWidth, base, fillChar),
+    copy.d->appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
                            QVariant(qlonglong(a)));
     return copy;
 }
@@ -144,7 +152,7 @@ ZLocalizedString ZLocalizedString::subs(uint a, int fieldWidth, int base, QChar 
 {
     ZLocalizedString copy(*this);
     copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatUnsigned(qulonglong(a), fieldWidth, base, fillChar),
+    copy.d->appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
                            QVariant(qulonglong(a)));
     return copy;
 }
@@ -153,7 +161,7 @@ ZLocalizedString ZLocalizedString::subs(long a, int fieldWidth, int base, QChar 
 {
     ZLocalizedString copy(*this);
     copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatSigned(qlonglong(a), fieldWidth, base, fillChar),
+    copy.d->appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
                            QVariant(qlonglong(a)));
     return copy;
 }
@@ -162,7 +170,7 @@ ZLocalizedString ZLocalizedString::subs(ulong a, int fieldWidth, int base, QChar
 {
     ZLocalizedString copy(*this);
     copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatUnsigned(qulonglong(a), fieldWidth, base, fillChar),
+    copy.d->appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
                            QVariant(qulonglong(a)));
     return copy;
 }
@@ -171,7 +179,7 @@ ZLocalizedString ZLocalizedString::subs(qlonglong a, int fieldWidth, int base, Q
 {
     ZLocalizedString copy(*this);
     copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatSigned(qlonglong(a), fieldWidth, base, fillChar),
+    copy.d->appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
                            QVariant(qlonglong(a)));
     return copy;
 }
@@ -181,7 +189,7 @@ ZLocalizedString ZLocalizedString::subs(qulonglong a, int fieldWidth, int base,
 {
     ZLocalizedString copy(*this);
     copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatUnsigned(qulonglong(a), fieldWidth, base, fillChar),
+    copy.d->appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
                            QVariant(qulonglong(a)));
     return copy;
 }

@@ -3,6 +3,7 @@
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTest>
 
 #include <climits>
@@ -19,6 +20,8 @@ private slots:
     void placeholders();
     void numericArguments_data();
     void numericArguments();
+    void integersFollowTheDefaultLocale_data();
+    void integersFollowTheDefaultLocale();
     void pluralNumber_data();
     void pluralNumber();
     void pluralWithoutNumberWarns();
@@ -108,6 +111,50 @@ void tst_ZLocalizedString::numericArguments()
     QFETCH(ZLocalizedString, message);
     QFETCH(QString, expected);
     QCOMPARE(message.toString(), expected);
+}
+
+void tst_ZLocalizedString::integersFollowTheDefaultLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+
+    QLocale omitted(QLocale::English, QLocale::UnitedStates);
+    omitted.setNumberOptions(QLocale::OmitGroupSeparator);
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("en_US without groups") << omitted;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("de_CH") << QLocale(QLocale::German, QLocale::Switzerland);
+    QTest::newRow("es_ES, minimum grouping") << QLocale(QLocale::Spanish, QLocale::Spain);
+    QTest::newRow("hi_IN, Indian grouping") << QLocale(QLocale::Hindi, QLocale::India);
+    QTest::newRow("ar_EG, Arabic-Indic digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("fa_IR, Persian digits") << QLocale(QLocale::Persian, QLocale::Iran);
+    QTest::newRow("mr_IN, Devanagari digits") << QLocale(QLocale::Marathi, QLocale::India);
+    QTest::newRow("sv_SE, minus sign") << QLocale(QLocale::Swedish, QLocale::Sweden);
+    QTest::newRow("fr_FR, narrow space") << QLocale(QLocale::French, QLocale::France);
+}
+
+// Integers are formatted as "%L1" formats them in the default locale, for
+// every width of argument and after every change of the default.
+void tst_ZLocalizedString::integersFollowTheDefaultLocale()
+{
+    QFETCH(QLocale, locale);
+    const QLocale previous;
+    QLocale::setDefault(locale);
+    const ZLocalizedString m = zi18n("%1");
+    const QString pattern = QStringLiteral("%L1");
+    for (const qlonglong value : {0LL, 7LL, -7LL, 999LL, 1000LL, -1000LL, 12345LL, 123456LL,
+                                  -1234567LL, 1000000000LL, LLONG_MAX, LLONG_MIN}) {
+        QCOMPARE(m.subs(value).toString(), pattern.arg(value));
+        QCOMPARE(m.subs(long(value)).toString(), pattern.arg(value));
+    }
+    for (const int value : {1, -1, 4321, INT_MAX, INT_MIN})
+        QCOMPARE(m.subs(value).toString(), pattern.arg(value));
+    for (const qulonglong value : {0ULL, 1ULL, 99999ULL, ULLONG_MAX}) {
+        QCOMPARE(m.subs(value).toString(), pattern.arg(value));
+        QCOMPARE(m.subs(ulong(value)).toString(), pattern.arg(value));
+    }
+    QCOMPARE(m.subs(UINT_MAX).toString(), pattern.arg(UINT_MAX));
+    QLocale::setDefault(previous);
 }
 
 void tst_ZLocalizedString::pluralNumber_data()
