@@ -26,8 +26,6 @@ public:
     // current position. An MO file without strings is Empty.
     static ReadStatus read(std::FILE *stream, std::unique_ptr<MessageCatalog> *catalog);
 
-    std::uint32_t entryCount() const { return m_count; }
-
     // The translation of `key`, or of the plural entry keyed by `key`, NUL
     // and the plural text (its first form); null when there is neither.
     const char *getTranslatedStrPtr(const char *key, std::size_t length) const;
