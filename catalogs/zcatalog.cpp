@@ -14,8 +14,18 @@
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
 
 namespace {
+
+constexpr qint64 FileCheckInterval = 1000; // ms
+
+qint64 coarseMilliseconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 {
@@ -143,11 +153,19 @@ bool ZCatalogPrivate::bind()
     return bindFile();
 }
 
+// A file read before is handed back to the runtime as it is, unless it has
+// changed on disk; that is checked at most once per interval, since
+// switching between languages must not cost a file system call each time.
 bool ZCatalogPrivate::bindFile()
 {
-    const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
-    if (parsed && identity.isValid() && identity == parsedIdentity)
+    const qint64 now = coarseMilliseconds();
+    if (parsed && now - parsedCheckedAt < FileCheckInterval)
         return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
+    if (parsed && identity.isValid() && identity == parsedIdentity) {
+        parsedCheckedAt = now;
+        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    }
 
     // A file without strings loads without replacing the domain's catalog,
     // which then belongs to another file: this one answers nothing.
@@ -162,6 +180,7 @@ bool ZCatalogPrivate::bindFile()
     }
     parsed = std::move(after);
     parsedIdentity = identity;
+    parsedCheckedAt = now;
     return true;
 }
 

@@ -48,6 +48,7 @@ public:
     // later binding finds it unchanged.
     std::shared_ptr<const MessageCatalog> parsed;
     CatalogFileIdentity parsedIdentity;
+    qint64 parsedCheckedAt = 0;
 
 private:
     bool needsBinding() const;
