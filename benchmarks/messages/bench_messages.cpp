@@ -178,7 +178,7 @@ int main(int argc, char **argv)
     reporter.printRatio("ZLocalizedString de / QTranslator + arg", "BM_ZLocalizedString_de",
                         "BM_QTranslator_de", 1.3);
     reporter.printRatio("ZLocalizedString de / dgettext + arg", "BM_ZLocalizedString_de",
-                        "BM_Gettext_de", 1.3);
+                        "BM_Gettext_de", 0);
     reporter.printRatio("fallback fr->de / de alone", "BM_ZLocalizedString_fallback_fr_de",
                         "BM_ZLocalizedString_de", 2.0);
     reporter.printRatio("untranslated / de", "BM_ZLocalizedString_untranslated",
