@@ -72,7 +72,8 @@ QList<CountryNameMatcher::Name> CountryNameMatcher::namesOf(const QString &langu
     QList<Name> names;
     for (quint32 i = 0; i < table.count; ++i) {
         const char *english = cache->countryName(table.nameOffset(i));
-        if (!english)
+        // Key 0 comes from a malformed alpha_2: a name of no country.
+        if (!english || table.key(i) == 0)
             continue;
         const QString name
             = catalog ? catalog->translate(QByteArray(english)) : QString::fromUtf8(english);

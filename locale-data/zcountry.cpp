@@ -10,6 +10,8 @@
 using namespace Iso3166;
 using namespace Qt::StringLiterals;
 
+static_assert(std::is_trivially_copyable_v<ZCountry> && sizeof(ZCountry) == 2);
+
 namespace {
 
 // The embedded time-zone tables provide the zones of a country.

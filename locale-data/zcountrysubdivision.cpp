@@ -6,6 +6,9 @@
 
 using namespace Iso3166;
 
+static_assert(
+    std::is_trivially_copyable_v<ZCountrySubdivision> && sizeof(ZCountrySubdivision) == 4);
+
 namespace {
 
 // The embedded time-zone tables provide the zones of a subdivision.

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Window
+import zanfor.i18n.localeData
+
+Window {
+    id: window
+
+    required property double latitude
+    required property double longitude
+
+    readonly property var country: Country.fromLocation(latitude, longitude)
+    readonly property var subdivision: CountrySubdivision.fromLocation(latitude, longitude)
+    readonly property string timeZone: TimeZone.fromLocation(latitude, longitude)
+
+    width: 640
+    height: 420
+    visible: true
+    color: "white"
+    title: i18n("Where is this?")
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 12
+
+        Text {
+            width: parent.width
+            font.pixelSize: 22
+            font.bold: true
+            text: i18nc("@title", "Position %1, %2", window.latitude, window.longitude)
+        }
+        Text {
+            width: parent.width
+            wrapMode: Text.Wrap
+            textFormat: Text.RichText
+            text: xi18nc("@info", "<para>This window is translated with <application>%1</application>.</para><para>Its messages live in <filename>%2</filename>; quit with <shortcut>Ctrl+Q</shortcut>.</para>",
+                         "ZX6I18n", "po/de/zx6-qml-demo.po")
+        }
+        Text {
+            text: i18n("Country: %1", window.country ? window.country.name + " " + window.country.emojiFlag
+                                                     : i18n("none"))
+        }
+        Text {
+            text: i18n("Subdivision: %1", window.subdivision ? window.subdivision.name : i18n("none"))
+        }
+        Text {
+            text: i18n("Time zone: %1", window.timeZone !== "" ? window.timeZone : i18n("none"))
+        }
+        Text {
+            visible: window.country !== undefined
+            text: window.country ? i18np("The country has %1 time zone.", "The country has %1 time zones.",
+                                         window.country.timeZoneIds.length)
+                                 : ""
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: Qt.quit()
+    }
+}

@@ -1,0 +1,31 @@
+#ifndef ZCOUNTRYFACTORY_H
+#define ZCOUNTRYFACTORY_H
+
+#include <zcountry.h>
+
+#include <QJSValue>
+#include <QList>
+
+class QJSEngine;
+
+// The "Country" singleton: country lookups for QML.
+class ZCountryFactory
+{
+    Q_GADGET
+    Q_PROPERTY(QList<ZCountry> allCountries READ allCountries)
+
+public:
+    explicit ZCountryFactory(QJSEngine *engine = nullptr);
+
+    Q_INVOKABLE QJSValue fromAlpha2(const QString &code) const;
+    Q_INVOKABLE QJSValue fromAlpha3(const QString &code) const;
+    Q_INVOKABLE QJSValue fromName(const QString &name) const;
+    Q_INVOKABLE QJSValue fromLocation(double latitude, double longitude) const;
+
+    QList<ZCountry> allCountries() const;
+
+private:
+    QJSEngine *m_engine; // the engine that created the singleton, not owned
+};
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef ZCOUNTRYSUBDIVISIONFACTORY_H
+#define ZCOUNTRYSUBDIVISIONFACTORY_H
+
+#include <QJSValue>
+#include <QObject>
+
+class QJSEngine;
+
+// The "CountrySubdivision" singleton: subdivision lookups for QML.
+class ZCountrySubdivisionFactory
+{
+    Q_GADGET
+
+public:
+    explicit ZCountrySubdivisionFactory(QJSEngine *engine = nullptr);
+
+    Q_INVOKABLE QJSValue fromCode(const QString &code) const;
+    Q_INVOKABLE QJSValue fromLocation(double latitude, double longitude) const;
+
+private:
+    QJSEngine *m_engine; // the engine that created the singleton, not owned
+};
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef ZTIMEZONEWRAPPER_H
+#define ZTIMEZONEWRAPPER_H
+
+#include <QJSValue>
+#include <QObject>
+
+class QJSEngine;
+
+// The "TimeZone" singleton: IANA zones of places and their countries for QML.
+class ZTimeZoneWrapper
+{
+    Q_GADGET
+
+public:
+    explicit ZTimeZoneWrapper(QJSEngine *engine = nullptr);
+
+    Q_INVOKABLE QJSValue fromLocation(double latitude, double longitude) const;
+    Q_INVOKABLE QJSValue country(const QString &tzId) const;
+
+private:
+    QJSEngine *m_engine; // the engine that created the singleton, not owned
+};
+
+#endif

@@ -1,0 +1,289 @@
+#include "zlocalizedcontext.h"
+#include "zlocalizedcontext_p.h"
+
+#include "zi18nlogging_p.h"
+#include "zlocalizedstring.h"
+
+#include <array>
+
+namespace {
+
+using Arguments = std::array<const QVariant *, 10>;
+
+ZLocalizedString substituteArgument(const ZLocalizedString &message, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return message.subs(value.toInt(), 0, 10, QLatin1Char(' '));
+    case QMetaType::Double:
+        return message.subs(value.toDouble(), 0, 'g', -1, QLatin1Char(' '));
+    case QMetaType::QString:
+        return message.subs(value.toString(), 0, QLatin1Char(' '));
+    case QMetaType::Char:
+        return message.subs(value.toChar(), 0, QLatin1Char(' '));
+    default:
+        break;
+    }
+    if (value.canConvert<QString>())
+        return message.subs(value.toString(), 0, QLatin1Char(' '));
+    qCWarning(ZI18N_LOG) << "couldn't convert" << value << "to translate";
+    return message.subs(QStringLiteral("???"), 0, QLatin1Char(' '));
+}
+
+// Undefined values take no placeholder: the next defined one takes it.
+QString finish(ZLocalizedString message, const QVariant *const *first, const QVariant *const *last)
+{
+    for (; first != last; ++first) {
+        if ((*first)->isValid())
+            message = substituteArgument(message, **first);
+    }
+    return message.toString();
+}
+
+QString finish(const ZLocalizedString &message, const Arguments &arguments)
+{
+    return finish(message, arguments.begin(), arguments.end());
+}
+
+// The first argument of a plural call is the count, even when absent (0).
+QString finishPlural(const ZLocalizedString &message, const Arguments &arguments)
+{
+    const ZLocalizedString counted
+        = message.subs(arguments.front()->toInt(), 0, 10, QLatin1Char(' '));
+    return finish(counted, arguments.begin() + 1, arguments.end());
+}
+
+QString refuse(const char *warning)
+{
+    qCWarning(ZI18N_LOG) << warning;
+    return QString();
+}
+
+} // namespace
+
+ZLocalizedContext::ZLocalizedContext(QObject *parent)
+    : QObject(parent)
+    , d(new ZLocalizedContextPrivate)
+{ }
+
+ZLocalizedContext::~ZLocalizedContext()
+{
+    delete d;
+}
+
+QString ZLocalizedContext::translationDomain() const
+{
+    return d->translationDomain;
+}
+
+void ZLocalizedContext::setTranslationDomain(const QString &translationDomain)
+{
+    if (d->translationDomain == translationDomain)
+        return;
+    d->translationDomain = translationDomain;
+    emit translationDomainChanged(translationDomain);
+}
+
+// Every method takes the same ten trailing arguments.
+#define ZX6_ARGUMENT_PARAMETERS                                                                    \
+    const QVariant &p1, const QVariant &p2, const QVariant &p3, const QVariant &p4,                \
+        const QVariant &p5, const QVariant &p6, const QVariant &p7, const QVariant &p8,            \
+        const QVariant &p9, const QVariant &p10
+#define ZX6_ARGUMENTS                                                                              \
+    Arguments                                                                                      \
+    {                                                                                              \
+        &p1, &p2, &p3, &p4, &p5, &p6, &p7, &p8, &p9, &p10                                          \
+    }
+
+QString ZLocalizedContext::i18n(const QString &message, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (message.isEmpty())
+        return refuse("i18n() needs at least one parameter");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray text = message.toUtf8();
+    return finish(domain.isEmpty() ? zi18n(text.constData())
+                                   : zi18nd(domain.constData(), text.constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18nc(const QString &context, const QString &message,
+                                 ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (context.isEmpty() || message.isEmpty())
+        return refuse("i18nc() needs at least two arguments");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray ctxt = context.toUtf8();
+    const QByteArray text = message.toUtf8();
+    return finish(domain.isEmpty()
+                      ? zi18nc(ctxt.constData(), text.constData())
+                      : zi18ndc(domain.constData(), ctxt.constData(), text.constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18np(const QString &singular, const QString &plural,
+                                 ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (singular.isEmpty() || plural.isEmpty())
+        return refuse("i18np() needs at least two arguments");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray one = singular.toUtf8();
+    const QByteArray many = plural.toUtf8();
+    return finishPlural(domain.isEmpty()
+                            ? zi18np(one.constData(), many.constData())
+                            : zi18ndp(domain.constData(), one.constData(), many.constData()),
+                        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18ncp(const QString &context, const QString &singular,
+                                  const QString &plural, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
+        return refuse("i18ncp() needs at least three arguments");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray ctxt = context.toUtf8();
+    const QByteArray one = singular.toUtf8();
+    const QByteArray many = plural.toUtf8();
+    return finishPlural(
+        domain.isEmpty()
+            ? zi18ncp(ctxt.constData(), one.constData(), many.constData())
+            : zi18ndcp(domain.constData(), ctxt.constData(), one.constData(), many.constData()),
+        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18nd(const QString &domain, const QString &message,
+                                 ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || message.isEmpty())
+        return refuse("i18nd() needs at least two parameters");
+    return finish(zi18nd(domain.toUtf8().constData(), message.toUtf8().constData()), ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
+                                  const QString &message, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
+        return refuse("i18ndc() needs at least three arguments");
+    return finish(zi18ndc(domain.toUtf8().constData(), context.toUtf8().constData(),
+                          message.toUtf8().constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular,
+                                  const QString &plural, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
+        return refuse("i18ndp() needs at least three arguments");
+    return finishPlural(zi18ndp(domain.toUtf8().constData(), singular.toUtf8().constData(),
+                                plural.toUtf8().constData()),
+                        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context,
+                                   const QString &singular, const QString &plural,
+                                   ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
+        return refuse("i18ndcp() needs at least four arguments");
+    return finishPlural(zi18ndcp(domain.toUtf8().constData(), context.toUtf8().constData(),
+                                 singular.toUtf8().constData(), plural.toUtf8().constData()),
+                        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18n(const QString &message, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (message.isEmpty())
+        return refuse("xi18n() needs at least one parameter");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray text = message.toUtf8();
+    return finish(domain.isEmpty() ? zxi18n(text.constData())
+                                   : zxi18nd(domain.constData(), text.constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18nc(const QString &context, const QString &message,
+                                  ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (context.isEmpty() || message.isEmpty())
+        return refuse("xi18nc() needs at least two arguments");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray ctxt = context.toUtf8();
+    const QByteArray text = message.toUtf8();
+    return finish(domain.isEmpty()
+                      ? zxi18nc(ctxt.constData(), text.constData())
+                      : zxi18ndc(domain.constData(), ctxt.constData(), text.constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18np(const QString &singular, const QString &plural,
+                                  ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (singular.isEmpty() || plural.isEmpty())
+        return refuse("xi18np() needs at least two arguments");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray one = singular.toUtf8();
+    const QByteArray many = plural.toUtf8();
+    return finishPlural(domain.isEmpty()
+                            ? zxi18np(one.constData(), many.constData())
+                            : zxi18ndp(domain.constData(), one.constData(), many.constData()),
+                        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18ncp(const QString &context, const QString &singular,
+                                   const QString &plural, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
+        return refuse("xi18ncp() needs at least three arguments");
+    const QByteArray domain = d->translationDomain.toUtf8();
+    const QByteArray ctxt = context.toUtf8();
+    const QByteArray one = singular.toUtf8();
+    const QByteArray many = plural.toUtf8();
+    return finishPlural(
+        domain.isEmpty()
+            ? zxi18ncp(ctxt.constData(), one.constData(), many.constData())
+            : zxi18ndcp(domain.constData(), ctxt.constData(), one.constData(), many.constData()),
+        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18nd(const QString &domain, const QString &message,
+                                  ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || message.isEmpty())
+        return refuse("xi18nd() needs at least two parameters");
+    return finish(zxi18nd(domain.toUtf8().constData(), message.toUtf8().constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context,
+                                   const QString &message, ZX6_ARGUMENT_PARAMETERS) const
+{
+    // The warning's wording is established; scripts and logs match on it.
+    if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
+        return refuse("x18ndc() needs at least three arguments");
+    return finish(zxi18ndc(domain.toUtf8().constData(), context.toUtf8().constData(),
+                           message.toUtf8().constData()),
+                  ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singular,
+                                   const QString &plural, ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
+        return refuse("xi18ndp() needs at least three arguments");
+    return finishPlural(zxi18ndp(domain.toUtf8().constData(), singular.toUtf8().constData(),
+                                 plural.toUtf8().constData()),
+                        ZX6_ARGUMENTS);
+}
+
+QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &context,
+                                    const QString &singular, const QString &plural,
+                                    ZX6_ARGUMENT_PARAMETERS) const
+{
+    if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
+        return refuse("xi18ndcp() needs at least four arguments");
+    return finishPlural(zxi18ndcp(domain.toUtf8().constData(), context.toUtf8().constData(),
+                                  singular.toUtf8().constData(), plural.toUtf8().constData()),
+                        ZX6_ARGUMENTS);
+}
+
+#undef ZX6_ARGUMENTS
+#undef ZX6_ARGUMENT_PARAMETERS
