@@ -2,6 +2,11 @@
 
 Q_GLOBAL_STATIC(CatalogStaticData, catalogStaticData)
 
+CatalogStaticData::CatalogStaticData()
+    : assetStore(AssetStore::fromEnvironment())
+    , fmemopenFunction(lookUpFmemopen())
+{ }
+
 CatalogStaticData *CatalogStaticData::instance()
 {
     return catalogStaticData();
@@ -9,6 +14,8 @@ CatalogStaticData *CatalogStaticData::instance()
 
 void CatalogStaticData::forgetBindings()
 {
-    for (auto &[domain, binding] : domainBindings)
+    for (auto &[domain, binding] : domainBindings) {
+        binding.catalogId = 0;
         binding.path.clear();
+    }
 }

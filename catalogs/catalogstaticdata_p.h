@@ -1,7 +1,9 @@
 #ifndef CATALOGSTATICDATA_P_H
 #define CATALOGSTATICDATA_P_H
 
+#include "assetstore_p.h"
 #include "languageenvironment_p.h"
+#include "packagestore_p.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,11 +11,13 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 
 // What the runtime holds for one domain: the catalog file last bound and
 // whether it loaded. A lookup binds again unless this is its own file.
 struct DomainBinding
 {
+    quint64 catalogId = 0;
     QByteArray path;
     QByteArray language;
     bool loaded = false;
@@ -23,6 +27,8 @@ struct DomainBinding
 class CatalogStaticData
 {
 public:
+    CatalogStaticData();
+
     static CatalogStaticData *instance();
 
     // Entries keep their address for the life of the process.
@@ -32,6 +38,10 @@ public:
     QMutex mutex;
     QHash<QByteArray, QString> customCatalogDirs;
     LanguageEnvironment languageEnvironment;
+
+    // Package-store handles, fixed for the life of the process.
+    const std::unique_ptr<const AssetStore> assetStore;
+    const FmemopenFunction fmemopenFunction;
 
 private:
     std::map<QByteArray, DomainBinding> domainBindings;

@@ -1,13 +1,116 @@
 #include "packagestore_p.h"
 
-// This build has no package store: no catalog is found in it.
+#include "assetstore_p.h"
+#include "catalogstaticdata_p.h"
+#include "messagecatalogruntime_p.h"
+#include "zi18nlogging_p.h"
 
-QString packageCatalogLocation(const QString &)
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <dlfcn.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto PackageLocaleDirectory = "assets:/share/locale/"_L1;
+const auto CacheSubdirectory = "/zanfor.zi18n/"_L1;
+
+QString cacheLocationOf(const QString &relativePath)
 {
-    return {};
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + CacheSubdirectory
+        + relativePath;
 }
 
-bool loadPackageCatalog(const QByteArray &, const QByteArray &)
+// Unique across the threads and processes that may copy the same catalog.
+QString temporaryNameFor(const QString &path)
 {
-    return false;
+    return u"%1.%2-%3.part"_s.arg(path)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate64(), 0, 16);
+}
+
+// The copy is made under a temporary name and renamed into place, so that no
+// lookup ever finds a partial file. When another thread or process renamed
+// its copy first, that one is used.
+bool copyIntoCache(const AssetStore &store, const QString &location, const QString &cacheLocation,
+                   QString *errorString)
+{
+    QDir().mkpath(QFileInfo(cacheLocation).absolutePath());
+    const QString temporaryName = temporaryNameFor(cacheLocation);
+    if (!store.copy(location, temporaryName, errorString)) {
+        QFile::remove(temporaryName);
+        return false;
+    }
+    QFile copy(temporaryName);
+    if (copy.rename(cacheLocation))
+        return true;
+    *errorString = copy.errorString();
+    copy.remove();
+    return QFileInfo(cacheLocation).isFile();
+}
+
+} // namespace
+
+FmemopenFunction lookUpFmemopen()
+{
+    if (!qEnvironmentVariableIsEmpty("ZX6I18N_NO_FMEMOPEN"))
+        return nullptr;
+    return reinterpret_cast<FmemopenFunction>(dlsym(RTLD_DEFAULT, "fmemopen"));
+}
+
+QString packageCatalogLocation(const QString &relativePath)
+{
+    const CatalogStaticData *data = CatalogStaticData::instance();
+    if (!data || !data->assetStore)
+        return QString();
+    const AssetStore &store = *data->assetStore;
+    const QString location = PackageLocaleDirectory + relativePath;
+    if (data->fmemopenFunction)
+        return store.exists(location) ? location : QString();
+
+    // An existing copy is used as it is, never compared with the package.
+    const QString cacheLocation = cacheLocationOf(relativePath);
+    if (QFileInfo(cacheLocation).isFile())
+        return cacheLocation;
+    if (!store.exists(location))
+        return QString();
+    QString errorString;
+    if (copyIntoCache(store, location, cacheLocation, &errorString))
+        return cacheLocation;
+    qCWarning(ZI18N_LOG) << "Failed to copy catalog:" << errorString << location << cacheLocation;
+    return QString();
+}
+
+bool loadPackageCatalog(const QByteArray &domain, const QByteArray &location)
+{
+    const CatalogStaticData *data = CatalogStaticData::instance();
+    QByteArray buffer;
+    const AssetStore::ReadResult read = data && data->assetStore
+        ? data->assetStore->read(QString::fromLocal8Bit(location), &buffer)
+        : AssetStore::ReadResult::NotOpened;
+    if (read == AssetStore::ReadResult::NotOpened) {
+        qWarning() << "unable to load asset" << location;
+        return false;
+    }
+    if (read != AssetStore::ReadResult::Read || !data->fmemopenFunction)
+        return false;
+    std::FILE *stream = data->fmemopenFunction(buffer.data(), size_t(buffer.size()), "r");
+    if (!stream)
+        return false;
+
+    // A catalog without strings loads without replacing the domain's catalog,
+    // which then belongs to another file: this one answers nothing.
+    const std::shared_ptr<const MessageCatalog> before
+        = MoRuntime::loadedMessageCatalog(domain.constData());
+    const bool loaded = loadMessageCatalogFile(domain.constData(), stream) == 1;
+    std::fclose(stream);
+    const std::shared_ptr<const MessageCatalog> after
+        = MoRuntime::loadedMessageCatalog(domain.constData());
+    return loaded && after && after != before;
 }

@@ -32,23 +32,35 @@ public:
     // catalog for the domain.
     bool prepareLookup(CatalogStaticData *data);
     void restoreAfterLookup(CatalogStaticData *data);
+    // Lookups once prepared: the translation, null when there is none.
+    QString translation(const char *key) const;
+    QString pluralTranslation(const char *key, const char *plural, qulonglong count) const;
 
     QByteArray domain;
     QByteArray language;
     QByteArray catalogPath;
     QByteArray lastLanguageEnv;
     bool bound = false;
+    // Whether the current lookup switched "LANGUAGE" and must restore it.
+    bool languageSwitched = false;
+    // Unique in the process, unlike the record's address.
+    quint64 catalogId = 0;
 
     DomainBinding *binding = nullptr;
     // The file last read for this catalog, handed back to the runtime when a
     // later binding finds it unchanged.
     std::shared_ptr<const MessageCatalog> parsed;
     CatalogFileIdentity parsedIdentity;
+    qint64 parsedCheckedAt = 0;
+    // `parsed` while the runtime holds it for the domain thanks to this
+    // catalog's binding, else null.
+    const MessageCatalog *boundCatalog = nullptr;
 
 private:
-    bool needsBinding() const;
+    bool needsBinding();
     bool bind();
     bool bindFile();
+    bool registerParsed();
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "iso3166cachebuilder_p.h"
 
+#include "assetstore_p.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 CountryCacheMagic = 0x5A493101;
-constexpr quint32 SubdivisionCacheMagic = 0x5A493201;
 constexpr quint64 HeaderSize = 8;
 
 const auto ResourceCacheDirectory = ":/zanfor.zi18n/iso-codes/cache/"_L1;
@@ -27,12 +27,11 @@ struct CacheNames
 constexpr CacheNames CountryNames = {"iso_3166-1"_L1, "iso_3166-1.json"_L1};
 constexpr CacheNames SubdivisionNames = {"iso_3166-2"_L1, "iso_3166-2.json"_L1};
 
-// The application package's asset store is not available yet; it holds no
-// iso-codes JSON until it is.
+// An application may ship the iso-codes JSON inside its package.
 QString assetStoreJsonPath(QLatin1String jsonName)
 {
-    Q_UNUSED(jsonName);
-    return {};
+    const std::unique_ptr<AssetStore> store = AssetStore::fromEnvironment();
+    return store ? store->fileName("assets:/share/iso-codes/json/"_L1 + jsonName) : QString();
 }
 
 QString jsonPath(QLatin1String jsonName)
@@ -134,13 +133,13 @@ void Iso3166Cache::ensureLoaded(Kind kind)
 static bool isValidCountryCache(const uchar *view, quint64 size)
 {
     const quint64 count = qFromUnaligned<quint32>(view + 4);
-    return qFromUnaligned<quint32>(view) == CountryCacheMagic && (count + 1) * 8 < size
+    return qFromUnaligned<quint32>(view) == Iso3166::CountryCacheMagic && (count + 1) * 8 < size
         && view[size - 1] == 0;
 }
 
 static bool isValidSubdivisionCache(const uchar *view, quint64 size)
 {
-    if (qFromUnaligned<quint32>(view) != SubdivisionCacheMagic || view[size - 1] != 0)
+    if (qFromUnaligned<quint32>(view) != Iso3166::SubdivisionCacheMagic || view[size - 1] != 0)
         return false;
     const quint64 parentCountOffset = HeaderSize + 6 * quint64(qFromUnaligned<quint32>(view + 4));
     if (parentCountOffset + 4 >= size)

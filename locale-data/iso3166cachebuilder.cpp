@@ -1,6 +1,6 @@
 #include "iso3166cachebuilder_p.h"
 
-#include "iso3166keys_p.h"
+#include "iso3166tables_p.h"
 #include "zlocaledatalogging_p.h"
 
 #include <QFile>
@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 CountryCacheMagic = 0x5A493101;
-constexpr quint32 SubdivisionCacheMagic = 0x5A493201;
 constexpr qsizetype LargestNameOffset = 0xFFFF;
 
 struct Record
@@ -184,7 +182,7 @@ void buildCountryCache(const QString &jsonPath, const QString &cachePath)
     sortByKey(alpha3Records);
 
     QByteArray out;
-    appendRaw<quint32>(out, CountryCacheMagic);
+    appendRaw<quint32>(out, Iso3166::CountryCacheMagic);
     appendRaw<quint32>(out, quint32(alpha2Records.size()));
     appendRecords(out, alpha2Records, false);
     appendRecords(out, alpha3Records, false);
@@ -221,7 +219,7 @@ void buildSubdivisionCache(const QString &jsonPath, const QString &cachePath)
     sortByKey(parentRecords);
 
     QByteArray out;
-    appendRaw<quint32>(out, SubdivisionCacheMagic);
+    appendRaw<quint32>(out, Iso3166::SubdivisionCacheMagic);
     appendRaw<quint32>(out, quint32(subdivisionRecords.size()));
     appendRecords(out, subdivisionRecords, true);
     appendRaw<quint32>(out, quint32(parentRecords.size()));

@@ -10,6 +10,10 @@
 // with an unaligned load. The caller guarantees that count records fit.
 namespace Iso3166 {
 
+// First word of each cache file, in native byte order.
+constexpr quint32 CountryCacheMagic = 0x5A493101;
+constexpr quint32 SubdivisionCacheMagic = 0x5A493201;
+
 // {country key, name offset}, ascending by country key.
 struct CountryTable
 {

@@ -2,6 +2,7 @@
 
 #include "countrynamematcher_p.h"
 #include "iso3166cache_p.h"
+#include "timezonetables_p.h"
 #include "zcountrysubdivision.h"
 #include "zlocaledatalogging_p.h"
 
@@ -13,18 +14,6 @@ using namespace Qt::StringLiterals;
 static_assert(std::is_trivially_copyable_v<ZCountry> && sizeof(ZCountry) == 2);
 
 namespace {
-
-// The embedded time-zone tables provide the zones of a country.
-QList<const char *> countryTimeZones(CountryKey)
-{
-    return {};
-}
-
-// The embedded time-zone tables provide the country at a location.
-CountryKey countryAtLocation(float, float)
-{
-    return 0;
-}
 
 CountryKey findCountry(CountryKey key)
 {
@@ -88,7 +77,8 @@ QString ZCountry::name() const
     const CountryTable table = cache->countries();
     const qint64 i = find(table, m_key);
     const char *english = i >= 0 ? cache->countryName(table.nameOffset(quint32(i))) : nullptr;
-    return english ? zi18nd("iso_3166-1", english).toString() : QString();
+    // A record may have no name (none in the JSON, or beyond the name block).
+    return english && *english ? zi18nd("iso_3166-1", english).toString() : QString();
 }
 
 QString ZCountry::emojiFlag() const
@@ -107,7 +97,7 @@ QLocale::Country ZCountry::country() const
 
 QList<const char *> ZCountry::timeZoneIds() const
 {
-    return isValid() ? countryTimeZones(m_key) : QList<const char *>();
+    return isValid() ? TimeZoneTables::countryTimeZones(m_key) : QList<const char *>();
 }
 
 QStringList ZCountry::timeZoneIdList() const
@@ -189,7 +179,7 @@ ZCountry ZCountry::fromQLocale(QLocale::Country country)
 
 ZCountry ZCountry::fromLocation(float latitude, float longitude)
 {
-    return ZCountry(countryAtLocation(latitude, longitude));
+    return ZCountry(TimeZoneTables::lookupLocation(latitude, longitude).country);
 }
 
 ZCountry ZCountry::fromName(QStringView name)

@@ -1,6 +1,7 @@
 #include "zcountrysubdivision.h"
 
 #include "iso3166cache_p.h"
+#include "timezonetables_p.h"
 
 #include <zlocalizedstring.h>
 
@@ -10,18 +11,6 @@ static_assert(
     std::is_trivially_copyable_v<ZCountrySubdivision> && sizeof(ZCountrySubdivision) == 4);
 
 namespace {
-
-// The embedded time-zone tables provide the zones of a subdivision.
-QList<const char *> subdivisionTimeZones(SubdivisionKey)
-{
-    return {};
-}
-
-// The embedded time-zone tables provide the subdivision at a location.
-SubdivisionKey subdivisionAtLocation(float, float)
-{
-    return 0;
-}
 
 SubdivisionKey findSubdivision(SubdivisionKey key)
 {
@@ -53,7 +42,8 @@ QString ZCountrySubdivision::name() const
     const SubdivisionTable table = cache->subdivisions();
     const qint64 i = find(table, m_key);
     const char *english = i >= 0 ? cache->subdivisionName(table.value(quint32(i))) : nullptr;
-    return english ? zi18nd("iso_3166-2", english).toString() : QString();
+    // A record may have no name (none in the JSON, or beyond the name block).
+    return english && *english ? zi18nd("iso_3166-2", english).toString() : QString();
 }
 
 ZCountrySubdivision ZCountrySubdivision::parent() const
@@ -86,7 +76,7 @@ QList<ZCountrySubdivision> ZCountrySubdivision::subdivisions() const
 
 QList<const char *> ZCountrySubdivision::timeZoneIds() const
 {
-    return isValid() ? subdivisionTimeZones(m_key) : QList<const char *>();
+    return isValid() ? TimeZoneTables::subdivisionTimeZones(m_key) : QList<const char *>();
 }
 
 QStringList ZCountrySubdivision::timeZoneIdList() const
@@ -112,5 +102,9 @@ ZCountrySubdivision ZCountrySubdivision::fromCode(const char *code)
 
 ZCountrySubdivision ZCountrySubdivision::fromLocation(float latitude, float longitude)
 {
-    return ZCountrySubdivision(subdivisionAtLocation(latitude, longitude));
+    // The key is not checked against the ISO 3166-2 cache.
+    const TimeZoneTables::LocationRecord record
+        = TimeZoneTables::lookupLocation(latitude, longitude);
+    return ZCountrySubdivision(
+        record.subdivisionPart != 0 ? subdivisionKey(record.country, record.subdivisionPart) : 0);
 }

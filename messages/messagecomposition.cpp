@@ -8,6 +8,9 @@
 #include "zuitformatter_p.h"
 
 #include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <climits>
 
@@ -88,6 +91,19 @@ QString countryOf(const QStringList &languages)
     return QString();
 }
 
+// Looks for the first character with the fast single-character search, as
+// most translations contain no fence at all.
+qsizetype indexOfFence(const QString &text, const QString &fence)
+{
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(fence.front()); at >= 0;
+         at = view.indexOf(fence.front(), at + 1)) {
+        if (view.mid(at).startsWith(fence))
+            return at;
+    }
+    return -1;
+}
+
 struct ResolvedArguments
 {
     QStringList arguments;
@@ -125,8 +141,10 @@ ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
             text = Zuit::escape(text);
-        resolved.arguments[i] = QStringLiteral("%1").arg(
-            text, message.nestedFieldWidths.value(int(i)), message.nestedFillChars.value(int(i)));
+        const int fieldWidth = message.nestedFieldWidths.value(int(i));
+        resolved.arguments[i] = fieldWidth == 0
+            ? text
+            : QStringLiteral("%1").arg(text, fieldWidth, message.nestedFillChars.value(int(i)));
     }
     return resolved;
 }
@@ -158,21 +176,24 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
                              << "not supplied before conversion.";
     }
 
-    // Copies: a nested conversion or a script may change the state meanwhile.
-    const QByteArray effectiveDomain = domain.isEmpty() ? state.applicationDomain : domain;
-    const QStringList effectiveLanguages = languages.isEmpty() ? state.languages : languages;
+    // References into the state are safe: only the static setters change
+    // these fields, and nothing called during a lookup calls them.
+    const QByteArray &effectiveDomain = domain.isEmpty() ? state.applicationDomain : domain;
+    const QStringList &effectiveLanguages = languages.isEmpty() ? state.languages : languages;
     const Translation translation
         = lookUpTranslation(state, effectiveDomain, effectiveLanguages, message);
 
-    QString ordinary = translation.text;
+    QStringView ordinary = translation.text;
+    QString untranslated;
     QString script;
-    const qsizetype fenceAt = translation.text.indexOf(state.fence);
+    const qsizetype fenceAt = indexOfFence(translation.text, state.fence);
     if (fenceAt == 0) {
         qCWarning(ZI18N_LOG) << "Scripted message" << abbreviateForLog(QString())
                              << "without ordinary translation, discarded.";
-        ordinary = sourceText(message, !message.plural.isEmpty());
+        untranslated = sourceText(message, !message.plural.isEmpty());
+        ordinary = untranslated;
     } else if (fenceAt > 0) {
-        ordinary = translation.text.left(fenceAt);
+        ordinary = ordinary.left(fenceAt);
         script = translation.text.mid(fenceAt + state.fence.size());
         if (!script.isEmpty() && !state.scriptingLoadAttempted) {
             loadScripting();
@@ -209,37 +230,84 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     return finalText;
 }
 
+namespace {
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    return u < 0x80 ? -1 : c.digitValue();
+}
+
+// One piece of the result: literal text, or the argument of a placeholder
+// (written back as marker and ASCII digits when there is no such argument).
+struct Piece
+{
+    QStringView text;
+    qsizetype argument = -1;
+    bool missingArgument = false;
+};
+
+qsizetype pieceSize(const Piece &piece, const QStringList &arguments)
+{
+    if (piece.argument >= 0)
+        return arguments[piece.argument].size();
+    return piece.text.size();
+}
+
+QChar *writePiece(QChar *out, const Piece &piece, const QStringList &arguments, QChar marker)
+{
+    if (piece.argument >= 0) {
+        const QString &argument = arguments[piece.argument];
+        return std::copy(argument.begin(), argument.end(), out);
+    }
+    if (!piece.missingArgument)
+        return std::copy(piece.text.begin(), piece.text.end(), out);
+    *out++ = marker;
+    for (const QChar digit : piece.text.mid(1))
+        *out++ = QLatin1Char(char('0' + digitValue(digit)));
+    return out;
+}
+
+} // namespace
+
 QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker)
 {
-    QString result;
-    result.reserve(text.size());
+    QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
     qsizetype at = text.indexOf(marker);
     while (at >= 0 && at + 1 < text.size()) {
-        if (text[at + 1].digitValue() < 1) {
+        if (digitValue(text[at + 1]) < 1) {
             at = text.indexOf(marker, at + 1);
             continue;
         }
         // A number too large for an int names no argument.
         qsizetype end = at + 1;
         qint64 number = 0;
-        while (end < text.size() && text[end].digitValue() >= 0) {
+        for (int digit; end < text.size() && (digit = digitValue(text[end])) >= 0; ++end) {
             if (number <= INT_MAX)
-                number = number * 10 + text[end].digitValue();
-            ++end;
+                number = number * 10 + digit;
         }
-        result += text.mid(cut, at - cut);
-        if (number <= arguments.size()) {
-            result += arguments[number - 1];
-        } else {
-            result += marker;
-            for (qsizetype i = at + 1; i < end; ++i)
-                result += QLatin1Char(char('0' + text[i].digitValue()));
-        }
+        pieces.append(Piece {text.mid(cut, at - cut)});
+        if (number <= arguments.size())
+            pieces.append(Piece {QStringView(), number - 1});
+        else
+            pieces.append(Piece {text.mid(at, end - at), -1, true});
         cut = end;
         at = text.indexOf(marker, end);
     }
-    result += text.mid(cut);
+    if (pieces.isEmpty())
+        return text.toString();
+    pieces.append(Piece {text.mid(cut)});
+
+    qsizetype size = 0;
+    for (const Piece &piece : pieces)
+        size += pieceSize(piece, arguments);
+    QString result(size, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const Piece &piece : pieces)
+        out = writePiece(out, piece, arguments, marker);
     return result;
 }
 

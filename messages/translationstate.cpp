@@ -64,11 +64,16 @@ void TranslationState::buildSystemLanguages()
 
 ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
 {
+    if (lastCatalog && language == lastCatalogLanguage && domain == lastCatalogDomain)
+        return lastCatalog;
     ZCatalog *&catalog = catalogs[domain][language];
     if (!catalog) {
         catalog = new ZCatalog(domain, language);
         registerScript(domain, language);
     }
+    lastCatalogDomain = domain;
+    lastCatalogLanguage = language;
+    lastCatalog = catalog;
     return catalog;
 }
 

@@ -52,6 +52,12 @@ public:
 
 private:
     void buildSystemLanguages();
+
+    // The catalog asked for last: conversions mostly ask for the same one
+    // again, and catalogs are never removed, so the pointer stays valid.
+    QByteArray lastCatalogDomain;
+    QString lastCatalogLanguage;
+    ZCatalog *lastCatalog = nullptr;
 };
 
 // Appends the variants of a POSIX locale string, most specific first:

@@ -23,6 +23,14 @@ QByteArray moPath(const char *language, const char *domain = "zx6test")
         QStringLiteral("%1/%2/LC_MESSAGES/%3.mo").arg(localeDir(), language, domain));
 }
 
+// The same catalog compiled without the file's hash table.
+QByteArray moPathWithoutHash(const char *language, const char *domain = "zx6test")
+{
+    return QFile::encodeName(
+        QStringLiteral("%1/%2/LC_MESSAGES/%3.mo")
+            .arg(qEnvironmentVariable("ZX6_TEST_LOCALE_NO_HASH"), language, domain));
+}
+
 QByteArray readAll(const QByteArray &path)
 {
     QFile file(QFile::decodeName(path));
@@ -111,13 +119,14 @@ void tst_MessageCatalog::lookup()
 {
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, expected);
-    QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
-
-    const char *result = MoRuntime::dgettext("zx6test", key.constData());
-    if (expected.isNull())
-        QCOMPARE(static_cast<const void *>(result), static_cast<const void *>(key.constData()));
-    else
-        QCOMPARE(QByteArray(result), expected);
+    for (const QByteArray &path : {moPath("de"), moPathWithoutHash("de")}) {
+        QCOMPARE(loadMessageCatalog("zx6test", path), 1);
+        const char *result = MoRuntime::dgettext("zx6test", key.constData());
+        if (expected.isNull())
+            QCOMPARE(static_cast<const void *>(result), static_cast<const void *>(key.constData()));
+        else
+            QCOMPARE(QByteArray(result), expected);
+    }
 }
 
 void tst_MessageCatalog::nullArguments()
@@ -244,13 +253,29 @@ void tst_MessageCatalog::damagedFile_data()
     file = mo;
     setWord(file, 8, 0x7fffffff);
     QTest::newRow("count past the file") << file << 0;
+    const quint32 hashSize = wordAt(mo, 20);
+    const quint32 hashTable = wordAt(mo, 24);
+    QVERIFY(hashSize > 0);
+    file = mo;
+    setWord(file, 20, 0x7fffffff);
+    QTest::newRow("hash table past the file") << file << 1;
+    file = mo;
+    for (quint32 i = 0; i < hashSize; ++i)
+        setWord(file, hashTable + 4 * i, 0xffff);
+    QTest::newRow("hash entries past the strings") << file << 1;
+    file = mo;
+    for (quint32 i = 0; i < hashSize; ++i)
+        setWord(file, hashTable + 4 * i, 1 + i % count);
+    QTest::newRow("hash table without a free slot") << file << 1;
 }
 
-// A failed load, or one without strings, leaves the earlier catalog in place.
+// A failed load, or one without strings, leaves the earlier catalog in place;
+// a file whose hash table is unusable is searched without it.
 void tst_MessageCatalog::damagedFile()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, status);
+    QCOMPARE(loadMessageCatalog("zx6test", moPath("fr")), 1);
     QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
 
     QTemporaryDir dir;
@@ -261,6 +286,8 @@ void tst_MessageCatalog::damagedFile()
     out.close();
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), status);
     QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
+    QCOMPARE(MoRuntime::dgettext("zx6test", "menu\004Open"), "Öffnen");
+    QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 2), "%1 Dateien");
 }
 
 void tst_MessageCatalog::emptyTranslation()
@@ -371,15 +398,20 @@ void tst_MessageCatalog::pluralForms()
     QFETCH(QByteArray, text);
     QFETCH(ulong, n);
     QFETCH(QByteArray, expected);
-    QCOMPARE(loadMessageCatalog(domain, moPath(language, domain)), 1);
+    QByteArrayList paths = {moPath(language, domain)};
+    if (QFile::exists(QFile::decodeName(moPathWithoutHash(language, domain))))
+        paths.append(moPathWithoutHash(language, domain));
 
     const QByteArray plural = text.endsWith("thing") ? "%1 things" : "%1 files";
-    const char *result = MoRuntime::dngettext(domain, text.constData(), plural.constData(), n);
-    if (expected.isNull()) {
-        const char *untranslated = n == 1 ? text.constData() : plural.constData();
-        QCOMPARE(static_cast<const void *>(result), static_cast<const void *>(untranslated));
-    } else {
-        QCOMPARE(QByteArray(result), expected);
+    for (const QByteArray &path : std::as_const(paths)) {
+        QCOMPARE(loadMessageCatalog(domain, path), 1);
+        const char *result = MoRuntime::dngettext(domain, text.constData(), plural.constData(), n);
+        if (expected.isNull()) {
+            const char *untranslated = n == 1 ? text.constData() : plural.constData();
+            QCOMPARE(static_cast<const void *>(result), static_cast<const void *>(untranslated));
+        } else {
+            QCOMPARE(QByteArray(result), expected);
+        }
     }
 }
 

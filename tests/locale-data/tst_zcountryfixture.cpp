@@ -21,6 +21,7 @@ private slots:
     void fromName_data();
     void fromName();
     void nestedSubdivisions();
+    void subdivisionWithoutName();
 
 private:
     QTemporaryDir m_home;
@@ -91,11 +92,19 @@ void tst_ZCountryFixture::nestedSubdivisions()
     QList<QString> top;
     for (const ZCountrySubdivision &s : de.subdivisions())
         top.append(s.code());
-    QCOMPARE(top, (QList<QString> {u"DE-BE"_s, u"DE-BY"_s}));
+    QCOMPARE(top, (QList<QString> {u"DE-BE"_s, u"DE-BY"_s, u"DE-XC"_s}));
     const ZCountrySubdivision upper = ZCountrySubdivision::fromCode(u"DE-XA");
     QCOMPARE(ZCountrySubdivision::fromCode(u"DE-BY").subdivisions(), QList {upper});
     QCOMPARE(upper.subdivisions(), QList {ZCountrySubdivision::fromCode(u"DE-XB")});
     QCOMPARE(ZCountrySubdivision::fromCode(u"DE-XB").parent().parent().code(), u"DE-BY"_s);
+}
+
+void tst_ZCountryFixture::subdivisionWithoutName()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    const ZCountrySubdivision unnamed = ZCountrySubdivision::fromCode(u"DE-XC");
+    QVERIFY(unnamed.isValid());
+    QVERIFY(unnamed.name().isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_ZCountryFixture)
