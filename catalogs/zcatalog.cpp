@@ -136,11 +136,21 @@ bool ZCatalogPrivate::needsBinding() const
 
 bool ZCatalogPrivate::bind()
 {
-    if (catalogPath.startsWith("assets:/")) {
-        parsed.reset();
-        return loadPackageCatalog(domain, catalogPath);
-    }
+    if (catalogPath.startsWith("assets:/"))
+        return bindPackageCatalog();
     return bindFile();
+}
+
+// The package does not change while the application runs: a catalog read
+// from it once is handed back to the runtime on later bindings.
+bool ZCatalogPrivate::bindPackageCatalog()
+{
+    if (parsed)
+        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    if (!loadPackageCatalog(domain, catalogPath))
+        return false;
+    parsed = MoRuntime::loadedMessageCatalog(domain.constData());
+    return true;
 }
 
 bool ZCatalogPrivate::bindFile()

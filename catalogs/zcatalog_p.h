@@ -45,7 +45,7 @@ public:
 
     DomainBinding *binding = nullptr;
     // The file last read for this catalog, handed back to the runtime when a
-    // later binding finds it unchanged.
+    // later binding finds it unchanged (package catalogs never change).
     std::shared_ptr<const MessageCatalog> parsed;
     CatalogFileIdentity parsedIdentity;
 
@@ -53,6 +53,7 @@ private:
     bool needsBinding() const;
     bool bind();
     bool bindFile();
+    bool bindPackageCatalog();
 };
 
 #endif
