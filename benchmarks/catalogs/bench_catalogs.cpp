@@ -87,6 +87,18 @@ void libcHit(benchmark::State &state)
     });
 }
 
+// Two languages of one domain in turn: each lookup binds its catalog again,
+// from the file already read.
+void zcatalogSwitching(benchmark::State &state)
+{
+    static const ZCatalog french(Domain, QStringLiteral("fr"));
+    bool german = false;
+    runOverKeys(state, keys().hits, [&german](const QByteArray &key) {
+        german = !german;
+        return (german ? catalog() : french).translate(key);
+    });
+}
+
 void zcatalogMiss(benchmark::State &state)
 {
     runOverKeys(state, keys().misses,
@@ -168,6 +180,7 @@ public:
         } pairs[] = {{"zcatalogHit", "libcHit", "hit", 0.7},
                      {"zcatalogMiss", "libcMiss", "miss", 0.5},
                      {"zcatalogPlural", "libcPlural", "plural", 0.0},
+                     {"zcatalogSwitching", "libcHit", "switch", 0.0},
                      {"runtimeLoad/iterations:3000", "libcLoad/iterations:3000", "load", 1.5}};
         std::printf("\nRatio to the C library (lower is faster):\n");
         for (const auto &p : pairs) {
@@ -192,6 +205,7 @@ private:
 
 BENCHMARK(zcatalogHit);
 BENCHMARK(libcHit);
+BENCHMARK(zcatalogSwitching);
 BENCHMARK(zcatalogMiss);
 BENCHMARK(libcMiss);
 BENCHMARK(zcatalogPlural);
