@@ -3,6 +3,7 @@
 
 #include "catalogstaticdata_p.h"
 #include "contextkey_p.h"
+#include "messagecatalog_p.h"
 #include "messagecatalogruntime_p.h"
 #include "packagestore_p.h"
 #include "zi18nlogging_p.h"
@@ -38,8 +39,13 @@ QStringList installedLocaleDirs()
                                      QStandardPaths::LocateDirectory);
 }
 
+QString fromCatalog(const MessageString &translation)
+{
+    return translation.data ? QString::fromUtf8(translation.data, translation.length) : QString();
+}
+
 QString untranslatedUnless(const char *translation, const char *untranslated,
-                           const char *untranslatedPlural = nullptr)
+                           const char *untranslatedPlural)
 {
     if (!translation || translation == untranslated || translation == untranslatedPlural)
         return QString();
@@ -132,7 +138,28 @@ void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
 
 // Another catalog of the same file and language may have bound it: then the
 // runtime already holds what this one needs.
-bool ZCatalogPrivate::needsBinding() const
+// The catalog this one read itself is asked directly; one bound by another
+// catalog of the same file, or from the package, through the runtime.
+QString ZCatalogPrivate::translation(const char *key) const
+{
+    if (boundCatalog)
+        return fromCatalog(boundCatalog->translation(key, std::strlen(key)));
+    return untranslatedUnless(MoRuntime::dgettext(domain.constData(), key), key, nullptr);
+}
+
+QString ZCatalogPrivate::pluralTranslation(const char *key, const char *plural,
+                                           qulonglong count) const
+{
+    const unsigned long n = static_cast<unsigned long>(count);
+    if (boundCatalog) {
+        return fromCatalog(
+            boundCatalog->pluralTranslation(key, std::strlen(key), plural, std::strlen(plural), n));
+    }
+    return untranslatedUnless(MoRuntime::dngettext(domain.constData(), key, plural, n), key,
+                              plural);
+}
+
+bool ZCatalogPrivate::needsBinding()
 {
     if (!bound)
         return true;
@@ -141,11 +168,13 @@ bool ZCatalogPrivate::needsBinding() const
     if (binding->path != catalogPath || binding->language != language)
         return true;
     binding->catalogId = catalogId;
+    boundCatalog = nullptr;
     return false;
 }
 
 bool ZCatalogPrivate::bind()
 {
+    boundCatalog = nullptr;
     if (catalogPath.startsWith("assets:/")) {
         parsed.reset();
         return loadPackageCatalog(domain, catalogPath);
@@ -160,11 +189,11 @@ bool ZCatalogPrivate::bindFile()
 {
     const qint64 now = coarseMilliseconds();
     if (parsed && now - parsedCheckedAt < FileCheckInterval)
-        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+        return registerParsed();
     const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
     if (parsed && identity.isValid() && identity == parsedIdentity) {
         parsedCheckedAt = now;
-        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+        return registerParsed();
     }
 
     // A file without strings loads without replacing the domain's catalog,
@@ -181,6 +210,15 @@ bool ZCatalogPrivate::bindFile()
     parsed = std::move(after);
     parsedIdentity = identity;
     parsedCheckedAt = now;
+    boundCatalog = parsed.get();
+    return true;
+}
+
+bool ZCatalogPrivate::registerParsed()
+{
+    if (!MoRuntime::registerMessageCatalog(domain.constData(), parsed))
+        return false;
+    boundCatalog = parsed.get();
     return true;
 }
 
@@ -216,8 +254,7 @@ QString ZCatalog::translate(const QByteArray &text) const
     CatalogLookup lookup(d);
     if (!lookup.isReady())
         return QString();
-    return untranslatedUnless(MoRuntime::dgettext(d->domain.constData(), text.constData()),
-                              text.constData());
+    return d->translation(text.constData());
 }
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) const
@@ -228,7 +265,7 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) c
     const ContextKey key(context, text);
     if (!lookup.isReady() || !key.data())
         return QString();
-    return untranslatedUnless(MoRuntime::dgettext(d->domain.constData(), key.data()), key.data());
+    return d->translation(key.data());
 }
 
 QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
@@ -239,10 +276,7 @@ QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
     CatalogLookup lookup(d);
     if (!lookup.isReady())
         return QString();
-    return untranslatedUnless(MoRuntime::dngettext(d->domain.constData(), text.constData(),
-                                                   plural.constData(),
-                                                   static_cast<unsigned long>(count)),
-                              text.constData(), plural.constData());
+    return d->pluralTranslation(text.constData(), plural.constData(), count);
 }
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
@@ -254,10 +288,7 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
     const ContextKey key(context, text);
     if (!lookup.isReady() || !key.data())
         return QString();
-    return untranslatedUnless(MoRuntime::dngettext(d->domain.constData(), key.data(),
-                                                   plural.constData(),
-                                                   static_cast<unsigned long>(count)),
-                              key.data(), plural.constData());
+    return d->pluralTranslation(key.data(), plural.constData(), count);
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)
