@@ -289,10 +289,10 @@ ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidt
 ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidth,
                                         QChar fillChar) &&
 {
-    const ZLocalizedString nested(a);
+    ZLocalizedString nested(a);
     ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
     const int index = int(r.arguments.size());
-    r.nestedArguments.insert(index, nested);
+    r.nestedArguments.emplace(index, std::move(nested));
     r.nestedFieldWidths.insert(index, fieldWidth);
     r.nestedFillChars.insert(index, fillChar);
     r.appendArgument(QString(), QVariant(0));
