@@ -175,11 +175,22 @@ bool ZCatalogPrivate::needsBinding()
 bool ZCatalogPrivate::bind()
 {
     boundCatalog = nullptr;
-    if (catalogPath.startsWith("assets:/")) {
-        parsed.reset();
-        return loadPackageCatalog(domain, catalogPath);
-    }
+    if (catalogPath.startsWith("assets:/"))
+        return bindPackageCatalog();
     return bindFile();
+}
+
+// The package does not change while the application runs: a catalog read
+// from it once is handed back to the runtime on later bindings.
+bool ZCatalogPrivate::bindPackageCatalog()
+{
+    if (parsed)
+        return registerParsed();
+    if (!loadPackageCatalog(domain, catalogPath))
+        return false;
+    parsed = MoRuntime::loadedMessageCatalog(domain.constData());
+    boundCatalog = parsed.get();
+    return true;
 }
 
 // A file read before is handed back to the runtime as it is, unless it has

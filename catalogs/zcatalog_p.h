@@ -48,7 +48,7 @@ public:
 
     DomainBinding *binding = nullptr;
     // The file last read for this catalog, handed back to the runtime when a
-    // later binding finds it unchanged.
+    // later binding finds it unchanged (package catalogs never change).
     std::shared_ptr<const MessageCatalog> parsed;
     CatalogFileIdentity parsedIdentity;
     qint64 parsedCheckedAt = 0;
@@ -60,6 +60,7 @@ private:
     bool needsBinding();
     bool bind();
     bool bindFile();
+    bool bindPackageCatalog();
     bool registerParsed();
 };
 

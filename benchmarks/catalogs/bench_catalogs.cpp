@@ -159,14 +159,15 @@ void libcLoad(benchmark::State &state)
     }
 }
 
-// Prints each case's time against its peer's once all have run.
+// Prints each case's CPU time against its peer's once all have run (CPU time
+// holds steadier than wall time on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
