@@ -13,90 +13,28 @@ std::uint32_t fromFileOrder(std::uint32_t word, bool swapped)
     return swapped ? __builtin_bswap32(word) : word;
 }
 
-std::uint32_t wordAt(const unsigned char *bytes, bool swapped)
+bool hasMoMagic(std::FILE *stream)
 {
-    std::uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return fromFileOrder(word, swapped);
+    std::uint32_t magic;
+    return std::fread(&magic, 1, sizeof magic, stream) == sizeof magic
+        && (magic == MoMagic || magic == MoMagicSwapped);
 }
 
-// A stream of a known size whose offsets count from where the MO file starts.
-struct MoStream
+// The whole MO file from the stream's current position to its end; other
+// files are not read beyond their first bytes.
+bool readWhole(std::FILE *stream, std::unique_ptr<char[]> *file, std::uint64_t *size)
 {
-    std::FILE *file;
-    off_t start;
-    std::uint64_t size;
-    bool swapped;
-
-    bool open(std::FILE *stream)
-    {
-        file = stream;
-        start = ftello(stream);
-        if (start < 0 || fseeko(stream, 0, SEEK_END) != 0)
-            return false;
-        const off_t end = ftello(stream);
-        if (end < start || fseeko(stream, start, SEEK_SET) != 0)
-            return false;
-        size = static_cast<std::uint64_t>(end - start);
-        swapped = false;
-        return true;
-    }
-
-    bool readAt(std::uint64_t offset, void *buffer, std::size_t length)
-    {
-        if (offset > size || length > size - offset)
-            return false;
-        return fseeko(file, start + static_cast<off_t>(offset), SEEK_SET) == 0
-            && std::fread(buffer, 1, length, file) == length;
-    }
-
-    bool readWord(std::uint64_t offset, std::uint32_t *word)
-    {
-        unsigned char bytes[4];
-        if (!readAt(offset, bytes, sizeof bytes))
-            return false;
-        *word = wordAt(bytes, swapped);
-        return true;
-    }
-};
-
-// Reads the `count` strings described by the table at `tableOffset` with one
-// read for all their bytes; each must be followed by its NUL in the file.
-bool readStringTable(MoStream &stream, std::uint32_t tableOffset, std::uint32_t count,
-                     std::unique_ptr<char[]> *block, std::vector<MessageString> *strings)
-{
-    const std::uint64_t tableSize = std::uint64_t(count) * 8;
-    if (tableOffset > stream.size || tableSize > stream.size - tableOffset)
+    const off_t start = ftello(stream);
+    if (start < 0 || !hasMoMagic(stream) || fseeko(stream, 0, SEEK_END) != 0)
         return false;
-    std::vector<unsigned char> table(tableSize);
-    if (!stream.readAt(tableOffset, table.data(), table.size()))
+    const off_t end = ftello(stream);
+    if (end < start || fseeko(stream, start, SEEK_SET) != 0)
         return false;
-
-    std::uint64_t blockStart = UINT64_MAX;
-    std::uint64_t blockEnd = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t length = wordAt(&table[i * 8], stream.swapped);
-        const std::uint64_t offset = wordAt(&table[i * 8 + 4], stream.swapped);
-        blockStart = offset < blockStart ? offset : blockStart;
-        blockEnd = offset + length + 1 > blockEnd ? offset + length + 1 : blockEnd;
-    }
-    if (blockEnd > stream.size)
+    *size = static_cast<std::uint64_t>(end - start);
+    if (*size > SIZE_MAX)
         return false;
-    const std::size_t blockSize = static_cast<std::size_t>(blockEnd - blockStart);
-    block->reset(new (std::nothrow) char[blockSize]);
-    if (!*block || !stream.readAt(blockStart, block->get(), blockSize))
-        return false;
-
-    strings->resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t length = wordAt(&table[i * 8], stream.swapped);
-        const std::uint64_t offset = wordAt(&table[i * 8 + 4], stream.swapped);
-        const char *data = block->get() + (offset - blockStart);
-        if (data[length] != '\0')
-            return false;
-        (*strings)[i] = MessageString {data, length};
-    }
-    return true;
+    file->reset(new (std::nothrow) char[*size ? std::size_t(*size) : 1]);
+    return *file && std::fread(file->get(), 1, std::size_t(*size), stream) == *size;
 }
 
 // The hash of the MO format's table: hashpjw over the text up to its NUL.
@@ -112,74 +50,97 @@ std::uint32_t hashString(const char *key, std::size_t length)
     return hash;
 }
 
-bool readHashTable(MoStream &stream, std::uint32_t count, std::vector<std::uint32_t> *table)
-{
-    std::uint32_t size, offset;
-    if (!stream.readWord(20, &size) || !stream.readWord(24, &offset))
-        return false;
-    const std::uint64_t bytes = std::uint64_t(size) * 4;
-    if (size < 3 || size <= count || offset > stream.size || bytes > stream.size - offset)
-        return false;
-    table->resize(size);
-    if (!stream.readAt(offset, table->data(), bytes)) {
-        table->clear();
-        return false;
-    }
-    // Entries past the strings, or no free slot to end a probe, make the
-    // table unusable: the sorted keys serve instead.
-    bool hasFreeSlot = false;
-    for (std::uint32_t &slot : *table) {
-        slot = fromFileOrder(slot, stream.swapped);
-        hasFreeSlot = hasFreeSlot || slot == 0;
-        if (slot > count) {
-            table->clear();
-            return false;
-        }
-    }
-    if (!hasFreeSlot)
-        table->clear();
-    return hasFreeSlot;
-}
-
 } // namespace
 
-MessageCatalog::ReadStatus MessageCatalog::read(std::FILE *file,
+MessageCatalog::ReadStatus MessageCatalog::read(std::FILE *stream,
                                                 std::unique_ptr<MessageCatalog> *catalog)
 {
-    MoStream stream;
-    std::uint32_t magic, revision, count, keyTable, translationTable;
-    if (!file || !stream.open(file) || !stream.readWord(0, &magic))
+    std::unique_ptr<MessageCatalog> result(new (std::nothrow) MessageCatalog);
+    if (!stream || !result || !readWhole(stream, &result->m_file, &result->m_size))
         return ReadStatus::Failed;
+    MessageCatalog &mo = *result;
+    if (mo.m_size < 12)
+        return ReadStatus::Failed;
+    const std::uint32_t magic = mo.wordAt(0);
     if (magic != MoMagic && magic != MoMagicSwapped)
         return ReadStatus::Failed;
-    stream.swapped = magic == MoMagicSwapped;
-    if (!stream.readWord(4, &revision) || revision != 0 || !stream.readWord(8, &count))
+    mo.m_swapped = magic == MoMagicSwapped;
+    if (mo.wordAt(4) != 0)
         return ReadStatus::Failed;
-    if (count == 0)
+    mo.m_count = mo.wordAt(8);
+    if (mo.m_count == 0)
         return ReadStatus::Empty;
-    if (!stream.readWord(12, &keyTable) || !stream.readWord(16, &translationTable))
+    if (mo.m_size < 20)
         return ReadStatus::Failed;
-
-    std::unique_ptr<MessageCatalog> result(new (std::nothrow) MessageCatalog);
-    if (!result || !readStringTable(stream, keyTable, count, &result->m_keyBlock, &result->m_keys)
-        || !readStringTable(stream, translationTable, count, &result->m_translationBlock,
-                            &result->m_translations))
+    mo.m_keyTable = mo.wordAt(12);
+    mo.m_translationTable = mo.wordAt(16);
+    if (!mo.checkStringTable(mo.m_keyTable) || !mo.checkStringTable(mo.m_translationTable))
         return ReadStatus::Failed;
 
     // Without a usable hash table the sorted keys are searched instead.
-    readHashTable(stream, count, &result->m_hashTable);
-    if (result->m_keys[0].length == 0) {
-        const MessageString &header = result->m_translations[0];
-        result->m_pluralForms.parseHeader(header.data, header.length);
+    if (mo.m_size >= 28) {
+        mo.m_hashSize = mo.wordAt(20);
+        mo.m_hashTable = mo.wordAt(24);
+        if (!mo.checkHashTable())
+            mo.m_hashSize = 0;
+    }
+    if (mo.keyAt(0).length == 0) {
+        const MessageString header = mo.translationAt(0);
+        mo.m_pluralForms.parseHeader(header.data, header.length);
     }
     *catalog = std::move(result);
     return ReadStatus::Loaded;
 }
 
+std::uint32_t MessageCatalog::wordAt(std::uint64_t offset) const
+{
+    std::uint32_t word;
+    std::memcpy(&word, m_file.get() + offset, sizeof word);
+    return fromFileOrder(word, m_swapped);
+}
+
+MessageString MessageCatalog::stringAt(std::uint32_t table, std::size_t entry) const
+{
+    const std::uint64_t descriptor = table + 8ull * entry;
+    return MessageString {m_file.get() + wordAt(descriptor + 4), wordAt(descriptor)};
+}
+
+// Every string must lie inside the file and end with its NUL there, so that
+// lookups can hand it out as it is.
+bool MessageCatalog::checkStringTable(std::uint32_t table) const
+{
+    if (table > m_size || 8ull * m_count > m_size - table)
+        return false;
+    for (std::uint32_t i = 0; i < m_count; ++i) {
+        const std::uint64_t length = wordAt(table + 8ull * i);
+        const std::uint64_t offset = wordAt(table + 8ull * i + 4);
+        if (offset + length >= m_size || m_file[offset + length] != '\0')
+            return false;
+    }
+    return true;
+}
+
+// Entries past the strings, or no free slot to end a probe, make the table
+// unusable.
+bool MessageCatalog::checkHashTable() const
+{
+    if (m_hashSize < 3 || m_hashSize <= m_count || m_hashTable > m_size
+        || 4ull * m_hashSize > m_size - m_hashTable)
+        return false;
+    bool hasFreeSlot = false;
+    for (std::uint32_t slot = 0; slot < m_hashSize; ++slot) {
+        const std::uint32_t entry = hashSlot(slot);
+        if (entry > m_count)
+            return false;
+        hasFreeSlot = hasFreeSlot || entry == 0;
+    }
+    return hasFreeSlot;
+}
+
 MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key,
                                               std::size_t length) const
 {
-    const MessageString &stored = m_keys[entry];
+    const MessageString stored = keyAt(entry);
     if (stored.length < length || std::memcmp(stored.data, key, length) != 0)
         return Match::None;
     if (stored.length == length)
@@ -189,8 +150,8 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
 
 std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
 {
-    return m_hashTable.empty() ? findSorted(key, length, preferred)
-                               : findHashed(key, length, preferred);
+    return m_hashSize == 0 ? findSorted(key, length, preferred)
+                           : findHashed(key, length, preferred);
 }
 
 // Double hashing as the MO format lays it out. The table holds a free slot,
@@ -198,12 +159,12 @@ std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match p
 std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
                                           Match preferred) const
 {
-    const std::uint32_t size = static_cast<std::uint32_t>(m_hashTable.size());
+    const std::uint32_t size = m_hashSize;
     const std::uint32_t hash = hashString(key, length);
     const std::uint32_t step = 1 + hash % (size - 2);
     std::ptrdiff_t other = -1;
     for (std::uint32_t slot = hash % size, probes = 0; probes < size; ++probes) {
-        const std::uint32_t entry = m_hashTable[slot];
+        const std::uint32_t entry = hashSlot(slot);
         if (entry == 0)
             break;
         const Match match = matchAt(entry - 1, key, length);
@@ -221,10 +182,10 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
                                           Match preferred) const
 {
     std::size_t low = 0;
-    std::size_t high = m_keys.size();
+    std::size_t high = m_count;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const MessageString &stored = m_keys[middle];
+        const MessageString stored = keyAt(middle);
         const std::size_t common = stored.length < length ? stored.length : length;
         const int order = std::memcmp(stored.data, key, common);
         if (order < 0 || (order == 0 && stored.length < length))
@@ -232,10 +193,10 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
         else
             high = middle;
     }
-    if (low == m_keys.size())
+    if (low == m_count)
         return -1;
     const Match match = matchAt(low, key, length);
-    if (match == Match::Exact && preferred == Match::Plural && low + 1 < m_keys.size()
+    if (match == Match::Exact && preferred == Match::Plural && low + 1 < m_count
         && matchAt(low + 1, key, length) == Match::Plural)
         return static_cast<std::ptrdiff_t>(low + 1);
     return match == Match::None ? -1 : static_cast<std::ptrdiff_t>(low);
@@ -243,28 +204,41 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
 
 const char *MessageCatalog::getTranslatedStrPtr(const char *key, std::size_t length) const
 {
+    return translation(key, length).data;
+}
+
+MessageString MessageCatalog::translation(const char *key, std::size_t length) const
+{
     const std::ptrdiff_t entry = find(key, length, Match::Exact);
-    return entry >= 0 ? m_translations[static_cast<std::size_t>(entry)].data : nullptr;
+    if (entry < 0)
+        return MessageString {nullptr, 0};
+    const MessageString found = translationAt(static_cast<std::size_t>(entry));
+    if (keyAt(static_cast<std::size_t>(entry)).length == length)
+        return found;
+    return MessageString {found.data, static_cast<std::uint32_t>(std::strlen(found.data))};
 }
 
-std::ptrdiff_t MessageCatalog::findPluralEntry(const char *key, std::size_t length) const
+MessageString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength,
+                                                const char *plural, std::size_t pluralLength,
+                                                unsigned long n) const
 {
-    const std::ptrdiff_t entry = find(key, length, Match::Plural);
-    if (entry < 0 || m_keys[static_cast<std::size_t>(entry)].length == length)
-        return -1;
-    return entry;
+    const std::ptrdiff_t entry = find(key, keyLength, Match::Plural);
+    if (entry >= 0 && keyAt(static_cast<std::size_t>(entry)).length != keyLength)
+        return pluralForm(static_cast<std::size_t>(entry), n);
+    return n == 1 ? translation(key, keyLength) : translation(plural, pluralLength);
 }
 
-const char *MessageCatalog::pluralForm(std::ptrdiff_t entry, unsigned long n) const
+MessageString MessageCatalog::pluralForm(std::size_t entry, unsigned long n) const
 {
-    const MessageString &translation = m_translations[static_cast<std::size_t>(entry)];
-    const char *form = translation.data;
-    const char *const end = translation.data + translation.length;
+    const MessageString forms = translationAt(entry);
+    const char *form = forms.data;
+    const char *const end = forms.data + forms.length;
     for (unsigned long index = m_pluralForms.index(n); index > 0; --index) {
         const char *separator = static_cast<const char *>(std::memchr(form, '\0', end - form));
         if (!separator)
-            return nullptr;
+            return MessageString {nullptr, 0};
         form = separator + 1;
     }
-    return form;
+    const char *formEnd = static_cast<const char *>(std::memchr(form, '\0', end - form));
+    return MessageString {form, static_cast<std::uint32_t>((formEnd ? formEnd : end) - form)};
 }

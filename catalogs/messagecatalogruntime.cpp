@@ -190,14 +190,11 @@ char *dngettext(const char *domain, const char *msgid, const char *msgidPlural, 
 {
     const char *untranslated = n == 1 ? msgid : msgidPlural;
     const MessageCatalog *catalog = catalogFor(domain);
-    if (catalog && msgid) {
-        const std::ptrdiff_t entry = catalog->findPluralEntry(msgid, std::strlen(msgid));
-        if (entry >= 0) {
-            const char *form = catalog->pluralForm(entry, n);
-            return const_cast<char *>(form ? form : untranslated);
-        }
-    }
-    return dgettext(domain, untranslated);
+    if (!catalog || !msgid || !msgidPlural)
+        return dgettext(domain, untranslated);
+    const MessageString translation = catalog->pluralTranslation(
+        msgid, std::strlen(msgid), msgidPlural, std::strlen(msgidPlural), n);
+    return const_cast<char *>(translation.data ? translation.data : untranslated);
 }
 
 } // namespace MoRuntime

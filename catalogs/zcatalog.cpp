@@ -3,6 +3,7 @@
 
 #include "catalogstaticdata_p.h"
 #include "contextkey_p.h"
+#include "messagecatalog_p.h"
 #include "messagecatalogruntime_p.h"
 #include "packagestore_p.h"
 #include "zi18nlogging_p.h"
@@ -14,8 +15,18 @@
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
 
 namespace {
+
+constexpr qint64 FileCheckInterval = 1000; // ms
+
+qint64 coarseMilliseconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 {
@@ -28,8 +39,13 @@ QStringList installedLocaleDirs()
                                      QStandardPaths::LocateDirectory);
 }
 
+QString fromCatalog(const MessageString &translation)
+{
+    return translation.data ? QString::fromUtf8(translation.data, translation.length) : QString();
+}
+
 QString untranslatedUnless(const char *translation, const char *untranslated,
-                           const char *untranslatedPlural = nullptr)
+                           const char *untranslatedPlural)
 {
     if (!translation || translation == untranslated || translation == untranslatedPlural)
         return QString();
@@ -122,7 +138,28 @@ void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
 
 // Another catalog of the same file and language may have bound it: then the
 // runtime already holds what this one needs.
-bool ZCatalogPrivate::needsBinding() const
+// The catalog this one read itself is asked directly; one bound by another
+// catalog of the same file, or from the package, through the runtime.
+QString ZCatalogPrivate::translation(const char *key) const
+{
+    if (boundCatalog)
+        return fromCatalog(boundCatalog->translation(key, std::strlen(key)));
+    return untranslatedUnless(MoRuntime::dgettext(domain.constData(), key), key, nullptr);
+}
+
+QString ZCatalogPrivate::pluralTranslation(const char *key, const char *plural,
+                                           qulonglong count) const
+{
+    const unsigned long n = static_cast<unsigned long>(count);
+    if (boundCatalog) {
+        return fromCatalog(
+            boundCatalog->pluralTranslation(key, std::strlen(key), plural, std::strlen(plural), n));
+    }
+    return untranslatedUnless(MoRuntime::dngettext(domain.constData(), key, plural, n), key,
+                              plural);
+}
+
+bool ZCatalogPrivate::needsBinding()
 {
     if (!bound)
         return true;
@@ -131,23 +168,44 @@ bool ZCatalogPrivate::needsBinding() const
     if (binding->path != catalogPath || binding->language != language)
         return true;
     binding->catalogId = catalogId;
+    boundCatalog = nullptr;
     return false;
 }
 
 bool ZCatalogPrivate::bind()
 {
-    if (catalogPath.startsWith("assets:/")) {
-        parsed.reset();
-        return loadPackageCatalog(domain, catalogPath);
-    }
+    boundCatalog = nullptr;
+    if (catalogPath.startsWith("assets:/"))
+        return bindPackageCatalog();
     return bindFile();
 }
 
+// The package does not change while the application runs: a catalog read
+// from it once is handed back to the runtime on later bindings.
+bool ZCatalogPrivate::bindPackageCatalog()
+{
+    if (parsed)
+        return registerParsed();
+    if (!loadPackageCatalog(domain, catalogPath))
+        return false;
+    parsed = MoRuntime::loadedMessageCatalog(domain.constData());
+    boundCatalog = parsed.get();
+    return true;
+}
+
+// A file read before is handed back to the runtime as it is, unless it has
+// changed on disk; that is checked at most once per interval, since
+// switching between languages must not cost a file system call each time.
 bool ZCatalogPrivate::bindFile()
 {
+    const qint64 now = coarseMilliseconds();
+    if (parsed && now - parsedCheckedAt < FileCheckInterval)
+        return registerParsed();
     const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
-    if (parsed && identity.isValid() && identity == parsedIdentity)
-        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    if (parsed && identity.isValid() && identity == parsedIdentity) {
+        parsedCheckedAt = now;
+        return registerParsed();
+    }
 
     // A file without strings loads without replacing the domain's catalog,
     // which then belongs to another file: this one answers nothing.
@@ -156,12 +214,28 @@ bool ZCatalogPrivate::bindFile()
     const bool loaded = MoRuntime::bindtextdomain(domain.constData(), catalogPath.constData()) == 1;
     std::shared_ptr<const MessageCatalog> after
         = MoRuntime::loadedMessageCatalog(domain.constData());
+    // A file that no longer loads (removed, cut short, damaged) keeps what was
+    // read from it before; it is looked at again after the interval.
+    if (!loaded && parsed) {
+        parsedCheckedAt = now;
+        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    }
     if (!loaded || !after || after == before) {
         parsed.reset();
         return false;
     }
     parsed = std::move(after);
     parsedIdentity = identity;
+    parsedCheckedAt = now;
+    boundCatalog = parsed.get();
+    return true;
+}
+
+bool ZCatalogPrivate::registerParsed()
+{
+    if (!MoRuntime::registerMessageCatalog(domain.constData(), parsed))
+        return false;
+    boundCatalog = parsed.get();
     return true;
 }
 
@@ -197,8 +271,7 @@ QString ZCatalog::translate(const QByteArray &text) const
     CatalogLookup lookup(d);
     if (!lookup.isReady())
         return QString();
-    return untranslatedUnless(MoRuntime::dgettext(d->domain.constData(), text.constData()),
-                              text.constData());
+    return d->translation(text.constData());
 }
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) const
@@ -209,7 +282,7 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) c
     const ContextKey key(context, text);
     if (!lookup.isReady() || !key.data())
         return QString();
-    return untranslatedUnless(MoRuntime::dgettext(d->domain.constData(), key.data()), key.data());
+    return d->translation(key.data());
 }
 
 QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
@@ -220,10 +293,7 @@ QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
     CatalogLookup lookup(d);
     if (!lookup.isReady())
         return QString();
-    return untranslatedUnless(MoRuntime::dngettext(d->domain.constData(), text.constData(),
-                                                   plural.constData(),
-                                                   static_cast<unsigned long>(count)),
-                              text.constData(), plural.constData());
+    return d->pluralTranslation(text.constData(), plural.constData(), count);
 }
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
@@ -235,10 +305,7 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
     const ContextKey key(context, text);
     if (!lookup.isReady() || !key.data())
         return QString();
-    return untranslatedUnless(MoRuntime::dngettext(d->domain.constData(), key.data(),
-                                                   plural.constData(),
-                                                   static_cast<unsigned long>(count)),
-                              key.data(), plural.constData());
+    return d->pluralTranslation(key.data(), plural.constData(), count);
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)

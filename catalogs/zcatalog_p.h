@@ -32,6 +32,9 @@ public:
     // catalog for the domain.
     bool prepareLookup(CatalogStaticData *data);
     void restoreAfterLookup(CatalogStaticData *data);
+    // Lookups once prepared: the translation, null when there is none.
+    QString translation(const char *key) const;
+    QString pluralTranslation(const char *key, const char *plural, qulonglong count) const;
 
     QByteArray domain;
     QByteArray language;
@@ -45,14 +48,20 @@ public:
 
     DomainBinding *binding = nullptr;
     // The file last read for this catalog, handed back to the runtime when a
-    // later binding finds it unchanged.
+    // later binding finds it unchanged (package catalogs never change).
     std::shared_ptr<const MessageCatalog> parsed;
     CatalogFileIdentity parsedIdentity;
+    qint64 parsedCheckedAt = 0;
+    // `parsed` while the runtime holds it for the domain thanks to this
+    // catalog's binding, else null.
+    const MessageCatalog *boundCatalog = nullptr;
 
 private:
-    bool needsBinding() const;
+    bool needsBinding();
     bool bind();
     bool bindFile();
+    bool bindPackageCatalog();
+    bool registerParsed();
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "iso3166cachebuilder_p.h"
 
+#include "assetstore_p.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -25,12 +27,11 @@ struct CacheNames
 constexpr CacheNames CountryNames = {"iso_3166-1"_L1, "iso_3166-1.json"_L1};
 constexpr CacheNames SubdivisionNames = {"iso_3166-2"_L1, "iso_3166-2.json"_L1};
 
-// The application package's asset store is not available yet; it holds no
-// iso-codes JSON until it is.
+// An application may ship the iso-codes JSON inside its package.
 QString assetStoreJsonPath(QLatin1String jsonName)
 {
-    Q_UNUSED(jsonName);
-    return {};
+    const std::unique_ptr<AssetStore> store = AssetStore::fromEnvironment();
+    return store ? store->fileName("assets:/share/iso-codes/json/"_L1 + jsonName) : QString();
 }
 
 QString jsonPath(QLatin1String jsonName)

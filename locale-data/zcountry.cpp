@@ -2,6 +2,7 @@
 
 #include "countrynamematcher_p.h"
 #include "iso3166cache_p.h"
+#include "timezonetables_p.h"
 #include "zcountrysubdivision.h"
 #include "zlocaledatalogging_p.h"
 
@@ -13,18 +14,6 @@ using namespace Qt::StringLiterals;
 static_assert(std::is_trivially_copyable_v<ZCountry> && sizeof(ZCountry) == 2);
 
 namespace {
-
-// The embedded time-zone tables provide the zones of a country.
-QList<const char *> countryTimeZones(CountryKey)
-{
-    return {};
-}
-
-// The embedded time-zone tables provide the country at a location.
-CountryKey countryAtLocation(float, float)
-{
-    return 0;
-}
 
 CountryKey findCountry(CountryKey key)
 {
@@ -108,7 +97,7 @@ QLocale::Country ZCountry::country() const
 
 QList<const char *> ZCountry::timeZoneIds() const
 {
-    return isValid() ? countryTimeZones(m_key) : QList<const char *>();
+    return isValid() ? TimeZoneTables::countryTimeZones(m_key) : QList<const char *>();
 }
 
 QStringList ZCountry::timeZoneIdList() const
@@ -190,7 +179,7 @@ ZCountry ZCountry::fromQLocale(QLocale::Country country)
 
 ZCountry ZCountry::fromLocation(float latitude, float longitude)
 {
-    return ZCountry(countryAtLocation(latitude, longitude));
+    return ZCountry(TimeZoneTables::lookupLocation(latitude, longitude).country);
 }
 
 ZCountry ZCountry::fromName(QStringView name)

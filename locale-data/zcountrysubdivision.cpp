@@ -1,6 +1,7 @@
 #include "zcountrysubdivision.h"
 
 #include "iso3166cache_p.h"
+#include "timezonetables_p.h"
 
 #include <zlocalizedstring.h>
 
@@ -10,18 +11,6 @@ static_assert(
     std::is_trivially_copyable_v<ZCountrySubdivision> && sizeof(ZCountrySubdivision) == 4);
 
 namespace {
-
-// The embedded time-zone tables provide the zones of a subdivision.
-QList<const char *> subdivisionTimeZones(SubdivisionKey)
-{
-    return {};
-}
-
-// The embedded time-zone tables provide the subdivision at a location.
-SubdivisionKey subdivisionAtLocation(float, float)
-{
-    return 0;
-}
 
 SubdivisionKey findSubdivision(SubdivisionKey key)
 {
@@ -87,7 +76,7 @@ QList<ZCountrySubdivision> ZCountrySubdivision::subdivisions() const
 
 QList<const char *> ZCountrySubdivision::timeZoneIds() const
 {
-    return isValid() ? subdivisionTimeZones(m_key) : QList<const char *>();
+    return isValid() ? TimeZoneTables::subdivisionTimeZones(m_key) : QList<const char *>();
 }
 
 QStringList ZCountrySubdivision::timeZoneIdList() const
@@ -113,5 +102,9 @@ ZCountrySubdivision ZCountrySubdivision::fromCode(const char *code)
 
 ZCountrySubdivision ZCountrySubdivision::fromLocation(float latitude, float longitude)
 {
-    return ZCountrySubdivision(subdivisionAtLocation(latitude, longitude));
+    // The key is not checked against the ISO 3166-2 cache.
+    const TimeZoneTables::LocationRecord record
+        = TimeZoneTables::lookupLocation(latitude, longitude);
+    return ZCountrySubdivision(
+        record.subdivisionPart != 0 ? subdivisionKey(record.country, record.subdivisionPart) : 0);
 }

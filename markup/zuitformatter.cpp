@@ -246,7 +246,8 @@ OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
     // content, so that argument text cannot break out of an attribute of the
     // rich text made from them.
     QList<std::pair<QString, QString>> attributes;
-    for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+    const QXmlStreamAttributes readerAttributes = reader.attributes();
+    for (const QXmlStreamAttribute &attribute : readerAttributes) {
         const QString name = attribute.qualifiedName().toString().toLower();
         const QStringView value = attribute.value();
         const QLatin1Char quote(value.contains(QLatin1Char('\'')) ? '"' : '\'');
@@ -344,6 +345,7 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
             if (stack.isEmpty()) {
                 OpenElement top;
                 top.name = topTagName;
+                top.formattedText.reserve(text.size() + 64);
                 stack.append(top);
                 tagPath.prepend(topTagName);
                 break;

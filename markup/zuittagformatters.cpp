@@ -13,6 +13,15 @@ QString Zuit::formatFilename(const QStringList &, const QString &, const QHash<Q
     return QDir::toNativeSeparators(text);
 }
 
+// The delimiter message of a format; a format without one gets the empty message.
+static const ZLocalizedString &
+delimiterFor(const QHash<Zuit::VisualFormat, ZLocalizedString> &table, Zuit::VisualFormat format)
+{
+    static const ZLocalizedString none;
+    const auto delimiter = table.constFind(format);
+    return delimiter != table.cend() ? *delimiter : none;
+}
+
 // Joins the parts of text between delimiters, dropping empty ones. The
 // joining text is only translated once a second part needs it.
 template<typename Delimiter, typename PartFunction>
@@ -59,7 +68,8 @@ QString Zuit::formatShortcut(const QStringList &languages, const QString &,
         appendKey(result, text);
         return result;
     }
-    return joinParts(text, *delimiter, data->keyDelimiters.value(format), languages, appendKey);
+    return joinParts(text, *delimiter, delimiterFor(data->keyDelimiters, format), languages,
+                     appendKey);
 }
 
 // The content arrives with ">" as an entity reference, so "->" reads "-&gt;".
@@ -89,6 +99,6 @@ QString Zuit::formatInterface(const QStringList &languages, const QString &,
     const ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    return joinParts(text, delimiter, data->pathDelimiters.value(format), languages,
+    return joinParts(text, delimiter, delimiterFor(data->pathDelimiters, format), languages,
                      [](QString &result, QStringView part) { result += part; });
 }

@@ -80,5 +80,6 @@ QString LocaleIntegerTemplates::format(quint64 magnitude, bool negative)
 QString formatLocaleInteger(quint64 magnitude, bool negative)
 {
     thread_local LocaleIntegerTemplates templates;
-    return templates.format(magnitude, negative);
+    LocaleIntegerTemplates &cache = templates; // one look-up of the thread's copy
+    return cache.format(magnitude, negative);
 }

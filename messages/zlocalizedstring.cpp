@@ -5,6 +5,7 @@
 #include "messagecomposition_p.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,12 @@ QByteArray fromCString(const char *text)
 
 } // namespace
 
+const ZLocalizedStringPrivate &ZLocalizedStringPrivate::empty()
+{
+    static const ZLocalizedStringPrivate record;
+    return record;
+}
+
 void ZLocalizedStringPrivate::capturePluralNumber(quint64 absoluteValue)
 {
     if (plural.isEmpty() || numberSet)
@@ -72,13 +79,17 @@ ZLocalizedString::ZLocalizedString(const char *domain, const char *context, cons
 }
 
 ZLocalizedString::ZLocalizedString(const ZLocalizedString &other)
-    : d(new ZLocalizedStringPrivate(*other.d))
+    : d(new ZLocalizedStringPrivate(ZLocalizedStringPrivate::of(other)))
+{ }
+
+ZLocalizedString::ZLocalizedString(ZLocalizedString &&other) noexcept
+    : d(std::exchange(other.d, nullptr))
 { }
 
 ZLocalizedString &ZLocalizedString::operator=(const ZLocalizedString &other)
 {
     if (this != &other)
-        *d = *other.d;
+        ZLocalizedStringPrivate::ownedBy(*this) = ZLocalizedStringPrivate::of(other);
     return *this;
 }
 
@@ -89,33 +100,36 @@ ZLocalizedString::~ZLocalizedString()
 
 QString ZLocalizedString::toString() const
 {
-    return composeMessage(*d, d->domain, d->languages, Zuit::VisualFormat(d->format), false);
+    const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
+    return composeMessage(r, r.domain, r.languages, Zuit::VisualFormat(r.format), false);
 }
 
 QString ZLocalizedString::toString(const char *domain) const
 {
-    return composeMessage(*d, fromCString(domain), d->languages, Zuit::VisualFormat(d->format),
-                          false);
+    const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
+    return composeMessage(r, fromCString(domain), r.languages, Zuit::VisualFormat(r.format), false);
 }
 
 QString ZLocalizedString::toString(const QStringList &languages) const
 {
-    return composeMessage(*d, d->domain, languages, Zuit::VisualFormat(d->format), false);
+    const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
+    return composeMessage(r, r.domain, languages, Zuit::VisualFormat(r.format), false);
 }
 
 QString ZLocalizedString::toString(Zuit::VisualFormat format) const
 {
-    return composeMessage(*d, d->domain, d->languages, format, false);
+    const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
+    return composeMessage(r, r.domain, r.languages, format, false);
 }
 
 bool ZLocalizedString::isEmpty() const
 {
-    return d->text.isEmpty();
+    return ZLocalizedStringPrivate::of(*this).text.isEmpty();
 }
 
 QByteArray ZLocalizedString::untranslatedText() const
 {
-    return d->text;
+    return ZLocalizedStringPrivate::of(*this).text;
 }
 
 ZLocalizedString ZLocalizedString::withLanguages(const QStringList &languages) const
@@ -139,96 +153,150 @@ ZLocalizedString ZLocalizedString::withFormat(Zuit::VisualFormat format) const
     return copy;
 }
 
-ZLocalizedString ZLocalizedString::subs(int a, int fieldWidth, int base, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(int a, int fieldWidth, int base, QChar fillChar) const &
 {
-    ZLocalizedString copy(*this);
-    copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
-                           QVariant(qlonglong(a)));
-    return copy;
+    return ZLocalizedString(*this).subs(a, fieldWidth, base, fillChar);
 }
 
-ZLocalizedString ZLocalizedString::subs(uint a, int fieldWidth, int base, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(int a, int fieldWidth, int base, QChar fillChar) &&
 {
-    ZLocalizedString copy(*this);
-    copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
-                           QVariant(qulonglong(a)));
-    return copy;
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    r.capturePluralNumber(absoluteValue(a));
+    r.appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
+                     QVariant(qlonglong(a)));
+    return std::move(*this);
 }
 
-ZLocalizedString ZLocalizedString::subs(long a, int fieldWidth, int base, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(uint a, int fieldWidth, int base, QChar fillChar) const &
 {
-    ZLocalizedString copy(*this);
-    copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
-                           QVariant(qlonglong(a)));
-    return copy;
+    return ZLocalizedString(*this).subs(a, fieldWidth, base, fillChar);
 }
 
-ZLocalizedString ZLocalizedString::subs(ulong a, int fieldWidth, int base, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(uint a, int fieldWidth, int base, QChar fillChar) &&
 {
-    ZLocalizedString copy(*this);
-    copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
-                           QVariant(qulonglong(a)));
-    return copy;
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    r.capturePluralNumber(absoluteValue(a));
+    r.appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
+                     QVariant(qulonglong(a)));
+    return std::move(*this);
 }
 
-ZLocalizedString ZLocalizedString::subs(qlonglong a, int fieldWidth, int base, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(long a, int fieldWidth, int base, QChar fillChar) const &
 {
-    ZLocalizedString copy(*this);
-    copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
-                           QVariant(qlonglong(a)));
-    return copy;
+    return ZLocalizedString(*this).subs(a, fieldWidth, base, fillChar);
+}
+
+ZLocalizedString ZLocalizedString::subs(long a, int fieldWidth, int base, QChar fillChar) &&
+{
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    r.capturePluralNumber(absoluteValue(a));
+    r.appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
+                     QVariant(qlonglong(a)));
+    return std::move(*this);
+}
+
+ZLocalizedString ZLocalizedString::subs(ulong a, int fieldWidth, int base, QChar fillChar) const &
+{
+    return ZLocalizedString(*this).subs(a, fieldWidth, base, fillChar);
+}
+
+ZLocalizedString ZLocalizedString::subs(ulong a, int fieldWidth, int base, QChar fillChar) &&
+{
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    r.capturePluralNumber(absoluteValue(a));
+    r.appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
+                     QVariant(qulonglong(a)));
+    return std::move(*this);
+}
+
+ZLocalizedString ZLocalizedString::subs(qlonglong a, int fieldWidth, int base,
+                                        QChar fillChar) const &
+{
+    return ZLocalizedString(*this).subs(a, fieldWidth, base, fillChar);
+}
+
+ZLocalizedString ZLocalizedString::subs(qlonglong a, int fieldWidth, int base, QChar fillChar) &&
+{
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    r.capturePluralNumber(absoluteValue(a));
+    r.appendArgument(formatInteger(qlonglong(a), fieldWidth, base, fillChar),
+                     QVariant(qlonglong(a)));
+    return std::move(*this);
 }
 
 ZLocalizedString ZLocalizedString::subs(qulonglong a, int fieldWidth, int base,
-                                        QChar fillChar) const
+                                        QChar fillChar) const &
 {
-    ZLocalizedString copy(*this);
-    copy.d->capturePluralNumber(absoluteValue(a));
-    copy.d->appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
-                           QVariant(qulonglong(a)));
-    return copy;
+    return ZLocalizedString(*this).subs(a, fieldWidth, base, fillChar);
+}
+
+ZLocalizedString ZLocalizedString::subs(qulonglong a, int fieldWidth, int base, QChar fillChar) &&
+{
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    r.capturePluralNumber(absoluteValue(a));
+    r.appendArgument(formatInteger(qulonglong(a), fieldWidth, base, fillChar),
+                     QVariant(qulonglong(a)));
+    return std::move(*this);
 }
 
 ZLocalizedString ZLocalizedString::subs(double a, int fieldWidth, char format, int precision,
-                                        QChar fillChar) const
+                                        QChar fillChar) const &
 {
-    ZLocalizedString copy(*this);
-    copy.d->appendArgument(QStringLiteral("%L1").arg(a, fieldWidth, format, precision, fillChar),
-                           QVariant(a));
-    return copy;
+    return ZLocalizedString(*this).subs(a, fieldWidth, format, precision, fillChar);
 }
 
-ZLocalizedString ZLocalizedString::subs(QChar a, int fieldWidth, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(double a, int fieldWidth, char format, int precision,
+                                        QChar fillChar) &&
 {
-    ZLocalizedString copy(*this);
-    copy.d->appendArgument(QStringLiteral("%1").arg(a, fieldWidth, fillChar), QVariant(QString(a)));
-    return copy;
+    ZLocalizedStringPrivate::ownedBy(*this).appendArgument(
+        QStringLiteral("%L1").arg(a, fieldWidth, format, precision, fillChar), QVariant(a));
+    return std::move(*this);
 }
 
-ZLocalizedString ZLocalizedString::subs(const QString &a, int fieldWidth, QChar fillChar) const
+ZLocalizedString ZLocalizedString::subs(QChar a, int fieldWidth, QChar fillChar) const &
 {
-    ZLocalizedString copy(*this);
-    copy.d->appendArgument(QStringLiteral("%1").arg(a, fieldWidth, fillChar), QVariant(a));
-    return copy;
+    return ZLocalizedString(*this).subs(a, fieldWidth, fillChar);
+}
+
+ZLocalizedString ZLocalizedString::subs(QChar a, int fieldWidth, QChar fillChar) &&
+{
+    ZLocalizedStringPrivate::ownedBy(*this).appendArgument(
+        QStringLiteral("%1").arg(a, fieldWidth, fillChar), QVariant(QString(a)));
+    return std::move(*this);
+}
+
+ZLocalizedString ZLocalizedString::subs(const QString &a, int fieldWidth, QChar fillChar) const &
+{
+    return ZLocalizedString(*this).subs(a, fieldWidth, fillChar);
+}
+
+ZLocalizedString ZLocalizedString::subs(const QString &a, int fieldWidth, QChar fillChar) &&
+{
+    const QString padded = fieldWidth == 0 ? a : QStringLiteral("%1").arg(a, fieldWidth, fillChar);
+    ZLocalizedStringPrivate::ownedBy(*this).appendArgument(padded, QVariant(a));
+    return std::move(*this);
+}
+
+ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidth,
+                                        QChar fillChar) const &
+{
+    return ZLocalizedString(*this).subs(a, fieldWidth, fillChar);
 }
 
 // The nested message is converted with the outer one; its slot keeps an
-// empty string and the int 0 until then.
+// empty string and the int 0 until then. It is copied first, as it may be
+// this very message.
 ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidth,
-                                        QChar fillChar) const
+                                        QChar fillChar) &&
 {
-    ZLocalizedString copy(*this);
-    const int index = int(copy.d->arguments.size());
-    copy.d->nestedArguments.insert(index, a);
-    copy.d->nestedFieldWidths.insert(index, fieldWidth);
-    copy.d->nestedFillChars.insert(index, fillChar);
-    copy.d->appendArgument(QString(), QVariant(0));
-    return copy;
+    ZLocalizedString nested(a);
+    ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
+    const int index = int(r.arguments.size());
+    r.nestedArguments.emplace(index, std::move(nested));
+    r.nestedFieldWidths.insert(index, fieldWidth);
+    r.nestedFillChars.insert(index, fillChar);
+    r.appendArgument(QString(), QVariant(0));
+    return std::move(*this);
 }
 
 ZLocalizedString ZLocalizedString::inContext(const QString &key, const QString &value) const

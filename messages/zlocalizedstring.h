@@ -23,6 +23,8 @@ public:
     ZLocalizedString(const char *domain, const char *context, const char *text, const char *plural,
                      bool markupAware);
     ZLocalizedString(const ZLocalizedString &other);
+    // A moved-from value may only be assigned to or destroyed.
+    ZLocalizedString(ZLocalizedString &&other) noexcept;
     ZLocalizedString &operator=(const ZLocalizedString &other);
     ~ZLocalizedString();
 
@@ -38,25 +40,46 @@ public:
     ZLocalizedString withDomain(const char *domain) const;
     ZLocalizedString withFormat(Zuit::VisualFormat format) const;
 
+    // subs on a temporary, as in zi18n("...").subs(n), extends it in place;
+    // on any other value it returns an extended copy.
     ZLocalizedString subs(int a, int fieldWidth = 0, int base = 10,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(int a, int fieldWidth = 0, int base = 10,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(uint a, int fieldWidth = 0, int base = 10,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(uint a, int fieldWidth = 0, int base = 10,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(long a, int fieldWidth = 0, int base = 10,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(long a, int fieldWidth = 0, int base = 10,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(ulong a, int fieldWidth = 0, int base = 10,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(ulong a, int fieldWidth = 0, int base = 10,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(qlonglong a, int fieldWidth = 0, int base = 10,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(qlonglong a, int fieldWidth = 0, int base = 10,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(qulonglong a, int fieldWidth = 0, int base = 10,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(qulonglong a, int fieldWidth = 0, int base = 10,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
-                          QChar fillChar = QLatin1Char(' ')) const;
-    ZLocalizedString subs(QChar a, int fieldWidth = 0, QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
+                          QChar fillChar = QLatin1Char(' ')) &&;
+    ZLocalizedString subs(QChar a, int fieldWidth = 0, QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(QChar a, int fieldWidth = 0, QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(const QString &a, int fieldWidth = 0,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(const QString &a, int fieldWidth = 0,
+                          QChar fillChar = QLatin1Char(' ')) &&;
     ZLocalizedString subs(const ZLocalizedString &a, int fieldWidth = 0,
-                          QChar fillChar = QLatin1Char(' ')) const;
+                          QChar fillChar = QLatin1Char(' ')) const &;
+    ZLocalizedString subs(const ZLocalizedString &a, int fieldWidth = 0,
+                          QChar fillChar = QLatin1Char(' ')) &&;
 
     ZLocalizedString inContext(const QString &key, const QString &value) const;
     ZLocalizedString relaxSubs() const;
@@ -75,7 +98,7 @@ public:
     static QString removeAcceleratorMarker(const QString &label);
 
 private:
-    ZLocalizedStringPrivate *const d;
+    ZLocalizedStringPrivate *d;
 
     friend class ZLocalizedStringPrivate;
 };

@@ -10,7 +10,18 @@
 class ZLocalizedStringPrivate
 {
 public:
-    static const ZLocalizedStringPrivate &of(const ZLocalizedString &message) { return *message.d; }
+    // A moved-from message has no record and reads as the empty message.
+    static const ZLocalizedStringPrivate &of(const ZLocalizedString &message)
+    {
+        return message.d ? *message.d : empty();
+    }
+    static ZLocalizedStringPrivate &ownedBy(ZLocalizedString &message)
+    {
+        if (!message.d)
+            message.d = new ZLocalizedStringPrivate;
+        return *message.d;
+    }
+    static const ZLocalizedStringPrivate &empty();
 
     // Records the plural number from an integral argument, once per chain.
     void capturePluralNumber(quint64 absoluteValue);

@@ -256,7 +256,7 @@ QString ZLocalizedContext::xi18nd(const QString &domain, const QString &message,
 QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context,
                                    const QString &message, ZX6_ARGUMENT_PARAMETERS) const
 {
-    // The warning's wording is established; scripts and logs match on it.
+    // Keep this text exactly, "x18ndc" included: the warnings are part of the interface.
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("x18ndc() needs at least three arguments");
     return finish(zxi18ndc(domain.toUtf8().constData(), context.toUtf8().constData(),

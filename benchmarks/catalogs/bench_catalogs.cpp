@@ -87,6 +87,18 @@ void libcHit(benchmark::State &state)
     });
 }
 
+// Two languages of one domain in turn: each lookup binds its catalog again,
+// from the file already read.
+void zcatalogSwitching(benchmark::State &state)
+{
+    static const ZCatalog french(Domain, QStringLiteral("fr"));
+    bool german = false;
+    runOverKeys(state, keys().hits, [&german](const QByteArray &key) {
+        german = !german;
+        return (german ? catalog() : french).translate(key);
+    });
+}
+
 void zcatalogMiss(benchmark::State &state)
 {
     runOverKeys(state, keys().misses,
@@ -147,14 +159,15 @@ void libcLoad(benchmark::State &state)
     }
 }
 
-// Prints each case's time against its peer's once all have run.
+// Prints each case's CPU time against its peer's once all have run (CPU time
+// holds steadier than wall time on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -168,6 +181,7 @@ public:
         } pairs[] = {{"zcatalogHit", "libcHit", "hit", 0.7},
                      {"zcatalogMiss", "libcMiss", "miss", 0.5},
                      {"zcatalogPlural", "libcPlural", "plural", 0.0},
+                     {"zcatalogSwitching", "libcHit", "switch", 0.0},
                      {"runtimeLoad/iterations:3000", "libcLoad/iterations:3000", "load", 1.5}};
         std::printf("\nRatio to the C library (lower is faster):\n");
         for (const auto &p : pairs) {
@@ -192,6 +206,7 @@ private:
 
 BENCHMARK(zcatalogHit);
 BENCHMARK(libcHit);
+BENCHMARK(zcatalogSwitching);
 BENCHMARK(zcatalogMiss);
 BENCHMARK(libcMiss);
 BENCHMARK(zcatalogPlural);

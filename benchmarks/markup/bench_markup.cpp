@@ -26,9 +26,15 @@ QString filled(const char *text)
     return QString::fromUtf8(text).replace(QLatin1String("%1"), argument);
 }
 
-void renderWithFormatter(benchmark::State &state, const char *context, const char *text)
+const QStringList sourceLanguage {QStringLiteral("en_US")};
+// German, with a catalog of the framework's domain that translates some patterns.
+const QStringList german {QStringLiteral("de")};
+
+void renderWithFormatter(benchmark::State &state, const char *context, const char *text,
+                         const QStringList &languages = sourceLanguage)
 {
-    const ZuitFormatter formatter(QStringLiteral("en_US"));
+    ZLocalizedString::setLanguages(languages);
+    const ZuitFormatter formatter(languages.first());
     const QString contextString = QString::fromUtf8(context);
     const QString input = filled(text);
     for (auto _ : state) {
@@ -40,6 +46,7 @@ void renderWithFormatter(benchmark::State &state, const char *context, const cha
 
 void convertMessage(benchmark::State &state, const char *context, const char *text)
 {
+    ZLocalizedString::setLanguages(sourceLanguage);
     for (auto _ : state) {
         QString result = zxi18ndc("bench", context, text).subs(argument).toString();
         benchmark::DoNotOptimize(result);
@@ -59,6 +66,10 @@ void readXml(benchmark::State &state, const char *text)
 void BM_Tooltip_Formatter(benchmark::State &state)
 {
     renderWithFormatter(state, tooltipContext, tooltipText);
+}
+void BM_Tooltip_Formatter_de(benchmark::State &state)
+{
+    renderWithFormatter(state, tooltipContext, tooltipText, german);
 }
 void BM_Tooltip_Message(benchmark::State &state)
 {
@@ -82,6 +93,7 @@ void BM_Plain_XmlReader(benchmark::State &state)
 }
 
 BENCHMARK(BM_Tooltip_Formatter);
+BENCHMARK(BM_Tooltip_Formatter_de);
 BENCHMARK(BM_Tooltip_Message);
 BENCHMARK(BM_Tooltip_XmlReader);
 BENCHMARK(BM_Plain_Formatter);
@@ -92,12 +104,13 @@ BENCHMARK(BM_Plain_XmlReader);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    // Medians where repetitions ran, else the single run.
+    // CPU time, steadier than wall time on a shared machine; medians where
+    // repetitions ran, else the single run.
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -119,12 +132,13 @@ public:
 int main(int argc, char **argv)
 {
     ZLocalizedString::setApplicationDomain("bench");
-    ZLocalizedString::setLanguages({QStringLiteral("en_US")});
+    ZLocalizedString::addDomainLocaleDir("zi18n6", QStringLiteral(ZX6_BENCH_LOCALE_DIR));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatio("BM_Tooltip_Formatter", "BM_Tooltip_XmlReader");
+    reporter.printRatio("BM_Tooltip_Formatter_de", "BM_Tooltip_XmlReader");
     reporter.printRatio("BM_Tooltip_Message", "BM_Tooltip_XmlReader");
     reporter.printRatio("BM_Plain_Formatter", "BM_Plain_XmlReader");
     reporter.printRatio("BM_Plain_Message", "BM_Plain_XmlReader");

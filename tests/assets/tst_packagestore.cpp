@@ -237,6 +237,15 @@ void tst_PackageStore::inMemory()
     QCOMPARE(fr.translate("Open"), u"Ouvrir"_s);
     QCOMPARE(de.translate("Open"), u"Öffnen"_s);
 
+    // Each catalog reads its asset once; binding again reuses what was read.
+    const QString frAsset = assetFile(m_assets, u"fr"_s, u"zx6asset"_s);
+    const QByteArray frCatalog = contents(frAsset);
+    QVERIFY(QFile::remove(frAsset));
+    QCOMPARE(fr.translate("Open"), u"Ouvrir"_s);
+    QCOMPARE(de.translate("Open"), u"Öffnen"_s);
+    QCOMPARE(fr.translate("Open"), u"Ouvrir"_s);
+    QVERIFY(writeFile(frAsset, frCatalog));
+
     QVERIFY(!QFileInfo::exists(m_work + "/cache"_L1));
     QCOMPARE(loggedMessages, QStringList());
 }

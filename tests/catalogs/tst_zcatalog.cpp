@@ -306,7 +306,7 @@ void tst_ZCatalog::changedFileReadAgain()
     QCOMPARE(french.translate("Hello"), frenchHello);
 
     // Rewritten in place with the same size and time: taken as unchanged, so
-    // switching back does not read it again.
+    // switching back once the file is checked again does not read it.
     struct stat before;
     QCOMPARE(::stat(QFile::encodeName(path), &before), 0);
     QFile file(path);
@@ -320,11 +320,14 @@ void tst_ZCatalog::changedFileReadAgain()
     file.close();
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path), times, 0), 0);
+    // Files are checked at most once a second.
+    QTest::qSleep(1100);
     QCOMPARE(german.translate("Hello"), germanHello);
     QCOMPARE(french.translate("Hello"), frenchHello);
 
-    // Replaced by another file: read again at the next binding.
+    // Replaced by another file: read again at a binding after the interval.
     QVERIFY(copyCatalog(fixture("fr", "zx6other"), path));
+    QTest::qSleep(1100);
     QCOMPARE(german.translate("Hello"), frenchHello);
 }
 

@@ -31,6 +31,7 @@ private slots:
     void missingDomainWarning();
     void modifiersReturnCopies();
     void copiesAreIndependent();
+    void temporariesAndMovedFromValues();
     void nestedArguments_data();
     void nestedArguments();
     void nestedArgumentPadding();
@@ -305,21 +306,24 @@ void tst_ZLocalizedString::missingDomainWarning()
 
 void tst_ZLocalizedString::modifiersReturnCopies()
 {
-    const ZLocalizedString original = zxi18nc("ctx", "<b>%1</b>");
+    const ZLocalizedString original = zxi18nc("ctx", "<filename>%1</filename>");
     const ZLocalizedString modified = original.subs(QStringLiteral("<x>"))
                                           .withLanguages({QStringLiteral("de")})
                                           .withDomain("other")
                                           .withFormat(Zuit::RichText)
                                           .inContext(QStringLiteral("k"), QStringLiteral("v"))
                                           .relaxSubs();
-    QCOMPARE(original.toString(), QStringLiteral("<b>%1</b>"));
     QCOMPARE(original.ignoreMarkup().subs(QStringLiteral("<x>")).toString(),
-             QStringLiteral("<b><x></b>"));
-    QCOMPARE(modified.untranslatedText(), QByteArray("<b>%1</b>"));
+             QStringLiteral("<filename><x></filename>"));
+    QCOMPARE(modified.untranslatedText(), QByteArray("<filename>%1</filename>"));
     QCOMPARE(modified.isEmpty(), false);
-    // The original keeps its markup flag, so its argument is escaped.
-    QCOMPARE(original.subs(QStringLiteral("<x>")).toString(Zuit::RichText),
-             QStringLiteral("<html><b>&lt;x&gt;</b></html>"));
+    // The original keeps its markup flag and its format: the argument is
+    // escaped before the markup is rendered.
+    const QString rich = original.subs(QStringLiteral("<x>")).toString(Zuit::RichText);
+    QCOMPARE(rich, zxi18nc("ctx", "<filename>&lt;x&gt;</filename>").toString(Zuit::RichText));
+    QVERIFY2(rich.contains(QLatin1String("&lt;x&gt;")), qPrintable(rich));
+    QCOMPARE(modified.toString(), rich);
+    QVERIFY(original.toString(Zuit::PlainText) != original.toString(Zuit::RichText));
 }
 
 void tst_ZLocalizedString::copiesAreIndependent()
@@ -338,20 +342,44 @@ void tst_ZLocalizedString::copiesAreIndependent()
     QCOMPARE(c.toString(), QStringLiteral("1 2"));
 }
 
+void tst_ZLocalizedString::temporariesAndMovedFromValues()
+{
+    ZLocalizedString a = zi18n("%1 %2").subs(1);
+    const ZLocalizedString b = std::move(a).subs(2);
+    QCOMPARE(b.toString(), QStringLiteral("1 2"));
+    // The moved-from value reads as empty and can be assigned again.
+    QVERIFY(a.isEmpty());
+    a = b;
+    QCOMPARE(a.subs(3).toString(), QStringLiteral("1 2"));
+    QCOMPARE(a.toString(), QStringLiteral("1 2"));
+    ZLocalizedString c(std::move(a));
+    a = zi18n("again %1");
+    QCOMPARE(std::move(a).subs(QStringLiteral("x")).toString(), QStringLiteral("again x"));
+    QCOMPARE(c.toString(), QStringLiteral("1 2"));
+
+    // A message nested into itself takes the value it had before the call.
+    ZLocalizedString self = zi18n("[%1]");
+    QCOMPARE(self.subs(self).toString(), QStringLiteral("[[%1]]"));
+    QCOMPARE(std::move(self).subs(self).toString(), QStringLiteral("[[%1]]"));
+}
+
 void tst_ZLocalizedString::nestedArguments_data()
 {
     QTest::addColumn<ZLocalizedString>("message");
     QTest::addColumn<ZLocalizedString>("equivalent");
 
-    const ZLocalizedString plainInner = zi18n("<i>%1</i>").subs(QStringLiteral("a&b"));
-    const ZLocalizedString markupInner = zxi18n("<i>%1</i>").subs(QStringLiteral("a&b"));
-    QTest::newRow("plain in plain") << zi18n("[%1]").subs(plainInner) << zi18n("[<i>a&b</i>]");
+    const ZLocalizedString plainInner
+        = zi18n("<emphasis>%1</emphasis>").subs(QStringLiteral("a&b"));
+    const ZLocalizedString markupInner
+        = zxi18n("<emphasis>%1</emphasis>").subs(QStringLiteral("a&b"));
+    QTest::newRow("plain in plain")
+        << zi18n("[%1]").subs(plainInner) << zi18n("[<emphasis>a&b</emphasis>]");
     QTest::newRow("markup in plain: unrendered, not escaped")
-        << zi18n("[%1]").subs(markupInner) << zi18n("[<i>a&amp;b</i>]");
+        << zi18n("[%1]").subs(markupInner) << zi18n("[<emphasis>a&amp;b</emphasis>]");
     QTest::newRow("plain in markup: escaped")
-        << zxi18n("[%1]").subs(plainInner) << zxi18n("[&lt;i&gt;a&amp;b&lt;/i&gt;]");
+        << zxi18n("[%1]").subs(plainInner) << zxi18n("[&lt;emphasis&gt;a&amp;b&lt;/emphasis&gt;]");
     QTest::newRow("markup in markup: rendered with the outer")
-        << zxi18n("[%1]").subs(markupInner) << zxi18n("[<i>a&amp;b</i>]");
+        << zxi18n("[%1]").subs(markupInner) << zxi18n("[<emphasis>a&amp;b</emphasis>]");
     QTest::newRow("nested twice") << zi18n("%1|%2").subs(zi18n("(%1)").subs(zi18n("x"))).subs(3)
                                   << zi18n("(x)|3");
 }

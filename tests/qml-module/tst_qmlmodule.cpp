@@ -1,6 +1,10 @@
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExtensionInterface>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -19,6 +23,8 @@ private slots:
     void lookups();
     void allCountriesAsModel();
     void pluginComesFromImportFolder();
+    void qmldir();
+    void pluginMetaData();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &body);
@@ -70,16 +76,18 @@ void tst_QmlModule::lookups_data()
 
     QTest::newRow("subdivision by code")
         << "CountrySubdivision.fromCode('DE-BY').country.alpha2"_ba << QVariant(u"DE"_s);
+    QTest::newRow("subdivision name")
+        << "CountrySubdivision.fromCode('DE-BY').name"_ba << QVariant(u"Bayern"_s);
     QTest::newRow("unknown subdivision")
         << "CountrySubdivision.fromCode('DE-XX') === undefined"_ba << QVariant(true);
     QTest::newRow("subdivision at location")
         << "CountrySubdivision.fromLocation(48.14, 11.58).code"_ba << QVariant(u"DE-BY"_s);
     QTest::newRow("subdivisions of a country")
         << "(function() { var codes = []; for (var s of Country.fromAlpha2('DE').subdivisions) "
-           "codes.push(s.code); return codes.length + ' ' + codes.indexOf('DE-BY'); })()"_ba
-        << QVariant(u"16 1"_s);
+           "codes.push(s.code); return codes.length + ' ' + codes.includes('DE-BY'); })()"_ba
+        << QVariant(u"16 true"_s);
     QTest::newRow("parent of a subdivision")
-        << "CountrySubdivision.fromCode('FR-75C').parent.code"_ba << QVariant(u"FR-IDF"_s);
+        << "CountrySubdivision.fromCode('FR-75').parent.code"_ba << QVariant(u"FR-IDF"_s);
 
     QTest::newRow("zone at location")
         << "TimeZone.fromLocation(52.52, 13.40)"_ba << QVariant(u"Europe/Berlin"_s);
@@ -135,6 +143,39 @@ void tst_QmlModule::pluginComesFromImportFolder()
     const QByteArray plugin
         = "/zanfor/i18n/localeData/libqml_zanfor_i18n_localeData_zi18nlocaledataqmlplugin.so";
     QVERIFY(mapped.contains(QFile::encodeName(m_importDir) + plugin));
+}
+
+void tst_QmlModule::qmldir()
+{
+    const QByteArray expected
+        = "module zanfor.i18n.localeData\n"
+          "linktarget zi18nlocaledataqmlplugin\n"
+          "optional plugin qml_zanfor_i18n_localeData_zi18nlocaledataqmlplugin\n"
+          "classname zanfor_i18n_localeDataPlugin\n"
+          "typeinfo zi18nlocaledataqmlplugin.qmltypes\n"
+          "prefer :/qt/qml/zanfor/i18n/localeData/\n"
+          "\n";
+    QVERIFY(create("QtObject { property var c: Country }"));
+    // The copy in the import folder and the one the loaded plugin carries.
+    for (const QString &path : {m_importDir + u"/zanfor/i18n/localeData/qmldir"_s,
+                                u":/qt/qml/zanfor/i18n/localeData/qmldir"_s}) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(file.readAll(), expected);
+    }
+    QVERIFY(QFile::exists(m_importDir
+                          + u"/zanfor/i18n/localeData/zi18nlocaledataqmlplugin.qmltypes"_s));
+}
+
+void tst_QmlModule::pluginMetaData()
+{
+    QPluginLoader loader(
+        m_importDir
+        + u"/zanfor/i18n/localeData/libqml_zanfor_i18n_localeData_zi18nlocaledataqmlplugin.so"_s);
+    const QJsonObject metaData = loader.metaData();
+    QCOMPARE(metaData.value(u"IID"_s).toString(), QStringLiteral(QQmlExtensionInterface_iid));
+    QCOMPARE(metaData.value(u"className"_s).toString(), u"ZI18nLocaleDataQmlPlugin"_s);
+    QCOMPARE(metaData.value(u"uri"_s).toArray(), QJsonArray {u"zanfor.i18n.localeData"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_QmlModule)

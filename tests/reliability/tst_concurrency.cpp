@@ -1,0 +1,180 @@
+// Conversions, markup, catalog lookups and locale-data lookups from 16
+// threads at once; every result is checked against its known value.
+#include <zcatalog.h>
+#include <zcountry.h>
+#include <zcountrysubdivision.h>
+#include <zlocalizedstring.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int ThreadCount = 16;
+constexpr int Rounds = 40;
+
+struct Case
+{
+    QString name;
+    std::function<QString()> produce;
+    QString expected;
+};
+
+// Runs every case Rounds times in each thread, each thread starting at another
+// case so that languages, domains and kinds of work mix; returns the mismatches.
+QStringList runConcurrently(const QList<Case> &cases)
+{
+    std::atomic<bool> go = false;
+    std::mutex failuresLock;
+    QStringList failures;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ThreadCount; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int round = 0; round < Rounds; ++round) {
+                for (qsizetype i = 0; i < cases.size(); ++i) {
+                    const Case &c = cases.at((i + t) % cases.size());
+                    const QString actual = c.produce();
+                    if (actual != c.expected) {
+                        const std::lock_guard<std::mutex> locker(failuresLock);
+                        failures.append(c.name + u": \""_s + actual + u"\" instead of \""_s
+                                        + c.expected + u'"');
+                    }
+                }
+            }
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    failures.removeDuplicates();
+    return failures;
+}
+
+// The same cases run in one thread first: a case that fails here is not a
+// concurrency fault, and it is reported as such.
+void verifyCases(const QList<Case> &cases)
+{
+    for (const Case &c : cases)
+        QVERIFY2(c.produce() == c.expected, qPrintable(c.name + u": "_s + c.produce()));
+    const QStringList failures = runConcurrently(cases);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+Case message(const char *name, const ZLocalizedString &text, const QStringList &languages,
+             const QString &expected)
+{
+    const ZLocalizedString localized = text.withLanguages(languages);
+    return {QLatin1String(name), [localized] { return localized.toString(); }, expected};
+}
+
+} // namespace
+
+class tst_Concurrency : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void conversions();
+    void catalogs();
+    void localeData();
+
+private:
+    QTemporaryDir m_cache;
+};
+
+void tst_Concurrency::initTestCase()
+{
+    QVERIFY(m_cache.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    const QString locale = qEnvironmentVariable("ZX6_TEST_LOCALE");
+    for (const char *domain : {"zx6relapp", "zx6relother"})
+        ZLocalizedString::addDomainLocaleDir(domain, locale);
+    ZLocalizedString::setLanguages({u"de"_s});
+}
+
+void tst_Concurrency::conversions()
+{
+    const QStringList de = {u"de"_s}, fr = {u"fr"_s}, ru = {u"ru"_s};
+    const ZLocalizedString files = zi18ndp("zx6relapp", "%1 file", "%1 files");
+    const ZLocalizedString copy
+        = zxi18ndc("zx6relapp", "@info", "Copy <filename>%1</filename> now?").subs(u"a<b>.txt"_s);
+    const QList<Case> cases = {
+        message("de hello", zi18nd("zx6relapp", "Hello World"), de, u"Hallo Welt"_s),
+        message("fr hello", zi18nd("zx6relapp", "Hello World"), fr, u"Bonjour le monde"_s),
+        message("ru hello", zi18nd("zx6relapp", "Hello World"), ru, u"Привет, мир"_s),
+        message("fr context", zi18ndc("zx6relapp", "menu", "Open"), fr, u"Ouvrir"_s),
+        message("ru context", zi18ndc("zx6relapp", "menu", "Open"), ru, u"Открыть"_s),
+        message("ru one", files.subs(21), ru, u"21 файл"_s),
+        message("ru few", files.subs(3), ru, u"3 файла"_s),
+        message("ru many", files.subs(11), ru, u"11 файлов"_s),
+        message("fr zero", files.subs(0), fr, u"0 fichier"_s),
+        message("de zero", files.subs(0), de, u"0 Dateien"_s),
+        message("other domain", zi18nd("zx6relother", "Cancel"), fr, u"Annuler"_s),
+        message("next language", zi18nd("zx6relother", "Only in German"), {u"fr"_s, u"de"_s},
+                u"Nur auf Deutsch"_s),
+        message("no catalog", zi18nd("zx6relother", "Cancel"), {u"ja"_s}, u"Cancel"_s),
+        message("nested", zi18nd("zx6relapp", "%1 file").subs(zi18nd("zx6relother", "Cancel")), de,
+                u"Abbrechen Datei"_s),
+        message("plain markup", copy.withFormat(Zuit::PlainText), de,
+                u"‘a<b>.txt’ jetzt kopieren?"_s),
+        message("rich markup", copy.withFormat(Zuit::RichText), fr,
+                u"<html>Copier ‘<tt>a&lt;b&gt;.txt</tt>’ maintenant ?</html>"_s),
+        {u"process languages"_s, [] { return zi18nd("zx6relapp", "Hello World").toString(); },
+         u"Hallo Welt"_s},
+    };
+    verifyCases(cases);
+}
+
+void tst_Concurrency::catalogs()
+{
+    const ZCatalog appRu("zx6relapp", u"ru"_s);
+    const ZCatalog otherDe("zx6relother", u"de"_s);
+    const QList<Case> cases = {
+        {u"shared ru"_s, [&] { return appRu.translate("%1 file", "%1 files", 2); }, u"%1 файла"_s},
+        {u"shared ru context"_s, [&] { return appRu.translate("menu", "Open"); }, u"Открыть"_s},
+        {u"shared de other"_s, [&] { return otherDe.translate("Cancel"); }, u"Abbrechen"_s},
+        {u"shared missing"_s, [&] { return otherDe.translate("Hello World"); }, QString()},
+        {u"own fr"_s, [] { return ZCatalog("zx6relapp", u"fr"_s).translate("Hello World"); },
+         u"Bonjour le monde"_s},
+        {u"own de plural"_s,
+         [] { return ZCatalog("zx6relapp", u"de"_s).translate("%1 file", "%1 files", 1); },
+         u"%1 Datei"_s},
+        {u"own fr other"_s, [] { return ZCatalog("zx6relother", u"fr"_s).translate("Cancel"); },
+         u"Annuler"_s},
+    };
+    verifyCases(cases);
+}
+
+void tst_Concurrency::localeData()
+{
+    // Loading is the one step that must not race; lookups after it may.
+    QVERIFY(ZCountry::allCountries().size() > 200);
+    QVERIFY(ZCountrySubdivision::fromCode("GB-ENG").isValid());
+    const QList<Case> cases = {
+        {u"alpha-3"_s, [] { return ZCountry::fromAlpha2("DE").alpha3(); }, u"DEU"_s},
+        {u"alpha-2"_s, [] { return ZCountry::fromAlpha3("fra").alpha2(); }, u"FR"_s},
+        {u"translated name"_s, [] { return ZCountry::fromAlpha2("DE").name(); }, u"Deutschland"_s},
+        {u"name match"_s, [] { return ZCountry::fromName(u"Allemagne").alpha2(); }, u"DE"_s},
+        {u"subdivision parent"_s,
+         [] { return ZCountrySubdivision::fromCode("GB-KEN").parent().code(); }, u"GB-ENG"_s},
+        {u"subdivision country"_s,
+         [] { return ZCountrySubdivision::fromCode("FR-75").country().alpha2(); }, u"FR"_s},
+        {u"subdivision count"_s,
+         [] { return QString::number(ZCountry::fromAlpha2("AD").subdivisions().size()); }, u"7"_s},
+    };
+    verifyCases(cases);
+}
+
+QTEST_GUILESS_MAIN(tst_Concurrency)
+#include "tst_concurrency.moc"
