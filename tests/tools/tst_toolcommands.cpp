@@ -317,6 +317,14 @@ void ToolCommandsTest::zi18nTranslates_data()
                         "@info:shell", "No country has the code or name <resource>%1</resource>.",
                         "a<b"}
         << "Kein Land hat den Code oder Namen „a<b“.";
+    QTest::newRow("markup patterns follow the languages option")
+        << "en_US"
+        << QStringList {"-d",          "zlocale",
+                        "-x",          "-L",
+                        "de",          "-c",
+                        "@info:shell", "No country has the code or name <resource>%1</resource>.",
+                        "<b>"}
+        << "Kein Land hat den Code oder Namen „<b>“.";
     QTest::newRow("markup to rich text")
         << "en_US"
         << QStringList {"-d", "zx6none", "-x", "-f", "rich", "<filename>%1</filename>", "a<b"}

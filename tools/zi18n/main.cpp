@@ -129,8 +129,6 @@ ZLocalizedString message(const Request &request)
         message = message.subs(request.number);
     for (const QString &argument : request.arguments)
         message = message.subs(argument);
-    if (!request.languages.isEmpty())
-        message = message.withLanguages(request.languages);
     return message;
 }
 
@@ -163,6 +161,9 @@ int main(int argc, char **argv)
     if (const char *problem = parse(args, request))
         return usageError(problem);
     registerCatalogs(request.domain);
+    // For the whole process, so that markup patterns and key names follow too.
+    if (!request.languages.isEmpty())
+        ZLocalizedString::setLanguages(request.languages);
     const ZLocalizedString text = message(request);
     const QString translation
         = request.format == Zuit::UndefinedFormat ? text.toString() : text.toString(request.format);
