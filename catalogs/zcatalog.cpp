@@ -214,6 +214,12 @@ bool ZCatalogPrivate::bindFile()
     const bool loaded = MoRuntime::bindtextdomain(domain.constData(), catalogPath.constData()) == 1;
     std::shared_ptr<const MessageCatalog> after
         = MoRuntime::loadedMessageCatalog(domain.constData());
+    // A file that no longer loads (removed, cut short, damaged) keeps what was
+    // read from it before; it is looked at again after the interval.
+    if (!loaded && parsed) {
+        parsedCheckedAt = now;
+        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
+    }
     if (!loaded || !after || after == before) {
         parsed.reset();
         return false;

@@ -14,6 +14,17 @@ static Zuit::VisualFormat formatNamed(const QByteArray &name)
     return Zuit::UndefinedFormat;
 }
 
+// Languages come from the application, not from translations, and every one
+// used gets catalogs cached for good: a few real ones keep memory bounded.
+static QString languageNamed(const QByteArray &name)
+{
+    for (const char *language : {"en_US", "de", "fr", "sr@latin", "ja"}) {
+        if (name == language)
+            return QString::fromLatin1(language);
+    }
+    return QStringLiteral("de");
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     silenceQtMessages();
@@ -23,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> fields = splitFuzzInput(data, size, 4);
-    const ZuitFormatter formatter(QString::fromUtf8(fields[1]));
+    const ZuitFormatter formatter(languageNamed(fields[1]));
     const QString context = QString::fromUtf8(fields[2]);
     const QString text = QString::fromUtf8(fields[3]);
     formatter.format("fuzz", context, text, formatNamed(fields[0]));

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMutexLocker>
 
+#include <iterator>
+
 Q_GLOBAL_STATIC(TranslationState, translationState)
 
 TranslationState &TranslationState::instance()
@@ -64,24 +66,30 @@ void TranslationState::buildSystemLanguages()
 
 ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
 {
-    if (lastCatalog && language == lastCatalogLanguage && domain == lastCatalogDomain)
-        return lastCatalog;
-    ZCatalog *&catalog = catalogs[domain][language];
+    for (const RecentCatalog &recent : recentCatalogs) {
+        if (recent.catalog && recent.language == language && recent.domain == domain)
+            return recent.catalog;
+    }
+    QHash<QString, ZCatalog *> &byLanguage = catalogs[domain];
+    ZCatalog *catalog = byLanguage.value(language);
     if (!catalog) {
         catalog = new ZCatalog(domain, language);
+        byLanguage.insert(language, catalog);
         registerScript(domain, language);
     }
-    lastCatalogDomain = domain;
-    lastCatalogLanguage = language;
-    lastCatalog = catalog;
+    recentCatalogs[nextRecentCatalog] = RecentCatalog {domain, language, catalog};
+    nextRecentCatalog = (nextRecentCatalog + 1) % int(std::size(recentCatalogs));
     return catalog;
 }
 
 ZuitFormatter *TranslationState::formatterFor(const QString &language)
 {
-    ZuitFormatter *&formatter = markupFormatters[language];
-    if (!formatter)
+    // Created before it is stored: a formatter may convert messages itself.
+    ZuitFormatter *formatter = markupFormatters.value(language);
+    if (!formatter) {
         formatter = new ZuitFormatter(language);
+        markupFormatters.insert(language, formatter);
+    }
     return formatter;
 }
 

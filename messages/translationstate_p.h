@@ -53,11 +53,17 @@ public:
 private:
     void buildSystemLanguages();
 
-    // The catalog asked for last: conversions mostly ask for the same one
-    // again, and catalogs are never removed, so the pointer stays valid.
-    QByteArray lastCatalogDomain;
-    QString lastCatalogLanguage;
-    ZCatalog *lastCatalog = nullptr;
+    // The catalogs asked for last, so that a conversion and its fallback
+    // languages skip the hash look-ups; catalogs are never removed, so the
+    // pointers stay valid.
+    struct RecentCatalog
+    {
+        QByteArray domain;
+        QString language;
+        ZCatalog *catalog = nullptr;
+    };
+    RecentCatalog recentCatalogs[4];
+    int nextRecentCatalog = 0;
 };
 
 // Appends the variants of a POSIX locale string, most specific first:

@@ -34,10 +34,10 @@ Window {
             wrapMode: Text.Wrap
             textFormat: Text.RichText
             text: xi18nc("@info", "<para>This window is translated with <application>%1</application>.</para><para>Its messages live in <filename>%2</filename>; quit with <shortcut>Ctrl+Q</shortcut>.</para>",
-                         "ZX6I18n", "po/de/zx6-qml-demo.po")
+                         "ZX6I18n", "examples/qml-demo/po")
         }
         Text {
-            text: i18n("Country: %1", window.country ? window.country.name + " " + window.country.emojiFlag
+            text: i18n("Country: %1", window.country ? window.country.name + " (" + window.country.alpha2 + ")"
                                                      : i18n("none"))
         }
         Text {
