@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -38,7 +39,7 @@ QString shorten(const QString &text)
     return text.left(maxLength) + QLatin1String("...");
 }
 
-bool isRegexSpace(QChar c)
+bool isAsciiSpace(QChar c)
 {
     switch (c.unicode()) {
     case ' ':
@@ -229,10 +230,14 @@ qsizetype trailingNewlineCount(const QString &text)
     return count;
 }
 
-const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
+// A copy, cheap through implicit sharing: a tag formatter or a pattern
+// translation may change the setup while the tag is applied.
+std::optional<ZuitTag> findTag(const ZuitSetupPrivate &setup, const QString &name)
 {
     const auto tag = setup.knownTags.constFind(name);
-    return tag != setup.knownTags.cend() ? &*tag : nullptr;
+    if (tag == setup.knownTags.cend())
+        return std::nullopt;
+    return *tag;
 }
 
 OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
@@ -302,7 +307,7 @@ QString closeElement(const QString &parentText, const OpenElement &element,
         break;
     }
 
-    const ZuitTag *tag = findTag(setup, element.name);
+    const std::optional<ZuitTag> tag = findTag(setup, element.name);
     if (!tag)
         return element.formattedText;
     QString ftext
@@ -405,7 +410,7 @@ QString salvageElements(const QString &text, Zuit::VisualFormat format,
         const QString content = depth < maxSalvageDepth
             ? salvageElements(match.captured(4), format, setup, depth + 1)
             : match.captured(4);
-        if (const ZuitTag *tag = findTag(setup, match.captured(2).toLower()))
+        if (const std::optional<ZuitTag> tag = findTag(setup, match.captured(2).toLower()))
             withElements += tag->format(QStringList(), {}, content, QStringList(), format);
         else
             withElements += match.captured(1) + content + match.captured(5);
@@ -418,7 +423,7 @@ QString salvageElements(const QString &text, Zuit::VisualFormat format,
     for (auto it = emptyElementPattern.globalMatch(withElements); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         result += QStringView(withElements).sliced(from, match.capturedStart() - from);
-        if (const ZuitTag *tag = findTag(setup, match.captured(1).toLower()))
+        if (const std::optional<ZuitTag> tag = findTag(setup, match.captured(1).toLower()))
             result += tag->format(QStringList(), {}, QString(), QStringList(), format);
         else
             result += match.capturedView();
@@ -451,7 +456,7 @@ ZuitMarker ZuitFormatter::parseMarker(const QString &context)
     if (!rest.startsWith(QLatin1Char('@')))
         return {};
     rest = rest.sliced(1);
-    const auto space = std::find_if(rest.cbegin(), rest.cend(), isRegexSpace);
+    const auto space = std::find_if(rest.cbegin(), rest.cend(), isAsciiSpace);
     const QString m = rest.first(space - rest.cbegin()).toString().toLower();
     rest = m;
 
