@@ -11,7 +11,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-
 #include <climits>
 
 namespace {

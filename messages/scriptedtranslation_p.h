@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 class ZLocalizedStringPrivate;
@@ -22,6 +23,9 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
                         const QString &language, const QString &country, const QString &finalText,
                         const QStringList &arguments, const QList<QVariant> &values,
                         bool &fallback);
+
+// The message's own value n for the text ^n (n from 1), else an invalid variant.
+QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text);
 
 // Runs the engine's post calls for the language; they act only through the engine.
 void runPostCalls(const ZLocalizedStringPrivate &message, const QString &language,

@@ -57,10 +57,10 @@ void ZLocalizedStringPrivate::capturePluralNumber(quint64 absoluteValue)
     numberOrdinal = int(arguments.size());
 }
 
-void ZLocalizedStringPrivate::appendArgument(const QString &argument, const QVariant &value)
+void ZLocalizedStringPrivate::appendArgument(QString argument, QVariant value)
 {
-    arguments.append(argument);
-    values.append(value);
+    arguments.emplaceBack(std::move(argument));
+    values.emplaceBack(std::move(value));
 }
 
 ZLocalizedString::ZLocalizedString()

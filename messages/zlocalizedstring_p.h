@@ -25,7 +25,7 @@ public:
 
     // Records the plural number from an integral argument, once per chain.
     void capturePluralNumber(quint64 absoluteValue);
-    void appendArgument(const QString &argument, const QVariant &value);
+    void appendArgument(QString argument, QVariant value);
 
     QByteArray domain;
     QStringList languages;

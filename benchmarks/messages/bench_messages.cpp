@@ -115,8 +115,10 @@ public:
             return;
         const double real = realTime[a] / realTime[b];
         const double cpu = cpuTime[a] / cpuTime[b];
-        std::printf("%-42s real %5.2fx  cpu %5.2fx  (target %.1fx: %s)\n", what, real, cpu, target,
-                    cpu <= target ? "met" : "missed");
+        std::printf("%-42s real %5.2fx  cpu %5.2fx", what, real, cpu);
+        if (target > 0)
+            std::printf("  (target %.1fx: %s)", target, cpu <= target ? "met" : "missed");
+        std::printf("\n");
     }
 
     std::map<std::string, double> realTime;

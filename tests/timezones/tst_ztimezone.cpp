@@ -169,6 +169,8 @@ void tst_ZTimeZone::zonesOfCountries_data()
     QTest::addColumn<QStringList>("zones");
     QTest::newRow("DE") << "DE" << QStringList {"Europe/Berlin"};
     QTest::newRow("JP") << "JP" << QStringList {"Asia/Tokyo"};
+    // Several zones but no subdivision data (and no land in the grid).
+    QTest::newRow("in neither table") << "AQ" << QStringList();
     QTest::newRow("invalid") << "" << QStringList();
 }
 

@@ -1,0 +1,5 @@
+#include "ztranscript.h"
+
+// Out of line so that the interface's type information lives in the library
+// and every plugin shares it.
+ZTranscript::~ZTranscript() = default;

@@ -1,0 +1,1 @@
+// Read by a scripting engine; the test engine only records its path.
