@@ -1,13 +1,15 @@
-// Scripted-part parser: input lines are the message's arguments (separated by
-// tabs), its context and the scripted part of a translation. A recording
-// engine answers every call; "error" and "fallback" as a first argument make
-// it fail or ask for the ordinary translation.
+// Scripted parts of translations, evaluated by a recording engine. Input
+// lines: the message's string arguments separated by tabs (an integer
+// argument 42 follows them), and the script part. Calls named "fallback" or
+// "fail" ask for the ordinary translation or report an error; every other
+// call echoes its arguments.
 #include "fuzz_input.h"
 #include "messages/messagecomposition_p.h"
 #include "messages/scriptedtranslation_p.h"
 #include "messages/translationstate_p.h"
 #include "messages/zlocalizedstring_p.h"
 
+#include <zlocalizedstring.h>
 #include <ztranscript.h>
 
 #include <QMutexLocker>
@@ -25,64 +27,73 @@ public:
                      QList<QStringList> &, QString &error, bool &fallback) override
     {
         ++calls;
-        QStringList texts;
-        for (const QVariant &argument : arguments)
-            texts.append(argument.toString());
-        if (texts.value(0) == QLatin1String("error"))
-            error = QStringLiteral("failed on purpose");
-        else if (texts.value(0) == QLatin1String("fallback"))
+        const QString name = arguments.isEmpty() ? QString() : arguments.first().toString();
+        if (name == QLatin1String("fallback")) {
             fallback = true;
-        return texts.join(QLatin1Char('+'));
+            askedForOrdinary = true;
+        } else if (name == QLatin1String("fail")) {
+            error = QStringLiteral("failed");
+            askedForOrdinary = true;
+        }
+        QStringList echo;
+        for (const QVariant &argument : arguments)
+            echo.append(argument.toString());
+        return echo.join(QLatin1Char(' '));
     }
-    QStringList postCallNames(const QString &) override { return {QStringLiteral("post")}; }
+
+    QStringList postCallNames(const QString &) override { return {}; }
 
     int calls = 0;
+    bool askedForOrdinary = false;
 };
-
-RecordingEngine engine;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     silenceQtMessages();
-    TranslationState &state = TranslationState::instance();
-    state.scriptingLoadAttempted = true;
-    state.scripting = &engine;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QList<QByteArray> fields = splitFuzzInput(data, size, 3);
-    ZLocalizedStringPrivate message;
-    message.context = fields[1];
-    message.text = "source";
-    message.dynamicContext.insert(QStringLiteral("case"), QStringLiteral("nominative"));
-    QStringList arguments;
-    if (!fields[0].isEmpty())
-        arguments = QString::fromUtf8(fields[0]).split(QLatin1Char('\t'));
-    for (const QString &argument : std::as_const(arguments))
-        message.values.append(QVariant(argument));
-    message.values.append(QVariant(42));
-    arguments.append(QStringLiteral("42"));
-    message.arguments = arguments;
+    const QList<QByteArray> fields = splitFuzzInput(data, size, 2);
+    const QString script = QString::fromUtf8(fields[1]);
+    ZLocalizedString message = zi18n("fuzz");
+    if (!fields[0].isEmpty()) {
+        for (const QString &argument : QString::fromUtf8(fields[0]).split(QLatin1Char('\t')))
+            message = message.subs(argument);
+    }
+    message = message.subs(42);
+    const ZLocalizedStringPrivate &record = ZLocalizedStringPrivate::of(message);
+    const QString language = QStringLiteral("de");
+    const QString country = QStringLiteral("de");
+    const QString finalText = QStringLiteral("ordinary");
 
     TranslationState &state = TranslationState::instance();
-    const QMutexLocker locker(&state.lock);
-    const QString script = QString::fromUtf8(fields[2]);
-    const QString finalText = substitutePlaceholders(script, arguments, QLatin1Char('%'));
-    engine.calls = 0;
+    QMutexLocker locker(&state.lock);
+    RecordingEngine engine;
+    state.scripting = &engine;
     bool fallback = false;
-    const QString result
-        = runScriptedPart(message, script, QStringLiteral("de"), QStringLiteral("at"), finalText,
-                          arguments, message.values, fallback);
-    // Without an interpolation there is nothing to call and only placeholders to fill.
+    const QString result = runScriptedPart(record, script, language, country, finalText,
+                                           record.arguments, record.values, fallback);
+    state.scripting = nullptr;
+
+    if (!result.isNull() && (fallback || engine.askedForOrdinary))
+        abort();
     if (!script.contains(state.interpolationStart)
         && (engine.calls != 0 || fallback
-            || result != substitutePlaceholders(script, arguments, state.scriptPlaceholderMarker)))
+            || result != substitutePlaceholders(script, record.arguments, QLatin1Char('%')))) {
         abort();
-    runPostCalls(message, QStringLiteral("de"), QString(), result, arguments, message.values);
-    state.pendingScripts.clear();
+    }
+
+    // Without an engine nothing is evaluated and the flag stays as it was.
+    bool untouched = true;
+    if (!runScriptedPart(record, script, language, country, finalText, record.arguments,
+                         record.values, untouched)
+             .isNull()
+        || !untouched) {
+        abort();
+    }
     return 0;
 }

@@ -2,14 +2,15 @@
 
 #include "zuit_p.h"
 #include "zuitlogging_p.h"
+#include "zuitsalvagescanner_p.h"
 #include "zuitsetup_p.h"
 #include "zuitstaticdata_p.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -36,21 +37,6 @@ QString shorten(const QString &text)
     if (text.size() <= maxLength)
         return text;
     return text.left(maxLength) + QLatin1String("...");
-}
-
-bool isRegexSpace(QChar c)
-{
-    switch (c.unicode()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isAsciiDigit(QChar c)
@@ -229,10 +215,14 @@ qsizetype trailingNewlineCount(const QString &text)
     return count;
 }
 
-const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
+// A copy, cheap through implicit sharing: a tag formatter or a pattern
+// translation may change the setup while the tag is applied.
+std::optional<ZuitTag> findTag(const ZuitSetupPrivate &setup, const QString &name)
 {
     const auto tag = setup.knownTags.constFind(name);
-    return tag != setup.knownTags.cend() ? &*tag : nullptr;
+    if (tag == setup.knownTags.cend())
+        return std::nullopt;
+    return *tag;
 }
 
 OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
@@ -302,7 +292,7 @@ QString closeElement(const QString &parentText, const OpenElement &element,
         break;
     }
 
-    const ZuitTag *tag = findTag(setup, element.name);
+    const std::optional<ZuitTag> tag = findTag(setup, element.name);
     if (!tag)
         return element.formattedText;
     QString ftext
@@ -390,39 +380,41 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
 QString salvageElements(const QString &text, Zuit::VisualFormat format,
                         const ZuitSetupPrivate &setup, int depth)
 {
-    static const QRegularExpression elementPattern(
-        QStringLiteral("(<\\s*(\\w+)\\b([^>]*)>)(.*)(<\\s*/\\s*\\2\\s*>)"),
-        QRegularExpression::InvertedGreedinessOption);
-    static const QRegularExpression emptyElementPattern(
-        QStringLiteral("<\\s*(\\w+)\\b([^>]*)/\\s*>"),
-        QRegularExpression::InvertedGreedinessOption);
-
     QString withElements;
+    const ZuitSalvageScanner elements(text);
     qsizetype from = 0;
-    for (auto it = elementPattern.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        withElements += QStringView(text).sliced(from, match.capturedStart() - from);
-        const QString content = depth < maxSalvageDepth
-            ? salvageElements(match.captured(4), format, setup, depth + 1)
-            : match.captured(4);
-        if (const ZuitTag *tag = findTag(setup, match.captured(2).toLower()))
-            withElements += tag->format(QStringList(), {}, content, QStringList(), format);
-        else
-            withElements += match.captured(1) + content + match.captured(5);
-        from = match.capturedEnd();
+    for (auto match = elements.nextElement(0); match.start >= 0;
+         match = elements.nextElement(match.end)) {
+        const QStringView view(text);
+        withElements += view.sliced(from, match.start - from);
+        const QString content
+            = view.sliced(match.contentStart, match.contentEnd - match.contentStart).toString();
+        const QString rendered = depth < maxSalvageDepth
+            ? salvageElements(content, format, setup, depth + 1)
+            : content;
+        if (const std::optional<ZuitTag> tag = findTag(setup, match.name.toString().toLower())) {
+            withElements += tag->format(QStringList(), {}, rendered, QStringList(), format);
+        } else {
+            withElements += view.sliced(match.start, match.contentStart - match.start);
+            withElements += rendered;
+            withElements += view.sliced(match.contentEnd, match.end - match.contentEnd);
+        }
+        from = match.end;
     }
     withElements += QStringView(text).sliced(from);
 
     QString result;
+    const ZuitSalvageScanner emptyElements(withElements);
     from = 0;
-    for (auto it = emptyElementPattern.globalMatch(withElements); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        result += QStringView(withElements).sliced(from, match.capturedStart() - from);
-        if (const ZuitTag *tag = findTag(setup, match.captured(1).toLower()))
+    for (auto match = emptyElements.nextEmptyElement(0); match.start >= 0;
+         match = emptyElements.nextEmptyElement(match.end)) {
+        const QStringView view(withElements);
+        result += view.sliced(from, match.start - from);
+        if (const std::optional<ZuitTag> tag = findTag(setup, match.name.toString().toLower()))
             result += tag->format(QStringList(), {}, QString(), QStringList(), format);
         else
-            result += match.capturedView();
-        from = match.capturedEnd();
+            result += view.sliced(match.start, match.end - match.start);
+        from = match.end;
     }
     result += QStringView(withElements).sliced(from);
     return result;
@@ -451,7 +443,7 @@ ZuitMarker ZuitFormatter::parseMarker(const QString &context)
     if (!rest.startsWith(QLatin1Char('@')))
         return {};
     rest = rest.sliced(1);
-    const auto space = std::find_if(rest.cbegin(), rest.cend(), isRegexSpace);
+    const auto space = std::find_if(rest.cbegin(), rest.cend(), Zuit::isAsciiSpace);
     const QString m = rest.first(space - rest.cbegin()).toString().toLower();
     rest = m;
 

@@ -11,7 +11,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-
 #include <climits>
 
 namespace {
@@ -270,26 +269,16 @@ QChar *writePiece(QChar *out, const Piece &piece, const QStringList &arguments, 
     return out;
 }
 
-// Texts are short: a plain loop beats a call into the library's search.
-qsizetype indexOfMarker(QStringView text, QChar marker, qsizetype from)
-{
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (text[i] == marker)
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker)
 {
     QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
-    qsizetype at = indexOfMarker(text, marker, 0);
+    qsizetype at = text.indexOf(marker);
     while (at >= 0 && at + 1 < text.size()) {
         if (digitValue(text[at + 1]) < 1) {
-            at = indexOfMarker(text, marker, at + 1);
+            at = text.indexOf(marker, at + 1);
             continue;
         }
         // A number too large for an int names no argument.
@@ -305,7 +294,7 @@ QString substitutePlaceholders(QStringView text, const QStringList &arguments, Q
         else
             pieces.append(Piece {text.mid(at, end - at), -1, true});
         cut = end;
-        at = indexOfMarker(text, marker, end);
+        at = text.indexOf(marker, end);
     }
     if (pieces.isEmpty())
         return text.toString();

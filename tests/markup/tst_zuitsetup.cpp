@@ -24,6 +24,17 @@ QString describeCall(const QStringList &languages, const QString &tagName,
                                           QString::number(languages.size()));
 }
 
+// Defines many tags in its own domain while an element of it is rendered.
+QString growSetup(const QStringList &, const QString &, const QHash<QString, QString> &,
+                  const QString &text, const QStringList &, Zuit::VisualFormat)
+{
+    ZuitSetup &setup = Zuit::setupForDomain("tst-reentrant");
+    for (int i = 0; i < 200; ++i)
+        setup.setTagPattern(u"grown%1"_s.arg(i), {}, Zuit::PlainText, zi18nd("tst", "%1"));
+    setup.setTagPattern(u"grow"_s, {}, Zuit::PlainText, zi18nd("tst", "<%1>"), growSetup);
+    return text.toUpper();
+}
+
 } // namespace
 
 class tst_ZuitSetup : public QObject
@@ -44,6 +55,7 @@ private Q_SLOTS:
     void tagClass();
     void classWithoutPatterns();
     void emptyPatternAndFormatter();
+    void formatterChangingTheSetup();
 };
 
 void tst_ZuitSetup::initTestCase()
@@ -200,6 +212,16 @@ void tst_ZuitSetup::emptyPatternAndFormatter()
                     "<para><emphasis><probe level='3'>a&lt;b</probe></emphasis></para>"),
              u"<html><p><i>probe 3 [emphasis/para/__zuit_internal_top__] {a&lt;b} 20 0</i></p>"
              "</html>"_s);
+}
+
+// The element being formatted keeps the pattern it started with.
+void tst_ZuitSetup::formatterChangingTheSetup()
+{
+    Zuit::setupForDomain("tst-reentrant")
+        .setTagPattern(u"grow"_s, {}, Zuit::PlainText, zi18nd("tst", "[%1]"), growSetup);
+    QCOMPARE(render("tst-reentrant", nullptr, "<grow>a</grow> <emphasis>b</emphasis>"),
+             u"[A] *b*"_s);
+    QCOMPARE(render("tst-reentrant", nullptr, "<grow>a</grow> <grown7>b</grown7>"), u"<A> b"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_ZuitSetup)
