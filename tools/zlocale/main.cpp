@@ -115,8 +115,24 @@ int printReport(const Report &report, bool json)
     return Answered;
 }
 
+// Without the data every code would look unknown; say what is missing instead.
+bool hasIsoData()
+{
+    return !ZCountry::allCountries().isEmpty();
+}
+
+int noIsoData()
+{
+    return fail(NotFound,
+                zxi18nc("@info:shell",
+                        "No ISO 3166 data is installed. On Debian, install the package "
+                        "<resource>iso-codes</resource>."));
+}
+
 int runCountry(const QString &codeOrName, bool json)
 {
+    if (!hasIsoData())
+        return noIsoData();
     const CountryMatch match = findCountry(codeOrName);
     if (match.country.isValid())
         return printReport(countryReport(match.country), json);
@@ -142,6 +158,8 @@ int runCountry(const QString &codeOrName, bool json)
 
 int runSubdivision(const QString &code, bool json)
 {
+    if (!hasIsoData())
+        return noIsoData();
     const ZCountrySubdivision subdivision = ZCountrySubdivision::fromCode(code);
     if (!subdivision.isValid()) {
         return fail(NotFound,
@@ -189,6 +207,8 @@ int runWhere(const QString &latitudeText, const QString &longitudeText, bool jso
 
 int runCountries(bool json)
 {
+    if (!hasIsoData())
+        return noIsoData();
     if (json)
         print(stdout, QString::fromUtf8(QJsonDocument(countryListJson()).toJson()));
     else
