@@ -31,9 +31,14 @@ void print(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-int fail(int status, const ZLocalizedString &message)
+void printError(const ZLocalizedString &message)
 {
     print(stderr, QStringLiteral("zlocale: ") + message.toString() + QLatin1Char('\n'));
+}
+
+int fail(int status, const ZLocalizedString &message)
+{
+    printError(message);
     return status;
 }
 
@@ -178,13 +183,12 @@ double coordinate(const QString &text, double limit, const ZLocalizedString &out
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || std::isnan(value)) {
-        fail(BadInput,
-             zxi18nc("@info:shell", "<resource>%1</resource> is not a number of degrees.")
-                 .subs(text));
+        printError(zxi18nc("@info:shell", "<resource>%1</resource> is not a number of degrees.")
+                       .subs(text));
         return NAN;
     }
     if (!(std::fabs(value) <= limit)) {
-        fail(BadInput, outOfRange.subs(text));
+        printError(outOfRange.subs(text));
         return NAN;
     }
     return value;
