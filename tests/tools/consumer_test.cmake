@@ -59,6 +59,12 @@ expect_contains("${german}"
     "Hallo\nÖffnen\n1 Datei\nDrücken Sie Strg+S, um ‚notes.txt‘ zu speichern.\n" "German output")
 run(plural ${app_prefix}/bin/zx6greeter 5)
 expect_contains("${plural}" "\n5 Dateien\n" "German plural")
+# French from the po/<lang>/<domain>.po layout; French plurals take 0 as one.
+set(ENV{LANGUAGE} fr)
+run(french ${app_prefix}/bin/zx6greeter 0)
+expect_contains("${french}"
+    "Bonjour\nOuvrir\n0 fichier\nAppuyez sur Ctrl+S pour enregistrer « notes.txt ».\n"
+    "French output")
 set(ENV{LANGUAGE} en_US)
 run(english ${app_prefix}/bin/zx6greeter 1)
 expect_contains("${english}" "Hello\nOpen\n1 file\nPress Ctrl+S to save ‘notes.txt’.\n"

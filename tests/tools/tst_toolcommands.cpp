@@ -28,6 +28,7 @@ private slots:
     void zlocaleAnswers();
     void zlocaleRefuses_data();
     void zlocaleRefuses();
+    void zlocaleWithoutIsoData();
     void zlocaleJson();
     void zlocaleJsonLocation();
     void zlocaleCountryList();
@@ -216,6 +217,29 @@ void ToolCommandsTest::zlocaleRefuses()
     QCOMPARE(result.out, QString());
     for (const QString &piece : expectedPieces)
         QVERIFY2(result.err.contains(piece), qPrintable(result.err));
+}
+
+void ToolCommandsTest::zlocaleWithoutIsoData()
+{
+    QTemporaryDir nowhere;
+    const QStringList environment {"XDG_DATA_DIRS=" + nowhere.path(),
+                                   "XDG_DATA_HOME=" + nowhere.path(),
+                                   "XDG_CACHE_HOME=" + nowhere.path()};
+    for (const QStringList &arguments :
+         {QStringList {"country", "de"}, QStringList {"subdivision", "DE-BY"},
+          QStringList {"countries"}}) {
+        const Result result
+            = run(QStringLiteral("zlocale"), arguments, QStringLiteral("en_US"), environment);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.contains(QStringLiteral("install the package “iso-codes”")),
+                 qPrintable(result.err));
+    }
+    // Places need no ISO data.
+    const Result place = run(QStringLiteral("zlocale"), {"where", "52.52", "13.40"},
+                             QStringLiteral("en_US"), environment);
+    QCOMPARE(place.status, 0);
+    QVERIFY(place.out.contains(QStringLiteral("Europe/Berlin")));
 }
 
 void ToolCommandsTest::zlocaleJson()

@@ -31,9 +31,14 @@ void print(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-int fail(int status, const ZLocalizedString &message)
+void printError(const ZLocalizedString &message)
 {
     print(stderr, QStringLiteral("zlocale: ") + message.toString() + QLatin1Char('\n'));
+}
+
+int fail(int status, const ZLocalizedString &message)
+{
+    printError(message);
     return status;
 }
 
@@ -115,8 +120,24 @@ int printReport(const Report &report, bool json)
     return Answered;
 }
 
+// Without the data every code would look unknown; say what is missing instead.
+bool hasIsoData()
+{
+    return !ZCountry::allCountries().isEmpty();
+}
+
+int noIsoData()
+{
+    return fail(NotFound,
+                zxi18nc("@info:shell",
+                        "No ISO 3166 data is installed. On Debian, install the package "
+                        "<resource>iso-codes</resource>."));
+}
+
 int runCountry(const QString &codeOrName, bool json)
 {
+    if (!hasIsoData())
+        return noIsoData();
     const CountryMatch match = findCountry(codeOrName);
     if (match.country.isValid())
         return printReport(countryReport(match.country), json);
@@ -142,6 +163,8 @@ int runCountry(const QString &codeOrName, bool json)
 
 int runSubdivision(const QString &code, bool json)
 {
+    if (!hasIsoData())
+        return noIsoData();
     const ZCountrySubdivision subdivision = ZCountrySubdivision::fromCode(code);
     if (!subdivision.isValid()) {
         return fail(NotFound,
@@ -160,13 +183,12 @@ double coordinate(const QString &text, double limit, const ZLocalizedString &out
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || std::isnan(value)) {
-        fail(BadInput,
-             zxi18nc("@info:shell", "<resource>%1</resource> is not a number of degrees.")
-                 .subs(text));
+        printError(zxi18nc("@info:shell", "<resource>%1</resource> is not a number of degrees.")
+                       .subs(text));
         return NAN;
     }
     if (!(std::fabs(value) <= limit)) {
-        fail(BadInput, outOfRange.subs(text));
+        printError(outOfRange.subs(text));
         return NAN;
     }
     return value;
@@ -189,6 +211,8 @@ int runWhere(const QString &latitudeText, const QString &longitudeText, bool jso
 
 int runCountries(bool json)
 {
+    if (!hasIsoData())
+        return noIsoData();
     if (json)
         print(stdout, QString::fromUtf8(QJsonDocument(countryListJson()).toJson()));
     else
