@@ -89,7 +89,9 @@ QString wrapAndProtectAmpersands(const QString &text)
 {
     QString result;
     result.reserve(text.size() + 2 * topTagName.size() + 16);
-    result += QLatin1Char('<') + topTagName + QLatin1Char('>');
+    result += QLatin1Char('<');
+    result += topTagName;
+    result += QLatin1Char('>');
     qsizetype from = 0;
     for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
          amp = text.indexOf(QLatin1Char('&'), from)) {
@@ -99,7 +101,9 @@ QString wrapAndProtectAmpersands(const QString &text)
         from = amp + 1;
     }
     result += QStringView(text).sliced(from);
-    result += QLatin1String("</") + topTagName + QLatin1Char('>');
+    result += QLatin1String("</");
+    result += topTagName;
+    result += QLatin1Char('>');
     return result;
 }
 
@@ -149,10 +153,21 @@ QString resolveEntities(const QString &text, const ZuitStaticData &data)
     return result;
 }
 
+// Built by appending: without string builders, operator+ allocates for every piece.
+QString htmlDocument(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() + 13);
+    result += QLatin1String("<html>");
+    result += text;
+    result += QLatin1String("</html>");
+    return result;
+}
+
 QString finishText(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
 {
     if (format == Zuit::RichText)
-        return QLatin1String("<html>") + text + QLatin1String("</html>");
+        return htmlDocument(text);
     return resolveEntities(text, data);
 }
 
@@ -243,8 +258,12 @@ OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
         const QLatin1Char quote(value.contains(QLatin1Char('\'')) ? '"' : '\'');
         QString escaped;
         Zuit::appendEscaped(escaped, value);
-        element.attributeText
-            += QLatin1Char(' ') + name + QLatin1Char('=') + quote + escaped + quote;
+        element.attributeText += QLatin1Char(' ');
+        element.attributeText += name;
+        element.attributeText += QLatin1Char('=');
+        element.attributeText += quote;
+        element.attributeText += escaped;
+        element.attributeText += quote;
         attributes.append({name, escaped});
     }
 
@@ -278,14 +297,28 @@ OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
     return element;
 }
 
+// An unknown tag as it stood, around its rendered content.
+QString verbatimElement(const OpenElement &element)
+{
+    QString result;
+    result += QLatin1Char('<');
+    result += element.name;
+    result += element.attributeText;
+    result += QLatin1Char('>');
+    result += element.formattedText;
+    result += QLatin1String("</");
+    result += element.name;
+    result += QLatin1Char('>');
+    return result;
+}
+
 QString closeElement(const QString &parentText, const OpenElement &element,
                      const QStringList &tagPath, Zuit::VisualFormat format,
                      const ZuitSetupPrivate &setup)
 {
     switch (element.handling) {
     case Handling::Verbatim:
-        return QLatin1Char('<') + element.name + element.attributeText + QLatin1Char('>')
-            + element.formattedText + QLatin1String("</") + element.name + QLatin1Char('>');
+        return verbatimElement(element);
     case Handling::Unwrapped:
         return element.formattedText;
     case Handling::Formatted:
@@ -424,7 +457,7 @@ QString salvageMarkup(const QString &text, Zuit::VisualFormat format, const Zuit
 {
     const QString result = salvageElements(text, format, setup, 0);
     if (format == Zuit::RichText)
-        return QLatin1String("<html>") + result + QLatin1String("</html>");
+        return htmlDocument(result);
     return result;
 }
 
