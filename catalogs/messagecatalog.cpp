@@ -41,6 +41,8 @@ bool readWhole(std::FILE *stream, std::unique_ptr<char[]> *file, std::uint64_t *
 std::uint32_t hashString(const char *key, std::size_t length)
 {
     std::uint32_t hash = 0;
+    // Unrolled: the loop's own steps cost nearly as much as the hash's.
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < length; ++i) {
         hash = (hash << 4) + static_cast<unsigned char>(key[i]);
         // The top four bits folded in and cleared, without a branch.
