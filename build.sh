@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a Debian 12 machine.
-#   ./build.sh demo     install what is missing, build, run the demo
+#   ./build.sh demo     install what is missing, build, run zlocale in English and German
 #   ./build.sh test     install what is missing, build, run every test
 #   ./build.sh bench    install what is missing, build optimised, run the benchmarks
 #   ./build.sh fuzz [s] install what is missing, build the fuzz targets, run each for s seconds
@@ -58,10 +58,10 @@ build_fuzzers() {
 # ThreadSanitizer over the concurrency tests, each fuzz target briefly.
 sanitizer_checks() {
     configure_and_build build/asan "${lean[@]}" -DZX6_SANITIZE=address
-    # The package test builds a consumer outside these flags: not for this build.
+    # The package tests build consumers outside these flags: not for this build.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         LSAN_OPTIONS=suppressions=$root/tests/reliability/lsan.supp \
-        ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^package_consumer$'
+        ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^(package_consumer|catalog_helpers_consumer)$'
     cmake -S "$root" -B build/tsan -G Ninja "${lean[@]}" -DZX6_SANITIZE=thread
     cmake --build build/tsan -j "$jobs" --target concurrency-tests
     ctest --test-dir build/tsan -L concurrency --output-on-failure -j "$jobs"
@@ -74,7 +74,11 @@ case "$mode" in
 demo)
     install_missing
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZX6_BUILD_TESTS=OFF
-    exec build/release/examples/demo/zx6-demo
+    echo '$ zlocale country de'
+    build/release/bin/zlocale country de
+    echo
+    echo '$ LANGUAGE=de zlocale country fr'
+    LANGUAGE=de build/release/bin/zlocale country fr
     ;;
 test)
     install_missing

@@ -9,6 +9,22 @@ namespace Zuit {
 // Appends text with the five XML special characters as entity references.
 void appendEscaped(QString &out, QStringView text);
 
+// White space as a regular expression's \s matches it without Unicode properties.
+inline bool isAsciiSpace(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The kind of user-interface text a UI marker names (@role).
 enum Role {
     UndefinedRole = 0,

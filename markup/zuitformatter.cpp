@@ -2,11 +2,11 @@
 
 #include "zuit_p.h"
 #include "zuitlogging_p.h"
+#include "zuitsalvagescanner_p.h"
 #include "zuitsetup_p.h"
 #include "zuitstaticdata_p.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -37,21 +37,6 @@ QString shorten(const QString &text)
     if (text.size() <= maxLength)
         return text;
     return text.left(maxLength) + QLatin1String("...");
-}
-
-bool isAsciiSpace(QChar c)
-{
-    switch (c.unicode()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isAsciiDigit(QChar c)
@@ -104,7 +89,9 @@ QString wrapAndProtectAmpersands(const QString &text)
 {
     QString result;
     result.reserve(text.size() + 2 * topTagName.size() + 16);
-    result += QLatin1Char('<') + topTagName + QLatin1Char('>');
+    result += QLatin1Char('<');
+    result += topTagName;
+    result += QLatin1Char('>');
     qsizetype from = 0;
     for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
          amp = text.indexOf(QLatin1Char('&'), from)) {
@@ -114,7 +101,9 @@ QString wrapAndProtectAmpersands(const QString &text)
         from = amp + 1;
     }
     result += QStringView(text).sliced(from);
-    result += QLatin1String("</") + topTagName + QLatin1Char('>');
+    result += QLatin1String("</");
+    result += topTagName;
+    result += QLatin1Char('>');
     return result;
 }
 
@@ -164,10 +153,21 @@ QString resolveEntities(const QString &text, const ZuitStaticData &data)
     return result;
 }
 
+// Built by appending: without string builders, operator+ allocates for every piece.
+QString htmlDocument(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() + 13);
+    result += QLatin1String("<html>");
+    result += text;
+    result += QLatin1String("</html>");
+    return result;
+}
+
 QString finishText(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
 {
     if (format == Zuit::RichText)
-        return QLatin1String("<html>") + text + QLatin1String("</html>");
+        return htmlDocument(text);
     return resolveEntities(text, data);
 }
 
@@ -258,8 +258,12 @@ OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
         const QLatin1Char quote(value.contains(QLatin1Char('\'')) ? '"' : '\'');
         QString escaped;
         Zuit::appendEscaped(escaped, value);
-        element.attributeText
-            += QLatin1Char(' ') + name + QLatin1Char('=') + quote + escaped + quote;
+        element.attributeText += QLatin1Char(' ');
+        element.attributeText += name;
+        element.attributeText += QLatin1Char('=');
+        element.attributeText += quote;
+        element.attributeText += escaped;
+        element.attributeText += quote;
         attributes.append({name, escaped});
     }
 
@@ -293,14 +297,28 @@ OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
     return element;
 }
 
+// An unknown tag as it stood, around its rendered content.
+QString verbatimElement(const OpenElement &element)
+{
+    QString result;
+    result += QLatin1Char('<');
+    result += element.name;
+    result += element.attributeText;
+    result += QLatin1Char('>');
+    result += element.formattedText;
+    result += QLatin1String("</");
+    result += element.name;
+    result += QLatin1Char('>');
+    return result;
+}
+
 QString closeElement(const QString &parentText, const OpenElement &element,
                      const QStringList &tagPath, Zuit::VisualFormat format,
                      const ZuitSetupPrivate &setup)
 {
     switch (element.handling) {
     case Handling::Verbatim:
-        return QLatin1Char('<') + element.name + element.attributeText + QLatin1Char('>')
-            + element.formattedText + QLatin1String("</") + element.name + QLatin1Char('>');
+        return verbatimElement(element);
     case Handling::Unwrapped:
         return element.formattedText;
     case Handling::Formatted:
@@ -395,39 +413,41 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
 QString salvageElements(const QString &text, Zuit::VisualFormat format,
                         const ZuitSetupPrivate &setup, int depth)
 {
-    static const QRegularExpression elementPattern(
-        QStringLiteral("(<\\s*(\\w+)\\b([^>]*)>)(.*)(<\\s*/\\s*\\2\\s*>)"),
-        QRegularExpression::InvertedGreedinessOption);
-    static const QRegularExpression emptyElementPattern(
-        QStringLiteral("<\\s*(\\w+)\\b([^>]*)/\\s*>"),
-        QRegularExpression::InvertedGreedinessOption);
-
     QString withElements;
+    const ZuitSalvageScanner elements(text);
     qsizetype from = 0;
-    for (auto it = elementPattern.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        withElements += QStringView(text).sliced(from, match.capturedStart() - from);
-        const QString content = depth < maxSalvageDepth
-            ? salvageElements(match.captured(4), format, setup, depth + 1)
-            : match.captured(4);
-        if (const std::optional<ZuitTag> tag = findTag(setup, match.captured(2).toLower()))
-            withElements += tag->format(QStringList(), {}, content, QStringList(), format);
-        else
-            withElements += match.captured(1) + content + match.captured(5);
-        from = match.capturedEnd();
+    for (auto match = elements.nextElement(0); match.start >= 0;
+         match = elements.nextElement(match.end)) {
+        const QStringView view(text);
+        withElements += view.sliced(from, match.start - from);
+        const QString content
+            = view.sliced(match.contentStart, match.contentEnd - match.contentStart).toString();
+        const QString rendered = depth < maxSalvageDepth
+            ? salvageElements(content, format, setup, depth + 1)
+            : content;
+        if (const std::optional<ZuitTag> tag = findTag(setup, match.name.toString().toLower())) {
+            withElements += tag->format(QStringList(), {}, rendered, QStringList(), format);
+        } else {
+            withElements += view.sliced(match.start, match.contentStart - match.start);
+            withElements += rendered;
+            withElements += view.sliced(match.contentEnd, match.end - match.contentEnd);
+        }
+        from = match.end;
     }
     withElements += QStringView(text).sliced(from);
 
     QString result;
+    const ZuitSalvageScanner emptyElements(withElements);
     from = 0;
-    for (auto it = emptyElementPattern.globalMatch(withElements); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        result += QStringView(withElements).sliced(from, match.capturedStart() - from);
-        if (const std::optional<ZuitTag> tag = findTag(setup, match.captured(1).toLower()))
+    for (auto match = emptyElements.nextEmptyElement(0); match.start >= 0;
+         match = emptyElements.nextEmptyElement(match.end)) {
+        const QStringView view(withElements);
+        result += view.sliced(from, match.start - from);
+        if (const std::optional<ZuitTag> tag = findTag(setup, match.name.toString().toLower()))
             result += tag->format(QStringList(), {}, QString(), QStringList(), format);
         else
-            result += match.capturedView();
-        from = match.capturedEnd();
+            result += view.sliced(match.start, match.end - match.start);
+        from = match.end;
     }
     result += QStringView(withElements).sliced(from);
     return result;
@@ -437,7 +457,7 @@ QString salvageMarkup(const QString &text, Zuit::VisualFormat format, const Zuit
 {
     const QString result = salvageElements(text, format, setup, 0);
     if (format == Zuit::RichText)
-        return QLatin1String("<html>") + result + QLatin1String("</html>");
+        return htmlDocument(result);
     return result;
 }
 
@@ -456,7 +476,7 @@ ZuitMarker ZuitFormatter::parseMarker(const QString &context)
     if (!rest.startsWith(QLatin1Char('@')))
         return {};
     rest = rest.sliced(1);
-    const auto space = std::find_if(rest.cbegin(), rest.cend(), isAsciiSpace);
+    const auto space = std::find_if(rest.cbegin(), rest.cend(), Zuit::isAsciiSpace);
     const QString m = rest.first(space - rest.cbegin()).toString().toLower();
     rest = m;
 

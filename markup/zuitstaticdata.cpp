@@ -83,19 +83,61 @@ void ZuitStaticData::setKeyNamesAndDelimiters()
     pathDelimiters[Zuit::TermText] = pathDelimiters[Zuit::PlainText];
     pathDelimiters[Zuit::RichText] = zi18ndc("zi18n6", "gui-path-delimiter/rich", "→");
 
-    static const char *const names[] = {
-        "Alt",      "AltGr",  "Backspace",  "CapsLock", "Control",    "Ctrl",        "Del",
-        "Delete",   "Down",   "End",        "Enter",    "Esc",        "Escape",      "Home",
-        "Hyper",    "Ins",    "Insert",     "Left",     "Menu",       "Meta",        "NumLock",
-        "PageDown", "PageUp", "PgDown",     "PgUp",     "PauseBreak", "PrintScreen", "PrtScr",
-        "Return",   "Right",  "ScrollLock", "Shift",    "Space",      "Super",       "SysReq",
-        "Tab",      "Up",     "Win",        "F1",       "F2",         "F3",          "F4",
-        "F5",       "F6",     "F7",         "F8",       "F9",         "F10",         "F11",
-        "F12",
+    // One call per name, so that the names are extracted into the catalog template.
+    const ZLocalizedString names[] = {
+        zi18ndc("zi18n6", "keyboard-key-name", "Alt"),
+        zi18ndc("zi18n6", "keyboard-key-name", "AltGr"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Backspace"),
+        zi18ndc("zi18n6", "keyboard-key-name", "CapsLock"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Control"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Ctrl"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Del"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Delete"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Down"),
+        zi18ndc("zi18n6", "keyboard-key-name", "End"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Enter"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Esc"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Escape"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Home"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Hyper"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Ins"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Insert"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Left"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Menu"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Meta"),
+        zi18ndc("zi18n6", "keyboard-key-name", "NumLock"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PageDown"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PageUp"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PgDown"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PgUp"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PauseBreak"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PrintScreen"),
+        zi18ndc("zi18n6", "keyboard-key-name", "PrtScr"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Return"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Right"),
+        zi18ndc("zi18n6", "keyboard-key-name", "ScrollLock"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Shift"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Space"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Super"),
+        zi18ndc("zi18n6", "keyboard-key-name", "SysReq"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Tab"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Up"),
+        zi18ndc("zi18n6", "keyboard-key-name", "Win"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F1"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F2"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F3"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F4"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F5"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F6"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F7"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F8"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F9"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F10"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F11"),
+        zi18ndc("zi18n6", "keyboard-key-name", "F12"),
     };
-    for (const char *name : names)
-        keyNames.insert(QString::fromLatin1(name).trimmed().toLower(),
-                        zi18ndc("zi18n6", "keyboard-key-name", name));
+    for (const ZLocalizedString &name : names)
+        keyNames.insert(QString::fromUtf8(name.untranslatedText()).trimmed().toLower(), name);
 }
 
 ZuitSetup &ZuitStaticData::setupForDomain(const QByteArray &domain)

@@ -10,7 +10,10 @@ QString attributeKey(QStringList attributeNames)
         return noAttributes;
     }
     attributeNames.sort();
-    return QLatin1Char('[') + attributeNames.join(QLatin1Char(' ')) + QLatin1Char(']');
+    QString key = QStringLiteral("[");
+    key += attributeNames.join(QLatin1Char(' '));
+    key += QLatin1Char(']');
+    return key;
 }
 
 // The entry under key and format, without copying the inner table.

@@ -265,7 +265,7 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
     const ScriptedPart part {call, script};
     QString result;
     qsizetype copied = 0;
-    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0;
+    for (qsizetype at = script.indexOf(state.interpolationStart, copied); at >= 0;
          at = script.indexOf(state.interpolationStart, copied)) {
         result
             += substituteScriptPlaceholders(call, QStringView(script).sliced(copied, at - copied));

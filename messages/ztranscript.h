@@ -53,7 +53,8 @@ public:
 
     // The names of the calls to run after every conversion in the language,
     // in order. Each is evaluated with its name as the only argument; what
-    // they return is not used.
+    // they return is not used. They follow the conversions that the engine
+    // makes itself too, so a post call that converts messages recurses.
     virtual QStringList postCallNames(const QString &language) = 0;
 
     // Declared last so that the two operations keep the first table slots.

@@ -55,7 +55,9 @@ void convertMessage(benchmark::State &state, const char *context, const char *te
 
 void readXml(benchmark::State &state, const char *text)
 {
-    const QString document = QLatin1String("<m>") + filled(text) + QLatin1String("</m>");
+    // The document the formatter reads: the text inside its top element.
+    const QString document = QLatin1String("<__zuit_internal_top__>") + filled(text)
+        + QLatin1String("</__zuit_internal_top__>");
     for (auto _ : state) {
         QXmlStreamReader reader(document);
         while (!reader.atEnd())

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void entitiesAndAmpersands();
     void structure_data();
     void structure();
+    void tagClasses_data();
+    void tagClasses();
     void elementWarnings_data();
     void elementWarnings();
     void salvage_data();
@@ -229,6 +231,35 @@ void tst_ZuitFormatter::structure()
     QFETCH(QString, expected);
     LogCapture capture("zx.i18n.zuit");
     QCOMPARE(render(text, format), expected);
+}
+
+// Structuring tags are unwrapped inside a phrase tag; phrase tags nest anywhere.
+void tst_ZuitFormatter::tagClasses_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("structuring");
+
+    for (const char *tag : {"__zuit_internal_top__", "title", "subtitle", "para", "list", "item"})
+        QTest::newRow(tag) << QString::fromLatin1(tag) << true;
+    for (const char *tag : {"note", "warning", "link", "filename", "application", "command",
+                            "resource", "icode", "bcode", "shortcut", "interface", "emphasis",
+                            "placeholder", "email", "envar", "message", "nl"})
+        QTest::newRow(tag) << QString::fromLatin1(tag) << false;
+}
+
+void tst_ZuitFormatter::tagClasses()
+{
+    QFETCH(QString, tag);
+    QFETCH(bool, structuring);
+
+    const QString inner = u"<%1>x</%1>"_s.arg(tag);
+    const QString alone = render(inner, Zuit::PlainText);
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(u"<emphasis>"_s + inner + u"</emphasis>"_s, Zuit::PlainText),
+             structuring ? u"*x*"_s : u"*"_s + alone + u"*"_s);
+    QCOMPARE(capture.warnings().size(), structuring ? 1 : 0);
+    // Inside a structuring tag every tag formats as it does at the top.
+    QCOMPARE(render(u"<para>"_s + inner + u"</para>"_s, Zuit::PlainText), alone);
 }
 
 void tst_ZuitFormatter::elementWarnings_data()

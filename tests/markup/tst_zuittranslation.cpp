@@ -45,6 +45,9 @@ void tst_ZuitTranslation::translated_data()
                               << u"Strg+Shift+s"_s;
     QTest::newRow("path delimiter") << u"<interface>Datei|Speichern</interface>"_s
                                     << Zuit::PlainText << u"|Datei ▸ Speichern|"_s;
+    QTest::newRow("terminal text shares the plain path delimiter")
+        << u"<interface>Datei|Speichern</interface>"_s << Zuit::TermText
+        << u"|Datei ▸ Speichern|"_s;
     QTest::newRow("rich path delimiter is another message")
         << u"<interface>Datei|Speichern</interface>"_s << Zuit::RichText
         << u"<html><i>Datei→Speichern</i></html>"_s;

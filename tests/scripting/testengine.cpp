@@ -3,6 +3,10 @@
 
 #include <ztranscript.h>
 
+#include <QThread>
+
+#include <atomic>
+
 namespace {
 
 class TestEngine : public ZTranscript
@@ -15,9 +19,14 @@ public:
                      const QString &finalText, QList<QStringList> &pendingScripts, QString &error,
                      bool &fallback) override
     {
+        if (active.fetch_add(1) > 0)
+            std::atomic_ref<int>(recorder.overlappingCalls).fetch_add(1);
+        // Gives a call from another thread the chance to overlap this one.
+        QThread::yieldCurrentThread();
         recorder.calls.append(EngineCall {arguments, language, country, messageContext,
                                           dynamicContext, messageText, resolvedArguments,
                                           resolvedValues, finalText, pendingScripts});
+        active.fetch_sub(1);
         const auto reply = arguments.isEmpty()
             ? recorder.replies.cend()
             : recorder.replies.constFind(arguments.first().toString());
@@ -38,6 +47,9 @@ public:
     }
 
     EngineRecorder recorder;
+
+private:
+    std::atomic<int> active {0};
 };
 
 TestEngine engine;

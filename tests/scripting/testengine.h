@@ -38,6 +38,8 @@ struct EngineRecorder
     QList<EngineCall> calls;
     QHash<QString, EngineReply> replies;
     QHash<QString, QStringList> postCallNames;
+    // Calls that began while another one was still running.
+    int overlappingCalls = 0;
 };
 
 // The plugin exports this function under the name below.

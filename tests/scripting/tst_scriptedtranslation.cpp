@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <vector>
 
 #include <cstdio>
 
@@ -31,6 +35,7 @@ private slots:
     void pendingScriptsRegisteredOncePerPair();
     void postCalls();
     void markupRenderedOnScriptedResult();
+    void engineCallsSerialised();
     void withoutEngine_data();
     void withoutEngine();
 
@@ -118,6 +123,11 @@ void tst_ScriptedTranslation::scriptedParts_data()
     QTest::newRow("adjacent segments")
         << zi18n("Adjacent segments %1").subs(QStringLiteral("v")) << "echo+a bcv+xyecho+z"
         << Calls {{"echo", "z"}, {"echo", "a bcv", "xyecho+z"}} << QStringList();
+    QTest::newRow("nested message with a scripted translation")
+        << zi18n("Adjacent segments %1")
+               .subs(zi18n("No interpolation %1").subs(QStringLiteral("x")))
+        << "echo+a bcGeskriptet x+xyecho+z"
+        << Calls {{"echo", "z"}, {"echo", "a bcGeskriptet x", "xyecho+z"}} << QStringList();
     QTest::newRow("value references") << zi18n("Value references %1 %2 %3")
                                              .subs(7)
                                              .subs(QStringLiteral("file"))
@@ -259,6 +269,29 @@ void tst_ScriptedTranslation::markupRenderedOnScriptedResult()
              (QStringList {QStringLiteral("echo"), QStringLiteral("a&lt;b")}));
     QCOMPARE(m_engine->calls.first().finalText,
              zxi18n("Auszeichnung <filename>%1</filename>").subs(argument).toString());
+}
+
+void tst_ScriptedTranslation::engineCallsSerialised()
+{
+    std::atomic<int> failures {0};
+    std::vector<QThread *> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.push_back(QThread::create([&, t] {
+            for (int i = 0; i < 100; ++i) {
+                const QString text = zi18n("Adjacent segments %1").subs(t).toString();
+                if (text != QStringLiteral("echo+a bc%1+xyecho+z").arg(t))
+                    ++failures;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait());
+        delete thread;
+    }
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(m_engine->overlappingCalls, 0);
+    QCOMPARE(m_engine->calls.size(), 8 * 100 * 2);
 }
 
 // The plugin is looked for once per process, so each plugin folder is tried

@@ -1,0 +1,428 @@
+// zlocale and zi18n run as a user runs them: processes with arguments and an
+// environment, judged by their output and exit status.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class ToolCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void zlocaleAnswers_data();
+    void zlocaleAnswers();
+    void zlocaleRefuses_data();
+    void zlocaleRefuses();
+    void zlocaleWithoutIsoData();
+    void zlocaleJson();
+    void zlocaleJsonLocation();
+    void zlocaleCountryList();
+    void zi18nTranslates_data();
+    void zi18nTranslates();
+    void zi18nUsesTextDomainVariables();
+    void zi18nRefuses_data();
+    void zi18nRefuses();
+
+private:
+    Result run(const QString &tool, const QStringList &arguments,
+               const QString &language = QStringLiteral("en_US"),
+               const QStringList &extraEnvironment = {});
+    QJsonDocument runJson(const QStringList &arguments);
+
+    QTemporaryDir m_home;
+};
+
+void ToolCommandsTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(QFileInfo::exists(qEnvironmentVariable("ZX6_TOOLS_BIN") + QStringLiteral("/zlocale")));
+}
+
+Result ToolCommandsTest::run(const QString &tool, const QStringList &arguments,
+                             const QString &language, const QStringList &extraEnvironment)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable :
+         {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "TEXTDOMAIN", "TEXTDOMAINDIR"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The ISO caches are built here once, not in the user's cache folder.
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path());
+    for (const QString &pair : extraEnvironment)
+        environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("ZX6_TOOLS_BIN") + QLatin1Char('/') + tool, arguments);
+    Result result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QJsonDocument ToolCommandsTest::runJson(const QStringList &arguments)
+{
+    const Result result = run(QStringLiteral("zlocale"), arguments);
+    if (result.status != 0 || !result.err.isEmpty())
+        qWarning() << "zlocale" << arguments << result.status << result.err;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning() << "not JSON:" << result.out;
+    return document;
+}
+
+void ToolCommandsTest::zlocaleAnswers_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expectedLines");
+
+    QTest::newRow("country by alpha-2") << "en_US" << QStringList {"country", "de"}
+                                        << QStringList {"Name:          Germany",
+                                                        "Alpha-2 code:  DE",
+                                                        "Alpha-3 code:  DEU",
+                                                        "Flag:          \U0001F1E9\U0001F1EA",
+                                                        "Currency:      EUR",
+                                                        "Time zone:     Europe/Berlin",
+                                                        "Subdivisions:  16 subdivisions"};
+    QTest::newRow("country by alpha-3, options after the command")
+        << "en_US" << QStringList {"country", "FRA", "--"}
+        << QStringList {"Name:          France", "Time zone:     Europe/Paris"};
+    QTest::newRow("country by a translated name")
+        << "en_US" << QStringList {"country", "Deutschland"} << QStringList {"Alpha-2 code:  DE"};
+    QTest::newRow("country by a name without case and accents")
+        << "en_US" << QStringList {"country", "cote d'ivoire"} << QStringList {"Alpha-2 code:  CI"};
+    QTest::newRow("country in German")
+        << "de" << QStringList {"country", "fr"}
+        << QStringList {"Name:            Frankreich", "Alpha-2-Code:    FR",
+                        "Währung:         EUR", "Zeitzone:        Europe/Paris",
+                        "Flagge:          \U0001F1EB\U0001F1F7"};
+    QTest::newRow("German plural of one zone and many")
+        << "de" << QStringList {"country", "es"}
+        << QStringList {"Zeitzonen:       Europe/Madrid, Africa/Ceuta, Atlantic/Canary"};
+    QTest::newRow("subdivision with parent")
+        << "en_US" << QStringList {"subdivision", "fr-75"}
+        << QStringList {"Code:          FR-75",       "Name:          Paris",
+                        "Country:       France (FR)", "Parent:        Île-de-France (FR-IDF)",
+                        "Subdivisions:  none",        "Time zone:     Europe/Paris"};
+    QTest::newRow("subdivision in German")
+        << "de" << QStringList {"subdivision", "DE-BY"}
+        << QStringList {"Name:            Bayern", "Land:            Deutschland (DE)",
+                        "Übergeordnet:    keine"};
+    QTest::newRow("where, negative coordinates")
+        << "en_US" << QStringList {"where", "-33.92", "18.42"}
+        << QStringList {"Time zone:    Africa/Johannesburg", "Country:      South Africa (ZA)",
+                        "Subdivision:  Western Cape (ZA-WC)"};
+    QTest::newRow("where in German")
+        << "de" << QStringList {"where", "48.14", "11.58"}
+        << QStringList {"Zeitzone:      Europe/Berlin", "Land:          Deutschland (DE)",
+                        "Unterteilung:  Bayern (DE-BY)"};
+    QTest::newRow("where in open sea") << "en_US" << QStringList {"where", "0", "-30"}
+                                       << QStringList {"Time zone:    none", "Country:      none"};
+    QTest::newRow("help in German")
+        << "de" << QStringList {"--help"}
+        << QStringList {"Aufruf: zlocale [--json] <Befehl> [<Argument>...]",
+                        "  * countries: alle Länder, eines je Zeile"};
+}
+
+void ToolCommandsTest::zlocaleAnswers()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expectedLines);
+    const Result result = run(QStringLiteral("zlocale"), arguments, language);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    for (const QString &line : expectedLines)
+        QVERIFY2(lines.contains(line), qPrintable(result.out));
+}
+
+void ToolCommandsTest::zlocaleRefuses_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expectedPieces");
+
+    QTest::newRow("unknown code") << "en_US" << QStringList {"country", "xx"} << 1
+                                  << QStringList {
+                                         "zlocale: No country has the code or name “xx”.\n"};
+    QTest::newRow("unknown code in German")
+        << "de" << QStringList {"country", "xx"} << 1
+        << QStringList {"zlocale: Kein Land hat den Code oder Namen „xx“.\n"};
+    QTest::newRow("name of nothing")
+        << "en_US" << QStringList {"country", "Atlantis"} << 1 << QStringList {"“Atlantis”"};
+    QTest::newRow("name of several countries")
+        << "en_US" << QStringList {"country", "united"} << 1
+        << QStringList {"“united” matches", "United Kingdom (GB)", "United States (US)"};
+    QTest::newRow("several countries in German")
+        << "de" << QStringList {"country", "Vereinigte"} << 1
+        << QStringList {"„Vereinigte“ passt auf 3 Länder", "Vereinigtes Königreich (GB)"};
+    QTest::newRow("unknown subdivision")
+        << "en_US" << QStringList {"subdivision", "DE-ZZ"} << 1 << QStringList {"“DE-ZZ”"};
+    QTest::newRow("malformed subdivision")
+        << "en_US" << QStringList {"subdivision", "DEBY"} << 1 << QStringList {"“DEBY”"};
+    QTest::newRow("latitude out of range") << "en_US" << QStringList {"where", "91", "0"} << 2
+                                           << QStringList {"between -90 and 90 degrees, not 91"};
+    QTest::newRow("longitude out of range")
+        << "en_US" << QStringList {"where", "0", "-180.5"} << 2
+        << QStringList {"between -180 and 180 degrees, not -180.5"};
+    QTest::newRow("not a number") << "en_US" << QStringList {"where", "north", "3"} << 2
+                                  << QStringList {"“north” is not a number of degrees"};
+    QTest::newRow("not a number either")
+        << "en_US" << QStringList {"where", "nan", "3"} << 2 << QStringList {"“nan”"};
+    QTest::newRow("German range error")
+        << "de" << QStringList {"where", "0", "200"} << 2
+        << QStringList {"zwischen -180 und 180 Grad liegen, nicht bei 200"};
+    QTest::newRow("missing argument")
+        << "en_US" << QStringList {"country"} << 2 << QStringList {"country takes 1 argument."};
+    QTest::newRow("too many arguments")
+        << "en_US" << QStringList {"where", "1"} << 2 << QStringList {"where takes 2 arguments."};
+    QTest::newRow("no command") << "en_US" << QStringList {} << 2 << QStringList {"Which command?"};
+    QTest::newRow("unknown command")
+        << "en_US" << QStringList {"capital", "de"} << 2 << QStringList {"Unknown command capital"};
+    QTest::newRow("unknown option") << "en_US" << QStringList {"--xml", "country", "de"} << 2
+                                    << QStringList {"Unknown option --xml"};
+}
+
+void ToolCommandsTest::zlocaleRefuses()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, expectedPieces);
+    const Result result = run(QStringLiteral("zlocale"), arguments, language);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, QString());
+    for (const QString &piece : expectedPieces)
+        QVERIFY2(result.err.contains(piece), qPrintable(result.err));
+}
+
+void ToolCommandsTest::zlocaleWithoutIsoData()
+{
+    QTemporaryDir nowhere;
+    const QStringList environment {"XDG_DATA_DIRS=" + nowhere.path(),
+                                   "XDG_DATA_HOME=" + nowhere.path(),
+                                   "XDG_CACHE_HOME=" + nowhere.path()};
+    for (const QStringList &arguments :
+         {QStringList {"country", "de"}, QStringList {"subdivision", "DE-BY"},
+          QStringList {"countries"}}) {
+        const Result result
+            = run(QStringLiteral("zlocale"), arguments, QStringLiteral("en_US"), environment);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.contains(QStringLiteral("install the package “iso-codes”")),
+                 qPrintable(result.err));
+    }
+    // Places need no ISO data.
+    const Result place = run(QStringLiteral("zlocale"), {"where", "52.52", "13.40"},
+                             QStringLiteral("en_US"), environment);
+    QCOMPARE(place.status, 0);
+    QVERIFY(place.out.contains(QStringLiteral("Europe/Berlin")));
+}
+
+void ToolCommandsTest::zlocaleJson()
+{
+    const QJsonObject country = runJson({"--json", "country", "de"}).object();
+    QCOMPARE(country.value("alpha2").toString(), QStringLiteral("DE"));
+    QCOMPARE(country.value("alpha3").toString(), QStringLiteral("DEU"));
+    QCOMPARE(country.value("name").toString(), QStringLiteral("Germany"));
+    QCOMPARE(country.value("currency").toString(), QStringLiteral("EUR"));
+    QCOMPARE(country.value("timeZones").toArray(), QJsonArray {"Europe/Berlin"});
+    QCOMPARE(country.value("subdivisionCount").toInt(), 16);
+    QVERIFY(country.value("subdivisions").toArray().contains(QStringLiteral("DE-BY")));
+
+    const QJsonObject subdivision = runJson({"subdivision", "--json", "FR-75"}).object();
+    QCOMPARE(subdivision.value("code").toString(), QStringLiteral("FR-75"));
+    QCOMPARE(subdivision.value("country").toObject().value("alpha2").toString(),
+             QStringLiteral("FR"));
+    QCOMPARE(subdivision.value("parent").toObject().value("code").toString(),
+             QStringLiteral("FR-IDF"));
+    QCOMPARE(subdivision.value("subdivisions").toArray(), QJsonArray());
+
+    const QJsonObject topLevel = runJson({"--json", "subdivision", "GB-ENG"}).object();
+    QVERIFY(topLevel.value("parent").isNull());
+    QVERIFY(topLevel.value("subdivisions").toArray().size() > 100);
+}
+
+void ToolCommandsTest::zlocaleJsonLocation()
+{
+    const QJsonObject place = runJson({"--json", "where", "52.52", "13.40"}).object();
+    QCOMPARE(place.value("latitude").toDouble(), 52.52);
+    QCOMPARE(place.value("longitude").toDouble(), 13.40);
+    QCOMPARE(place.value("timeZone").toString(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(place.value("country").toObject().value("alpha2").toString(), QStringLiteral("DE"));
+    QCOMPARE(place.value("subdivision").toObject().value("code").toString(),
+             QStringLiteral("DE-BE"));
+
+    const QJsonObject sea = runJson({"--json", "where", "0", "-30"}).object();
+    QVERIFY(sea.contains("timeZone"));
+    QVERIFY(sea.value("timeZone").isNull());
+    QVERIFY(sea.value("country").isNull());
+    QVERIFY(sea.value("subdivision").isNull());
+}
+
+void ToolCommandsTest::zlocaleCountryList()
+{
+    const Result text = run(QStringLiteral("zlocale"), {"countries"}, QStringLiteral("de"));
+    QCOMPARE(text.status, 0);
+    const QStringList lines = text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.contains(QStringLiteral("DE  DEU  Deutschland")));
+    QVERIFY(lines.contains(QStringLiteral("FR  FRA  Frankreich")));
+
+    const QJsonArray list = runJson({"countries", "--json"}).array();
+    QCOMPARE(list.size(), lines.size());
+    QSet<QString> codes;
+    for (const QJsonValue &entry : list)
+        codes.insert(entry.toObject().value("alpha2").toString());
+    QCOMPARE(codes.size(), list.size());
+    QVERIFY(codes.contains(QStringLiteral("DE")));
+    QVERIFY(list.first().toObject().contains("alpha3"));
+}
+
+void ToolCommandsTest::zi18nTranslates_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("context") << "de" << QStringList {"-d", "zlocale", "-c", "@label", "Currency:"}
+                             << "Währung:";
+    QTest::newRow("languages option over the environment")
+        << "en_US" << QStringList {"-d", "zlocale", "-L", "fr:de", "-c", "@label", "Currency:"}
+        << "Währung:";
+    QTest::newRow("without its context, no translation")
+        << "de" << QStringList {"-d", "zlocale", "Currency:"} << "Currency:";
+    QTest::newRow("plural, one") << "de" << QStringList {"-d", "zlocale",         "-n",
+                                                         "1",  "%1 subdivisions", "%1 subdivision"}
+                                 << "1 Unterteilung";
+    QTest::newRow("plural, many") << "de" << QStringList {"-d", "zlocale",         "-n",
+                                                          "12", "%1 subdivisions", "%1 subdivision"}
+                                  << "12 Unterteilungen";
+    QTest::newRow("plural, untranslated")
+        << "en_US" << QStringList {"-d", "zlocale", "-n", "0", "%1 subdivisions", "%1 subdivision"}
+        << "0 subdivisions";
+    QTest::newRow("plural number then arguments") << "de"
+                                                  << QStringList {"-d",
+                                                                  "zlocale",
+                                                                  "-c",
+                                                                  "@info:shell",
+                                                                  "-n",
+                                                                  "2",
+                                                                  "%1 subdivisions: %2",
+                                                                  "%1 subdivision: %2",
+                                                                  "DE-BY, DE-BE"}
+                                                  << "2 Unterteilungen: DE-BY, DE-BE";
+    QTest::newRow("markup with the German patterns")
+        << "de"
+        << QStringList {"-d",          "zlocale",
+                        "-x",          "-c",
+                        "@info:shell", "No country has the code or name <resource>%1</resource>.",
+                        "a<b"}
+        << "Kein Land hat den Code oder Namen „a<b“.";
+    QTest::newRow("markup patterns follow the languages option")
+        << "en_US"
+        << QStringList {"-d",          "zlocale",
+                        "-x",          "-L",
+                        "de",          "-c",
+                        "@info:shell", "No country has the code or name <resource>%1</resource>.",
+                        "<b>"}
+        << "Kein Land hat den Code oder Namen „<b>“.";
+    QTest::newRow("markup to rich text")
+        << "en_US"
+        << QStringList {"-d", "zx6none", "-x", "-f", "rich", "<filename>%1</filename>", "a<b"}
+        << "<html>‘<tt>a&lt;b</tt>’</html>";
+    QTest::newRow("markup marker picks terminal text")
+        << "en_US"
+        << QStringList {"-d",          "zx6none",
+                        "-x",          "-c",
+                        "@info:shell", "<warning>Press <shortcut>ctrl+f5</shortcut></warning>"}
+        << "WARNING: Press Ctrl+F5";
+    QTest::newRow("markup left alone without -x")
+        << "en_US" << QStringList {"-d", "zx6none", "<b>%1</b>", "&"} << "<b>&</b>";
+    QTest::newRow("German key names")
+        << "en_US" << QStringList {"-d", "zi18n6", "-L", "de", "-c", "keyboard-key-name", "Ctrl"}
+        << "Strg";
+    QTest::newRow("French key names")
+        << "en_US" << QStringList {"-d", "zi18n6", "-L", "fr", "-c", "keyboard-key-name", "Escape"}
+        << "Échap";
+    QTest::newRow("French note pattern")
+        << "en_US" << QStringList {"-d",          "zi18n6", "-L",
+                                   "fr",          "-c",     "tag-format-pattern <warning> plain",
+                                   "WARNING: %1", "x"}
+        << "ATTENTION\u00a0: x";
+}
+
+void ToolCommandsTest::zi18nTranslates()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Result result = run(QStringLiteral("zi18n"), arguments, language);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, expected + QLatin1Char('\n'));
+}
+
+void ToolCommandsTest::zi18nUsesTextDomainVariables()
+{
+    QTemporaryDir empty;
+    const Result fromDomain = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"},
+                                  QStringLiteral("de"), {"TEXTDOMAIN=zlocale"});
+    QCOMPARE(fromDomain.out, QStringLiteral("Land:\n"));
+    // A catalog folder of the user's choice replaces the installation's.
+    const Result fromDir
+        = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"}, QStringLiteral("de"),
+              {"TEXTDOMAIN=zlocale", "TEXTDOMAINDIR=" + empty.path()});
+    QCOMPARE(fromDir.out, QStringLiteral("Country:\n"));
+}
+
+void ToolCommandsTest::zi18nRefuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("no message") << QStringList {"-d", "zlocale"} << "no message given";
+    QTest::newRow("no domain") << QStringList {"Hello"} << "no domain";
+    QTest::newRow("bad format") << QStringList {"-d", "x", "-f", "html", "Hello"}
+                                << "plain, rich or term";
+    QTest::newRow("plural without number")
+        << QStringList {"-d", "x", "-n", "many", "%1 files", "%1 file"} << "-n takes";
+    QTest::newRow("option without value") << QStringList {"-d"} << "lacks its value";
+    QTest::newRow("unknown option") << QStringList {"-q", "Hello"} << "unknown option";
+}
+
+void ToolCommandsTest::zi18nRefuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    const Result result = run(QStringLiteral("zi18n"), arguments);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.contains(problem), qPrintable(result.err));
+    QVERIFY(result.err.contains(QStringLiteral("Usage: zi18n")));
+}
+
+QTEST_GUILESS_MAIN(ToolCommandsTest)
+
+#include "tst_toolcommands.moc"

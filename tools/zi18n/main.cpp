@@ -1,0 +1,172 @@
+// zi18n: translate one message from the shell, with markup and plurals.
+#include <zcatalog.h>
+#include <zlocalizedstring.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char usage[]
+    = "Usage: zi18n [-d DOMAIN] [-c CONTEXT] [-x] [-f plain|rich|term] [-n N PLURAL]\n"
+      "             [-L LANGS] MSGID [ARG...]\n"
+      "Translates MSGID through the catalogs of DOMAIN (default: $TEXTDOMAIN, catalogs\n"
+      "also in $TEXTDOMAINDIR) and prints it with the ARGs put into %1, %2 ...\n"
+      "  -c CONTEXT   the message context (msgctxt), for example \"@info:shell\"\n"
+      "  -x           the message carries markup; it is rendered\n"
+      "  -f FORMAT    render markup as plain, rich or term text\n"
+      "  -n N PLURAL  plural message: PLURAL is the plural form, N picks the form and\n"
+      "               fills %1; the ARGs then fill %2 ...\n"
+      "  -L LANGS     languages in order of preference, separated by ':' or ','\n"
+      "               (default: $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG)\n";
+
+struct Request
+{
+    QByteArray domain;
+    std::optional<QByteArray> context;
+    std::optional<QByteArray> plural;
+    qlonglong number = 0;
+    bool markup = false;
+    Zuit::VisualFormat format = Zuit::UndefinedFormat;
+    QStringList languages;
+    QByteArray text;
+    QStringList arguments;
+};
+
+int usageError(const char *problem)
+{
+    std::fprintf(stderr, "zi18n: %s\n%s", problem, usage);
+    return 2;
+}
+
+std::optional<Zuit::VisualFormat> formatNamed(const QString &name)
+{
+    if (name == QLatin1String("plain"))
+        return Zuit::PlainText;
+    if (name == QLatin1String("rich"))
+        return Zuit::RichText;
+    if (name == QLatin1String("term"))
+        return Zuit::TermText;
+    return std::nullopt;
+}
+
+// Fills the request; returns an error text or nullptr.
+const char *parse(const QStringList &args, Request &request)
+{
+    qsizetype i = 0;
+    const auto value = [&]() -> std::optional<QString> {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("--")) {
+            ++i;
+            break;
+        }
+        if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1)
+            break;
+        if (arg == QLatin1String("-x")) {
+            request.markup = true;
+        } else if (arg == QLatin1String("-d") || arg == QLatin1String("-c")
+                   || arg == QLatin1String("-f") || arg == QLatin1String("-L")) {
+            const std::optional<QString> v = value();
+            if (!v)
+                return "an option lacks its value";
+            if (arg == QLatin1String("-d")) {
+                request.domain = v->toUtf8();
+            } else if (arg == QLatin1String("-c")) {
+                request.context = v->toUtf8();
+            } else if (arg == QLatin1String("-L")) {
+                request.languages
+                    = v->split(QRegularExpression(QStringLiteral("[:,]")), Qt::SkipEmptyParts);
+            } else {
+                const std::optional<Zuit::VisualFormat> format = formatNamed(*v);
+                if (!format)
+                    return "the format must be plain, rich or term";
+                request.format = *format;
+            }
+        } else if (arg == QLatin1String("-n")) {
+            const std::optional<QString> n = value();
+            const std::optional<QString> plural = value();
+            bool ok = false;
+            if (n)
+                request.number = n->toLongLong(&ok);
+            if (!ok || !plural)
+                return "-n takes a whole number and a plural form";
+            request.plural = plural->toUtf8();
+        } else {
+            return "unknown option";
+        }
+    }
+    if (i >= args.size())
+        return "no message given";
+    request.text = args[i].toUtf8();
+    request.arguments = args.mid(i + 1);
+    if (request.domain.isEmpty())
+        request.domain = qgetenv("TEXTDOMAIN");
+    if (request.domain.isEmpty())
+        return "no domain: give -d DOMAIN or set TEXTDOMAIN";
+    return nullptr;
+}
+
+const char *orNull(const std::optional<QByteArray> &text)
+{
+    return text ? text->constData() : nullptr;
+}
+
+ZLocalizedString message(const Request &request)
+{
+    ZLocalizedString message(request.domain.constData(), orNull(request.context),
+                             request.text.constData(), orNull(request.plural), request.markup);
+    if (request.plural)
+        message = message.subs(request.number);
+    for (const QString &argument : request.arguments)
+        message = message.subs(argument);
+    return message;
+}
+
+// $TEXTDOMAINDIR as for gettext; otherwise the catalogs of this
+// installation, <prefix>/share/locale beside <prefix>/bin.
+void registerCatalogs(const QByteArray &domain)
+{
+    const QString prefixLocale = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                                 + QStringLiteral("/../share/locale"));
+    if (QDir(prefixLocale).exists())
+        ZCatalog::addDomainLocaleDir("zi18n6", prefixLocale);
+    const QString domainDir = qEnvironmentVariable("TEXTDOMAINDIR");
+    if (!domainDir.isEmpty())
+        ZCatalog::addDomainLocaleDir(domain, domainDir);
+    else if (QDir(prefixLocale).exists())
+        ZCatalog::addDomainLocaleDir(domain, prefixLocale);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    Request request;
+    if (const char *problem = parse(args, request))
+        return usageError(problem);
+    registerCatalogs(request.domain);
+    // For the whole process, so that markup patterns and key names follow too.
+    if (!request.languages.isEmpty())
+        ZLocalizedString::setLanguages(request.languages);
+    const ZLocalizedString text = message(request);
+    const QString translation
+        = request.format == Zuit::UndefinedFormat ? text.toString() : text.toString(request.format);
+    std::puts(translation.toUtf8().constData());
+    return 0;
+}
