@@ -11,6 +11,10 @@ parallel=${3:-$(nproc)}
 source_dir=$(cd "$(dirname "$0")" && pwd)
 work=$build/fuzz-work
 
+# Allocation stacks are not recorded: AddressSanitizer keeps every one it has
+# seen, which over a long run of a parser with deep recursion reaches the
+# memory limit. To see them for a finding, run the target on the saved input.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 

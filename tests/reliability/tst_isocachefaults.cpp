@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,8 @@ private slots:
     void killedWriterLeavesNoTornCache();
     void fileSizeLimitLeavesNoCache_data();
     void fileSizeLimitLeavesNoCache();
+    void unwritableCache_data();
+    void unwritableCache();
 
 private:
     QString cachePath() const { return Iso3166Cache::cacheDirectory() + "iso_3166-1"_L1; }
@@ -250,6 +253,35 @@ void tst_IsoCacheFaults::fileSizeLimitLeavesNoCache()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(cacheDirectoryEntries(), QStringList());
+    verifyLaterLoadIsComplete();
+}
+
+void tst_IsoCacheFaults::unwritableCache_data()
+{
+    QTest::addColumn<bool>("onProcFileSystem");
+    // Root may write anywhere else: a directory in the cache's place, and a
+    // file system that has no room for new files at all.
+    QTest::newRow("directory in the cache's place") << false;
+    QTest::newRow("read-only file system") << true;
+}
+
+void tst_IsoCacheFaults::unwritableCache()
+{
+    QFETCH(bool, onProcFileSystem);
+    const QByteArray home = qgetenv("HOME");
+    if (onProcFileSystem)
+        qputenv("HOME", "/proc/self");
+    else
+        QVERIFY(QDir().mkpath(cachePath()));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(u"^Failed to write ISO 3166-1 cache: "_s));
+    Iso3166Cache cache;
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 0u);
+    QCOMPARE(countryName(cache, "DE"), QString());
+
+    qputenv("HOME", home);
+    QVERIFY(QDir().rmdir(cachePath()) || onProcFileSystem);
     verifyLaterLoadIsComplete();
 }
 
