@@ -41,11 +41,12 @@ bool readWhole(std::FILE *stream, std::unique_ptr<char[]> *file, std::uint64_t *
 std::uint32_t hashString(const char *key, std::size_t length)
 {
     std::uint32_t hash = 0;
+    // Unrolled: the loop's own steps cost nearly as much as the hash's.
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < length; ++i) {
         hash = (hash << 4) + static_cast<unsigned char>(key[i]);
-        const std::uint32_t high = hash & 0xf0000000u;
-        if (high != 0)
-            hash ^= (high >> 24) ^ high;
+        // The top four bits folded in and cleared, without a branch.
+        hash = (hash ^ ((hash >> 24) & 0xf0)) & 0x0fffffffu;
     }
     return hash;
 }
@@ -209,11 +210,23 @@ const char *MessageCatalog::getTranslatedStrPtr(const char *key, std::size_t len
 
 MessageString MessageCatalog::translation(const char *key, std::size_t length) const
 {
-    const std::ptrdiff_t entry = find(key, length, Match::Exact);
-    if (entry < 0)
-        return MessageString {nullptr, 0};
-    const MessageString found = translationAt(static_cast<std::size_t>(entry));
-    if (keyAt(static_cast<std::size_t>(entry)).length == length)
+    const std::ptrdiff_t entry = translationEntry(key, length);
+    return entry < 0 ? MessageString {nullptr, 0}
+                     : translationOfEntry(static_cast<std::size_t>(entry));
+}
+
+std::ptrdiff_t MessageCatalog::translationEntry(const char *key, std::size_t length) const
+{
+    return find(key, length, Match::Exact);
+}
+
+// A key with a NUL inside is a plural entry's: its translation holds the
+// forms one after the other.
+MessageString MessageCatalog::translationOfEntry(std::size_t entry) const
+{
+    const MessageString key = keyAt(entry);
+    const MessageString found = translationAt(entry);
+    if (std::strlen(key.data) == key.length)
         return found;
     return MessageString {found.data, static_cast<std::uint32_t>(std::strlen(found.data))};
 }

@@ -31,6 +31,11 @@ public:
     const char *getTranslatedStrPtr(const char *key, std::size_t length) const;
     // The same with its length; `data` null when there is none.
     MessageString translation(const char *key, std::size_t length) const;
+    // The entry that translation() answers from, -1 when there is none, and
+    // that entry's translation: entries are numbered 0 to count() - 1.
+    std::ptrdiff_t translationEntry(const char *key, std::size_t length) const;
+    MessageString translationOfEntry(std::size_t entry) const;
+    std::size_t count() const { return m_count; }
     // The form for `n` of the plural entry of `key` that the header's formula
     // picks (none when the translation lacks that form); without such an
     // entry, the translation of `key` when n is 1, else of `plural`.

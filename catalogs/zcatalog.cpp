@@ -140,11 +140,24 @@ void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
 // runtime already holds what this one needs.
 // The catalog this one read itself is asked directly; one bound by another
 // catalog of the same file, or from the package, through the runtime.
-QString ZCatalogPrivate::translation(const char *key) const
+QString ZCatalogPrivate::translation(const char *key)
 {
-    if (boundCatalog)
-        return fromCatalog(boundCatalog->translation(key, std::strlen(key)));
-    return untranslatedUnless(MoRuntime::dgettext(domain.constData(), key), key, nullptr);
+    if (!boundCatalog)
+        return untranslatedUnless(MoRuntime::dgettext(domain.constData(), key), key, nullptr);
+    const std::ptrdiff_t entry = boundCatalog->translationEntry(key, std::strlen(key));
+    return entry < 0 ? QString() : decodedTranslation(std::size_t(entry));
+}
+
+// A hit hands out the text decoded before, shared, instead of decoding it
+// again; the table is only made once the catalog is used.
+QString ZCatalogPrivate::decodedTranslation(std::size_t entry)
+{
+    if (decoded.empty())
+        decoded.resize(boundCatalog->count());
+    QString &text = decoded[entry];
+    if (text.isNull())
+        text = fromCatalog(boundCatalog->translationOfEntry(entry));
+    return text;
 }
 
 QString ZCatalogPrivate::pluralTranslation(const char *key, const char *plural,
@@ -188,7 +201,7 @@ bool ZCatalogPrivate::bindPackageCatalog()
         return registerParsed();
     if (!loadPackageCatalog(domain, catalogPath))
         return false;
-    parsed = MoRuntime::loadedMessageCatalog(domain.constData());
+    setParsed(MoRuntime::loadedMessageCatalog(domain.constData()));
     boundCatalog = parsed.get();
     return true;
 }
@@ -221,14 +234,20 @@ bool ZCatalogPrivate::bindFile()
         return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
     }
     if (!loaded || !after || after == before) {
-        parsed.reset();
+        setParsed(nullptr);
         return false;
     }
-    parsed = std::move(after);
+    setParsed(std::move(after));
     parsedIdentity = identity;
     parsedCheckedAt = now;
     boundCatalog = parsed.get();
     return true;
+}
+
+void ZCatalogPrivate::setParsed(std::shared_ptr<const MessageCatalog> catalog)
+{
+    parsed = std::move(catalog);
+    decoded = {};
 }
 
 bool ZCatalogPrivate::registerParsed()

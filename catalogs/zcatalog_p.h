@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <vector>
 
 class CatalogStaticData;
 class MessageCatalog;
@@ -33,7 +34,7 @@ public:
     bool prepareLookup(CatalogStaticData *data);
     void restoreAfterLookup(CatalogStaticData *data);
     // Lookups once prepared: the translation, null when there is none.
-    QString translation(const char *key) const;
+    QString translation(const char *key);
     QString pluralTranslation(const char *key, const char *plural, qulonglong count) const;
 
     QByteArray domain;
@@ -50,6 +51,9 @@ public:
     // The file last read for this catalog, handed back to the runtime when a
     // later binding finds it unchanged (package catalogs never change).
     std::shared_ptr<const MessageCatalog> parsed;
+    // The translations of `parsed` by entry, each decoded on its first hit;
+    // replaced together with `parsed` (see setParsed()).
+    std::vector<QString> decoded;
     CatalogFileIdentity parsedIdentity;
     qint64 parsedCheckedAt = 0;
     // `parsed` while the runtime holds it for the domain thanks to this
@@ -62,6 +66,8 @@ private:
     bool bindFile();
     bool bindPackageCatalog();
     bool registerParsed();
+    void setParsed(std::shared_ptr<const MessageCatalog> catalog);
+    QString decodedTranslation(std::size_t entry);
 };
 
 #endif

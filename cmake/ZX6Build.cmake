@@ -41,7 +41,8 @@ function(zx6_add_library target export_name macro_base)
     set_target_properties(${target} PROPERTIES
         EXPORT_NAME ${export_name}
         VERSION ${PROJECT_VERSION}
-        SOVERSION ${PROJECT_VERSION_MAJOR})
+        SOVERSION ${PROJECT_VERSION_MAJOR}
+        INSTALL_RPATH "$ORIGIN")
     zx6_set_warnings(${target})
     string(TOLOWER ${target} lower)
     include(GenerateExportHeader)

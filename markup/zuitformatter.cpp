@@ -369,7 +369,7 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
                 OpenElement top;
                 top.name = topTagName;
                 top.formattedText.reserve(text.size() + 64);
-                stack.append(top);
+                stack.append(std::move(top));
                 tagPath.prepend(topTagName);
                 break;
             }
