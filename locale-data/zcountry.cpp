@@ -102,10 +102,7 @@ QList<const char *> ZCountry::timeZoneIds() const
 
 QStringList ZCountry::timeZoneIdList() const
 {
-    QStringList ids;
-    for (const char *id : timeZoneIds())
-        ids.append(QString::fromUtf8(id));
-    return ids;
+    return TimeZoneTables::zoneNameList(timeZoneIds());
 }
 
 QString ZCountry::currencyCode() const

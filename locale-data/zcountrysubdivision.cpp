@@ -81,10 +81,7 @@ QList<const char *> ZCountrySubdivision::timeZoneIds() const
 
 QStringList ZCountrySubdivision::timeZoneIdList() const
 {
-    QStringList ids;
-    for (const char *id : timeZoneIds())
-        ids.append(QString::fromUtf8(id));
-    return ids;
+    return TimeZoneTables::zoneNameList(timeZoneIds());
 }
 
 ZCountrySubdivision ZCountrySubdivision::fromCode(QStringView code)

@@ -213,4 +213,13 @@ LocationRecord lookupLocation(float latitude, float longitude)
     return locationRecord(((word >> 28) << 8) | quint8(entries[at + 4]));
 }
 
+QStringList zoneNameList(const QList<const char *> &zones)
+{
+    QStringList names;
+    names.reserve(zones.size());
+    for (const char *zone : zones)
+        names.append(QString::fromUtf8(zone));
+    return names;
+}
+
 } // namespace TimeZoneTables

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QStringList>
 
 // The embedded time-zone and spatial tables (generated, see README.md): zone
 // names, the zones of countries and subdivisions, and the location grid.
@@ -48,6 +49,9 @@ ZX6I18NLOCALEDATA_EXPORT const char *zoneName(quint16 offset);
 ZX6I18NLOCALEDATA_EXPORT QList<const char *> countryTimeZones(CountryKey country);
 ZX6I18NLOCALEDATA_EXPORT QList<const char *> subdivisionTimeZones(SubdivisionKey subdivision);
 ZX6I18NLOCALEDATA_EXPORT LocationRecord lookupLocation(float latitude, float longitude);
+
+// Zone names as text, as the gadgets' timeZoneIds properties give them.
+QStringList zoneNameList(const QList<const char *> &zones);
 
 } // namespace TimeZoneTables
 

@@ -37,6 +37,7 @@ private slots:
     void zi18nUsesTextDomainVariables();
     void zi18nRefuses_data();
     void zi18nRefuses();
+    void zi18nHelpOnlyBeforeTheMessage();
 
 private:
     Result run(const QString &tool, const QStringList &arguments,
@@ -421,6 +422,16 @@ void ToolCommandsTest::zi18nRefuses()
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.contains(problem), qPrintable(result.err));
     QVERIFY(result.err.contains(QStringLiteral("Usage: zi18n")));
+}
+
+void ToolCommandsTest::zi18nHelpOnlyBeforeTheMessage()
+{
+    const Result help = run(QStringLiteral("zi18n"), {"-d", "zx6none", "--help", "Hello"});
+    QCOMPARE(help.status, 0);
+    QVERIFY2(help.out.startsWith(QStringLiteral("Usage: zi18n")), qPrintable(help.out));
+    const Result text = run(QStringLiteral("zi18n"), {"-d", "zx6none", "%1 or %2", "-h", "--help"});
+    QCOMPARE(text.status, 0);
+    QCOMPARE(text.out, QStringLiteral("-h or --help\n"));
 }
 
 QTEST_GUILESS_MAIN(ToolCommandsTest)

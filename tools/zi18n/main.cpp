@@ -34,6 +34,7 @@ struct Request
     bool markup = false;
     Zuit::VisualFormat format = Zuit::UndefinedFormat;
     QStringList languages;
+    bool help = false;
     QByteArray text;
     QStringList arguments;
 };
@@ -55,7 +56,8 @@ std::optional<Zuit::VisualFormat> formatNamed(const QString &name)
     return std::nullopt;
 }
 
-// Fills the request; returns an error text or nullptr.
+// Fills the request; returns an error text or nullptr. Help is an option
+// like the others: after MSGID, "-h" is an argument.
 const char *parse(const QStringList &args, Request &request)
 {
     qsizetype i = 0;
@@ -72,6 +74,10 @@ const char *parse(const QStringList &args, Request &request)
         }
         if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1)
             break;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            request.help = true;
+            return nullptr;
+        }
         if (arg == QLatin1String("-x")) {
             request.markup = true;
         } else if (arg == QLatin1String("-d") || arg == QLatin1String("-c")
@@ -152,14 +158,13 @@ void registerCatalogs(const QByteArray &domain)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+    Request request;
+    if (const char *problem = parse(app.arguments().mid(1), request))
+        return usageError(problem);
+    if (request.help) {
         std::fputs(usage, stdout);
         return 0;
     }
-    Request request;
-    if (const char *problem = parse(args, request))
-        return usageError(problem);
     registerCatalogs(request.domain);
     // For the whole process, so that markup patterns and key names follow too.
     if (!request.languages.isEmpty())
