@@ -1,5 +1,6 @@
 #include "messagecatalog_p.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -149,10 +150,15 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
     return stored.data[length] == '\0' ? Match::Plural : Match::None;
 }
 
+// The hash reads the key a byte at a time, each byte waiting for the last;
+// a step of the binary search costs about as much as four of those bytes.
+// So long keys are found sooner in the sorted keys.
 std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
 {
-    return m_hashSize == 0 ? findSorted(key, length, preferred)
-                           : findHashed(key, length, preferred);
+    const std::size_t searchSteps = std::bit_width(m_count);
+    if (m_hashSize == 0 || length > 4 * searchSteps)
+        return findSorted(key, length, preferred);
+    return findHashed(key, length, preferred);
 }
 
 // Double hashing as the MO format lays it out. The table holds a free slot,

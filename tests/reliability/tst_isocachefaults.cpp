@@ -122,6 +122,7 @@ private slots:
     void fileSizeLimitLeavesNoCache();
     void unwritableCache_data();
     void unwritableCache();
+    void concurrentWritersAgree();
 
 private:
     QString cachePath() const { return Iso3166Cache::cacheDirectory() + "iso_3166-1"_L1; }
@@ -282,6 +283,32 @@ void tst_IsoCacheFaults::unwritableCache()
 
     qputenv("HOME", home);
     QVERIFY(QDir().rmdir(cachePath()) || onProcFileSystem);
+    verifyLaterLoadIsComplete();
+}
+
+// Processes that find no cache at the same time all build it; each reads a
+// whole cache, its own or another's.
+void tst_IsoCacheFaults::concurrentWritersAgree()
+{
+    const quint32 expected = m_countryCount;
+    QList<pid_t> writers;
+    for (int i = 0; i < 6; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Iso3166Cache cache;
+            cache.loadCountries();
+            _exit(cache.countryCount() == expected && countryName(cache, "DE") == u"Germany"_s ? 0
+                                                                                               : 1);
+        }
+        writers.append(child);
+    }
+    for (const pid_t writer : std::as_const(writers)) {
+        int status = 0;
+        QCOMPARE(waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QCOMPARE(cacheDirectoryEntries(), QStringList {u"iso_3166-1"_s});
     verifyLaterLoadIsComplete();
 }
 
