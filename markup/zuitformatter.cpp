@@ -241,36 +241,49 @@ std::optional<ZuitTag> findTag(const ZuitSetupPrivate &setup, const QString &nam
     return *tag;
 }
 
+// Attribute values are held with the special characters as entity
+// references, like content, so that argument text cannot break out of an
+// attribute of the rich text made from them.
+QString escapedValue(const QXmlStreamAttribute &attribute)
+{
+    QString escaped;
+    Zuit::appendEscaped(escaped, attribute.value());
+    return escaped;
+}
+
+QString lowerCaseName(const QXmlStreamAttribute &attribute)
+{
+    return attribute.qualifiedName().toString().toLower();
+}
+
+// The attributes of an unknown tag, written back as they stood.
+QString attributeText(const QXmlStreamAttributes &attributes)
+{
+    QString text;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QLatin1Char quote(attribute.value().contains(QLatin1Char('\'')) ? '"' : '\'');
+        text += QLatin1Char(' ');
+        text += lowerCaseName(attribute);
+        text += QLatin1Char('=');
+        text += quote;
+        text += escapedValue(attribute);
+        text += quote;
+    }
+    return text;
+}
+
 OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
                         const OpenElement &enclosing, const QString &wrapped,
                         const ZuitSetupPrivate &setup)
 {
     OpenElement element;
     element.name = rawName.toLower();
-
-    // Values are held with the special characters as entity references, like
-    // content, so that argument text cannot break out of an attribute of the
-    // rich text made from them.
-    QList<std::pair<QString, QString>> attributes;
     const QXmlStreamAttributes readerAttributes = reader.attributes();
-    for (const QXmlStreamAttribute &attribute : readerAttributes) {
-        const QString name = attribute.qualifiedName().toString().toLower();
-        const QStringView value = attribute.value();
-        const QLatin1Char quote(value.contains(QLatin1Char('\'')) ? '"' : '\'');
-        QString escaped;
-        Zuit::appendEscaped(escaped, value);
-        element.attributeText += QLatin1Char(' ');
-        element.attributeText += name;
-        element.attributeText += QLatin1Char('=');
-        element.attributeText += quote;
-        element.attributeText += escaped;
-        element.attributeText += quote;
-        attributes.append({name, escaped});
-    }
 
     const auto tag = setup.knownTags.constFind(element.name);
     if (tag == setup.knownTags.cend()) {
         element.handling = Handling::Verbatim;
+        element.attributeText = attributeText(readerAttributes);
         qCWarning(ZUIT_LOG).noquote() << QStringLiteral("Tag '%1' is not defined in message {%2}.")
                                              .arg(element.name, shorten(wrapped));
         return element;
@@ -286,9 +299,10 @@ OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
                               "message {%3}.")
                    .arg(element.name, enclosing.name, shorten(wrapped));
     }
-    for (const auto &[name, value] : attributes) {
+    for (const QXmlStreamAttribute &attribute : readerAttributes) {
+        const QString name = lowerCaseName(attribute);
         if (tag->knownAttributes.contains(name)) {
-            element.attributes.insert(name, value);
+            element.attributes.insert(name, escapedValue(attribute));
         } else {
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
@@ -521,21 +535,21 @@ ZuitMarker ZuitFormatter::parseMarker(const QString &context)
         return {};
     rest = rest.sliced(1);
     const auto space = std::find_if(rest.cbegin(), rest.cend(), Zuit::isAsciiSpace);
-    const QString m = rest.first(space - rest.cbegin()).toString().toLower();
-    rest = m;
+    // One lower-cased copy, cut in place down to the role.
+    QString names = rest.first(space - rest.cbegin()).toString().toLower();
 
     ZuitMarker marker;
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    const qsizetype slash = names.indexOf(QLatin1Char('/'));
     if (slash >= 0) {
-        marker.format = rest.sliced(slash + 1).toString();
-        rest = rest.first(slash);
+        marker.format = names.sliced(slash + 1);
+        names.truncate(slash);
     }
-    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    const qsizetype colon = names.indexOf(QLatin1Char(':'));
     if (colon >= 0) {
-        marker.cue = rest.sliced(colon + 1).toString();
-        rest = rest.first(colon);
+        marker.cue = names.sliced(colon + 1);
+        names.truncate(colon);
     }
-    marker.role = rest.toString();
+    marker.role = std::move(names);
     return marker;
 }
 
