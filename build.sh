@@ -64,7 +64,9 @@ sanitizer_checks() {
         ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^(package_consumer|catalog_helpers_consumer)$'
     cmake -S "$root" -B build/tsan -G Ninja "${lean[@]}" -DZX6_SANITIZE=thread
     cmake --build build/tsan -j "$jobs" --target concurrency-tests
-    ctest --test-dir build/tsan -L concurrency --output-on-failure -j "$jobs"
+    # Why these options: tests/reliability/CMakeLists.txt.
+    TSAN_OPTIONS=halt_on_error=1:ignore_noninstrumented_modules=1 \
+        ctest --test-dir build/tsan -L concurrency --output-on-failure -j "$jobs"
     build_fuzzers
     fuzz/run-fuzzers.sh build/fuzz 20
 }

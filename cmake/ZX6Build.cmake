@@ -100,3 +100,15 @@ function(zx6_install_package)
         install(FILES ${helpers} DESTINATION ${ZX6_INSTALL_CMAKEDIR})
     endif()
 endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt, in name
+# order (a macro, so the subfolders see the caller's scope).
+macro(zx6_add_subfolders)
+    file(GLOB _zx6_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *)
+    list(SORT _zx6_children)
+    foreach(_zx6_child IN LISTS _zx6_children)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_zx6_child}/CMakeLists.txt)
+            add_subdirectory(${_zx6_child})
+        endif()
+    endforeach()
+endmacro()

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -339,6 +340,42 @@ QString closeElement(const QString &parentText, const OpenElement &element,
     return ftext;
 }
 
+// Setting up a reader costs about as much as reading a short message, so a
+// reader that closed its document cleanly is kept for the thread's next
+// message. A reader whose document failed or declared a document type is
+// dropped: clearing undoes neither open tags nor declared entities.
+class ReaderLease
+{
+public:
+    ReaderLease(const QString &document, QXmlStreamEntityResolver *resolver)
+        : m_reader(std::move(s_spare))
+    {
+        if (m_reader)
+            m_reader->clear();
+        else
+            m_reader = std::make_unique<QXmlStreamReader>();
+        m_reader->setEntityResolver(resolver);
+        m_reader->addData(document);
+    }
+    ~ReaderLease()
+    {
+        if (m_reusable && !s_spare)
+            s_spare = std::move(m_reader);
+    }
+    ReaderLease(const ReaderLease &) = delete;
+    ReaderLease &operator=(const ReaderLease &) = delete;
+
+    QXmlStreamReader &reader() { return *m_reader; }
+    void setReusable() { m_reusable = true; }
+
+private:
+    static thread_local std::unique_ptr<QXmlStreamReader> s_spare;
+    std::unique_ptr<QXmlStreamReader> m_reader;
+    bool m_reusable = false;
+};
+
+thread_local std::unique_ptr<QXmlStreamReader> ReaderLease::s_spare;
+
 void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader, const QString &lastTag)
 {
     qCWarning(ZUIT_LOG).noquote()
@@ -352,8 +389,8 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
 {
     const QString wrapped = wrapAndProtectAmpersands(text);
 
-    QXmlStreamReader reader(wrapped);
-    reader.setEntityResolver(&data.entityResolver);
+    ReaderLease lease(wrapped, &data.entityResolver);
+    QXmlStreamReader &reader = lease.reader();
     QList<OpenElement> stack;
     stack.reserve(8);
     // Names of the open formatted elements, innermost first: the tag path of
@@ -361,6 +398,7 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
     // element, which would take memory quadratic in the nesting depth.
     QStringList tagPath;
     QString lastTag;
+    bool declaredDocumentType = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -388,8 +426,11 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
             const OpenElement element = stack.takeLast();
             if (element.handling == Handling::Formatted)
                 tagPath.removeFirst();
-            if (stack.isEmpty())
+            if (stack.isEmpty()) {
+                if (!declaredDocumentType)
+                    lease.setReusable();
                 return finishText(element.formattedText, format, data);
+            }
             QString &parentText = stack.last().formattedText;
             parentText += closeElement(parentText, element, tagPath, format, setup);
             break;
@@ -397,6 +438,9 @@ QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitS
         case QXmlStreamReader::Characters:
             if (!stack.isEmpty())
                 Zuit::appendEscaped(stack.last().formattedText, reader.text());
+            break;
+        case QXmlStreamReader::DTD:
+            declaredDocumentType = true;
             break;
         default:
             break;

@@ -56,6 +56,10 @@ int main(int argc, char **argv)
 
     ZLocalizedString::setApplicationDomain("zx6-qml-demo");
     ZLocalizedString::addDomainLocaleDir("zx6-qml-demo", QStringLiteral(ZX6_DEMO_LOCALE_DIR));
+    // Installed, the library finds its own catalogs (markup patterns, key
+    // names such as Ctrl) in the system's locale folders; run from the build
+    // tree, it is told where they are.
+    ZLocalizedString::addDomainLocaleDir("zi18n6", QStringLiteral(ZX6_LIBRARY_LOCALE_DIR));
 
     if (parser.isSet(png))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void publicPath();
     void oddInputs_data();
     void oddInputs();
+    void messagesAreIndependent_data();
+    void messagesAreIndependent();
 };
 
 void tst_ZuitFormatter::initTestCase()
@@ -551,6 +553,34 @@ void tst_ZuitFormatter::oddInputs()
     QFETCH(QString, expected);
     LogCapture capture("zx.i18n.zuit");
     QCOMPARE(render(text, Zuit::PlainText), expected.isEmpty() ? text : expected);
+}
+
+void tst_ZuitFormatter::messagesAreIndependent_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("declared entity")
+        << u"<!DOCTYPE x [<!ENTITY e \"v\">]>&e;"_s << u"<emphasis>&e;</emphasis>"_s;
+    QTest::newRow("default attribute")
+        << u"<!DOCTYPE x [<!ATTLIST emphasis strong CDATA '1'>]><emphasis>x</emphasis>"_s
+        << u"<emphasis>y</emphasis>"_s;
+    QTest::newRow("namespace of a failed message")
+        << u"<emphasis xmlns:a='u'><a:b>x</a:b>"_s << u"<a:b>x</a:b>"_s;
+    QTest::newRow("open tags of a failed message") << u"<para><emphasis>x"_s << u"</para>"_s;
+    QTest::newRow("text after the top closed")
+        << u"<emphasis>x</emphasis></__zuit_internal_top__><para>"_s << u"y</para>"_s;
+}
+
+// Nothing one message declares or leaves open changes how the next one renders.
+void tst_ZuitFormatter::messagesAreIndependent()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    LogCapture capture("zx.i18n.zuit");
+    const QString alone = render(second, Zuit::PlainText);
+    render(first, Zuit::PlainText);
+    QCOMPARE(render(second, Zuit::PlainText), alone);
 }
 
 QTEST_GUILESS_MAIN(tst_ZuitFormatter)
