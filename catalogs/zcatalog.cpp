@@ -52,6 +52,15 @@ QString untranslatedUnless(const char *translation, const char *untranslated,
     return QString::fromUtf8(translation);
 }
 
+// Copies into the target's own storage, keeping its capacity: switching
+// between catalogs then neither allocates nor shares (and counts) the bytes.
+void copyBytes(QByteArray &target, QByteArrayView source)
+{
+    target.resize(source.size());
+    if (!source.isEmpty())
+        std::memcpy(target.data(), source.data(), size_t(source.size()));
+}
+
 // The lookup protocol: catalog lock, "LANGUAGE" switched to the catalog's
 // language and the runtime bound to its file, restored on every path.
 class CatalogLookup
@@ -111,9 +120,7 @@ bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
     const QByteArrayView current = data->languageEnvironment.current(&registered);
     languageSwitched = current != QByteArrayView(language);
     if (languageSwitched) {
-        // Keeps the capacity of the earlier value: no allocation per lookup.
-        lastLanguageEnv.resize(current.size());
-        std::memcpy(lastLanguageEnv.data(), current.data(), size_t(current.size()));
+        copyBytes(lastLanguageEnv, current);
         data->languageEnvironment.write(language, registered);
     }
     if (!needsBinding())
@@ -124,8 +131,8 @@ bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
     }
     bound = true;
     binding->catalogId = catalogId;
-    binding->path = catalogPath;
-    binding->language = language;
+    copyBytes(binding->path, catalogPath);
+    copyBytes(binding->language, language);
     binding->loaded = bind();
     return binding->loaded;
 }
