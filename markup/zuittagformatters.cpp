@@ -29,6 +29,8 @@ static QString joinParts(QStringView text, Delimiter delimiter, const ZLocalized
                          const QStringList &languages, PartFunction part)
 {
     QString result;
+    // Room for short delimiters; longer translations grow it once more.
+    result.reserve(text.size() + 8);
     QString joinText;
     bool first = true;
     for (const QStringView piece : qTokenize(text, delimiter, Qt::SkipEmptyParts)) {
