@@ -53,13 +53,32 @@ void convertMessage(benchmark::State &state, const char *context, const char *te
     }
 }
 
+// The document the formatter reads: the text inside its top element.
+QString document(const char *text)
+{
+    return QLatin1String("<__zuit_internal_top__>") + filled(text)
+        + QLatin1String("</__zuit_internal_top__>");
+}
+
 void readXml(benchmark::State &state, const char *text)
 {
-    // The document the formatter reads: the text inside its top element.
-    const QString document = QLatin1String("<__zuit_internal_top__>") + filled(text)
-        + QLatin1String("</__zuit_internal_top__>");
+    const QString input = document(text);
     for (auto _ : state) {
-        QXmlStreamReader reader(document);
+        QXmlStreamReader reader(input);
+        while (!reader.atEnd())
+            benchmark::DoNotOptimize(reader.readNext());
+    }
+}
+
+// The pass alone, without setting up a reader: the formatter keeps its reader
+// from one message to the next.
+void readXmlReused(benchmark::State &state, const char *text)
+{
+    const QString input = document(text);
+    QXmlStreamReader reader;
+    for (auto _ : state) {
+        reader.clear();
+        reader.addData(input);
         while (!reader.atEnd())
             benchmark::DoNotOptimize(reader.readNext());
     }
@@ -81,6 +100,10 @@ void BM_Tooltip_XmlReader(benchmark::State &state)
 {
     readXml(state, tooltipText);
 }
+void BM_Tooltip_XmlReaderReused(benchmark::State &state)
+{
+    readXmlReused(state, tooltipText);
+}
 void BM_Plain_Formatter(benchmark::State &state)
 {
     renderWithFormatter(state, plainContext, plainText);
@@ -98,6 +121,7 @@ BENCHMARK(BM_Tooltip_Formatter);
 BENCHMARK(BM_Tooltip_Formatter_de);
 BENCHMARK(BM_Tooltip_Message);
 BENCHMARK(BM_Tooltip_XmlReader);
+BENCHMARK(BM_Tooltip_XmlReaderReused);
 BENCHMARK(BM_Plain_Formatter);
 BENCHMARK(BM_Plain_Message);
 BENCHMARK(BM_Plain_XmlReader);
@@ -142,6 +166,7 @@ int main(int argc, char **argv)
     reporter.printRatio("BM_Tooltip_Formatter", "BM_Tooltip_XmlReader");
     reporter.printRatio("BM_Tooltip_Formatter_de", "BM_Tooltip_XmlReader");
     reporter.printRatio("BM_Tooltip_Message", "BM_Tooltip_XmlReader");
+    reporter.printRatio("BM_Tooltip_Formatter", "BM_Tooltip_XmlReaderReused");
     reporter.printRatio("BM_Plain_Formatter", "BM_Plain_XmlReader");
     reporter.printRatio("BM_Plain_Message", "BM_Plain_XmlReader");
     return 0;
