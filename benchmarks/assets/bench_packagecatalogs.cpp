@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratioreporter.h"
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -107,32 +108,6 @@ void firstLookup(benchmark::State &state, const char *domain)
     });
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nPackage catalogs against file catalogs (lower is faster):\n");
-        for (const char *name : {"hit", "switching", "firstLookup"}) {
-            const double package = m_times[std::string(name) + "/package"];
-            const double file = m_times[std::string(name) + "/file"];
-            if (package > 0 && file > 0)
-                std::printf("  %-12s %.2fx\n", name, package / file);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(hit, package, PackageDomain);
@@ -153,6 +128,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nPackage catalogs against file catalogs (lower is faster):\n");
+    reporter.printRatio("hit", "hit/package", "hit/file");
+    reporter.printRatio("switching", "switching/package", "switching/file");
+    reporter.printRatio("first lookup", "firstLookup/package", "firstLookup/file");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratioreporter.h"
 #include <clocale>
 #include <cstdio>
 #include <libintl.h>
@@ -159,53 +160,6 @@ void libcLoad(benchmark::State &state)
     }
 }
 
-// Prints each case's CPU time against its peer's once all have run (CPU time
-// holds steadier than wall time on a busy machine).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // With repetitions the median stands for the benchmark.
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const struct
-        {
-            const char *ours, *peer, *label;
-            double target;
-        } pairs[] = {{"zcatalogHit", "libcHit", "hit", 0.7},
-                     {"zcatalogMiss", "libcMiss", "miss", 0.5},
-                     {"zcatalogPlural", "libcPlural", "plural", 0.0},
-                     {"zcatalogSwitching", "libcHit", "switch", 0.0},
-                     {"runtimeLoad/iterations:3000", "libcLoad/iterations:3000", "load", 1.5}};
-        std::printf("\nRatio to the C library (lower is faster):\n");
-        for (const auto &p : pairs) {
-            const auto ours = m_times.find(p.ours);
-            const auto peer = m_times.find(p.peer);
-            if (ours == m_times.end() || peer == m_times.end() || peer->second <= 0)
-                continue;
-            const double ratio = ours->second / peer->second;
-            if (p.target > 0)
-                std::printf("  %-7s %.2fx (target <= %.1fx%s)\n", p.label, ratio, p.target,
-                            ratio <= p.target ? "" : ", missed");
-            else
-                std::printf("  %-7s %.2fx\n", p.label, ratio);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 BENCHMARK(zcatalogHit);
@@ -231,6 +185,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatio to the C library (lower is faster):\n");
+    reporter.printRatioAtMost("hit", "zcatalogHit", "libcHit", 0.7);
+    reporter.printRatioAtMost("miss", "zcatalogMiss", "libcMiss", 0.5);
+    reporter.printRatio("plural", "zcatalogPlural", "libcPlural");
+    reporter.printRatio("switch", "zcatalogSwitching", "libcHit");
+    reporter.printRatioAtMost("load", "runtimeLoad/iterations:3000", "libcLoad/iterations:3000",
+                              1.5);
     benchmark::Shutdown();
     return 0;
 }

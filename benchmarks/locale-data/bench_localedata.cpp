@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratioreporter.h"
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -104,28 +105,6 @@ void parseJson(benchmark::State &state, const char *name)
 BENCHMARK_CAPTURE(parseJson, countries, "iso_3166-1.json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(parseJson, subdivisions, "iso_3166-2.json")->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_perIteration[run.benchmark_name()]
-                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char *what, const std::string &slow, const std::string &fast) const
-    {
-        if (m_perIteration.contains(slow) && m_perIteration.contains(fast))
-            std::printf("%s: %.1fx\n", what,
-                        m_perIteration.value(slow) / m_perIteration.value(fast));
-    }
-
-private:
-    QMap<std::string, double> m_perIteration; // seconds
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,10 +120,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("later fromName vs first", "fromNameFirst/iterations:5", "fromNameLater");
-    reporter.printRatio("ISO 3166-2: mapped cache load vs JSON parse", "parseJson/subdivisions",
-                        "loadSubdivisionCache");
-    reporter.printRatio("ISO 3166-1: mapped cache load vs JSON parse", "parseJson/countries",
+    reporter.printRatioAtLeast("first fromName vs later", "fromNameFirst/iterations:5",
+                               "fromNameLater", 20);
+    reporter.printRatioAtLeast("ISO 3166-2: JSON parse vs mapped cache load",
+                               "parseJson/subdivisions", "loadSubdivisionCache", 100);
+    reporter.printRatio("ISO 3166-1: JSON parse vs mapped cache load", "parseJson/countries",
                         "loadCountryCache");
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratioreporter.h"
 #include <cstdio>
 #include <map>
 #include <string>
@@ -126,33 +127,6 @@ BENCHMARK(BM_Plain_Formatter);
 BENCHMARK(BM_Plain_Message);
 BENCHMARK(BM_Plain_XmlReader);
 
-// Keeps the time of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    // CPU time, steadier than wall time on a shared machine; medians where
-    // repetitions ran, else the single run.
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const std::string &name, const std::string &peer) const
-    {
-        const auto a = times.find(name);
-        const auto b = times.find(peer);
-        if (a != times.end() && b != times.end() && b->second > 0)
-            std::printf("%-24s / %-24s = %.2f\n", name.c_str(), peer.c_str(),
-                        a->second / b->second);
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -162,12 +136,19 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRendering against a bare XML reader pass:\n");
+    reporter.printRatioAtMost("tooltip, formatter", "BM_Tooltip_Formatter", "BM_Tooltip_XmlReader",
+                              2.0);
+    reporter.printRatioAtMost("tooltip in German, formatter", "BM_Tooltip_Formatter_de",
+                              "BM_Tooltip_XmlReader", 2.0);
+    reporter.printRatioAtMost("tooltip, zxi18nc().toString()", "BM_Tooltip_Message",
+                              "BM_Tooltip_XmlReader", 2.0);
+    reporter.printRatioAtMost("plain message, formatter", "BM_Plain_Formatter",
+                              "BM_Plain_XmlReader", 2.0);
+    reporter.printRatioAtMost("plain message, zxi18n().toString()", "BM_Plain_Message",
+                              "BM_Plain_XmlReader", 2.0);
+    reporter.printRatio("tooltip, formatter, against a reused reader", "BM_Tooltip_Formatter",
+                        "BM_Tooltip_XmlReaderReused");
     benchmark::Shutdown();
-    reporter.printRatio("BM_Tooltip_Formatter", "BM_Tooltip_XmlReader");
-    reporter.printRatio("BM_Tooltip_Formatter_de", "BM_Tooltip_XmlReader");
-    reporter.printRatio("BM_Tooltip_Message", "BM_Tooltip_XmlReader");
-    reporter.printRatio("BM_Tooltip_Formatter", "BM_Tooltip_XmlReaderReused");
-    reporter.printRatio("BM_Plain_Formatter", "BM_Plain_XmlReader");
-    reporter.printRatio("BM_Plain_Message", "BM_Plain_XmlReader");
     return 0;
 }

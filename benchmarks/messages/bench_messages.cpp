@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratioreporter.h"
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -91,40 +92,6 @@ BENCHMARK(BM_ZLocalizedString_untranslated);
 BENCHMARK(BM_ZLocalizedString_nested);
 BENCHMARK(BM_ZLocalizedString_fallback_fr_de);
 
-// Prints the runs as usual and keeps their times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the benchmark.
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            realTime[run.run_name.str()] = run.GetAdjustedRealTime();
-            cpuTime[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
-
-    // CPU time is given too: on a busy machine it is the steadier figure.
-    // A target of 0 prints the ratio alone.
-    void printRatio(const char *what, const std::string &a, const std::string &b, double target)
-    {
-        if (!realTime.count(a) || !realTime.count(b))
-            return;
-        const double real = realTime[a] / realTime[b];
-        const double cpu = cpuTime[a] / cpuTime[b];
-        std::printf("%-42s real %5.2fx  cpu %5.2fx", what, real, cpu);
-        if (target > 0)
-            std::printf("  (target %.1fx: %s)", target, cpu <= target ? "met" : "missed");
-        std::printf("\n");
-    }
-
-    std::map<std::string, double> realTime;
-    std::map<std::string, double> cpuTime;
-};
-
 // Each peer must produce the expected text before it is timed.
 bool checkResults()
 {
@@ -177,16 +144,16 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.printRatio("ZLocalizedString de / QTranslator + arg", "BM_ZLocalizedString_de",
-                        "BM_QTranslator_de", 1.3);
+    reporter.printRatioAtMost("ZLocalizedString de / QTranslator + arg", "BM_ZLocalizedString_de",
+                              "BM_QTranslator_de", 1.3);
     reporter.printRatio("ZLocalizedString de / dgettext + arg", "BM_ZLocalizedString_de",
-                        "BM_Gettext_de", 0);
-    reporter.printRatio("fallback fr->de / de alone", "BM_ZLocalizedString_fallback_fr_de",
-                        "BM_ZLocalizedString_de", 2.0);
+                        "BM_Gettext_de");
+    reporter.printRatioAtMost("fallback fr->de / de alone", "BM_ZLocalizedString_fallback_fr_de",
+                              "BM_ZLocalizedString_de", 2.0);
     reporter.printRatio("untranslated / de", "BM_ZLocalizedString_untranslated",
-                        "BM_ZLocalizedString_de", 0);
+                        "BM_ZLocalizedString_de");
     reporter.printRatio("nested (two messages) / de", "BM_ZLocalizedString_nested",
-                        "BM_ZLocalizedString_de", 0);
+                        "BM_ZLocalizedString_de");
     benchmark::Shutdown();
     return 0;
 }

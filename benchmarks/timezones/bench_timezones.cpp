@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratioreporter.h"
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -316,29 +317,6 @@ void bisection(benchmark::State &state)
 }
 BENCHMARK(bisection);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred)
-                m_perIteration[run.benchmark_name()]
-                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char *what, const std::string &slow, const std::string &fast) const
-    {
-        if (m_perIteration.contains(slow) && m_perIteration.contains(fast))
-            std::printf("%s: %.1fx\n", what,
-                        m_perIteration.value(slow) / m_perIteration.value(fast));
-    }
-
-private:
-    QMap<std::string, double> m_perIteration; // seconds
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -346,18 +324,18 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("polygon lookup vs fromLocation, random points", "polygonLookup/any",
-                        "fromLocation/any");
-    reporter.printRatio("polygon lookup vs fromLocation, land points", "polygonLookup/land",
-                        "fromLocation/land");
+    reporter.printRatioAtLeast("polygon lookup vs fromLocation, random points", "polygonLookup/any",
+                               "fromLocation/any", 100);
+    reporter.printRatioAtLeast("polygon lookup vs fromLocation, land points", "polygonLookup/land",
+                               "fromLocation/land", 100);
     reporter.printRatio("clipped polygon lookup vs fromLocation, random points",
                         "clippedPolygonLookup/any", "fromLocation/any");
     reporter.printRatio("clipped polygon lookup vs fromLocation, land points",
                         "clippedPolygonLookup/land", "fromLocation/land");
-    reporter.printRatio("fromLocation vs one bisection, random points", "fromLocation/any",
-                        "bisection");
-    reporter.printRatio("fromLocation vs one bisection, land points", "fromLocation/land",
-                        "bisection");
+    reporter.printRatioAtMost("fromLocation vs one bisection, random points", "fromLocation/any",
+                              "bisection", 3.0);
+    reporter.printRatioAtMost("fromLocation vs one bisection, land points", "fromLocation/land",
+                              "bisection", 3.0);
     agreement();
     benchmark::Shutdown();
     return 0;
