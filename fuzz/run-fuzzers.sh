@@ -40,18 +40,21 @@ run_one() {
 
 fuzzers=$(find "$build/fuzz" -maxdepth 1 -type f -name '*_fuzzer' -perm -u+x | sort)
 [ -n "$fuzzers" ] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
+passed=0
 failed=0
 running=0
+# Counts the outcome of the next target to finish.
+collect() {
+    if wait -n; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    running=$((running - 1))
+}
 for fuzzer in $fuzzers; do
     run_one "$fuzzer" &
     running=$((running + 1))
-    if [ $running -ge "$parallel" ]; then
-        wait -n || failed=1
-        running=$((running - 1))
-    fi
+    [ $running -lt "$parallel" ] || collect
 done
 while [ $running -gt 0 ]; do
-    wait -n || failed=1
-    running=$((running - 1))
+    collect
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ $failed -eq 0 ]
