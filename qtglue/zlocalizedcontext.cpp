@@ -59,6 +59,24 @@ QString refuse(const char *warning)
     return QString();
 }
 
+const char *orNull(const QByteArray &bytes)
+{
+    return bytes.isEmpty() ? nullptr : bytes.constData();
+}
+
+// The message of one call, as the entry function of its kind makes it: parts
+// not given (and an unset domain) are absent; the given ones are non-empty.
+ZLocalizedString makeMessage(const QString &domain, const QString &context, const QString &text,
+                             const QString &plural, bool markupAware)
+{
+    const QByteArray domainBytes = domain.toUtf8();
+    const QByteArray contextBytes = context.toUtf8();
+    const QByteArray textBytes = text.toUtf8();
+    const QByteArray pluralBytes = plural.toUtf8();
+    return ZLocalizedString(orNull(domainBytes), orNull(contextBytes), orNull(textBytes),
+                            orNull(pluralBytes), markupAware);
+}
+
 } // namespace
 
 ZLocalizedContext::ZLocalizedContext(QObject *parent)
@@ -99,10 +117,7 @@ QString ZLocalizedContext::i18n(const QString &message, ZX6_ARGUMENT_PARAMETERS)
 {
     if (message.isEmpty())
         return refuse("i18n() needs at least one parameter");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray text = message.toUtf8();
-    return finish(domain.isEmpty() ? zi18n(text.constData())
-                                   : zi18nd(domain.constData(), text.constData()),
+    return finish(makeMessage(d->translationDomain, QString(), message, QString(), false),
                   ZX6_ARGUMENTS);
 }
 
@@ -111,12 +126,7 @@ QString ZLocalizedContext::i18nc(const QString &context, const QString &message,
 {
     if (context.isEmpty() || message.isEmpty())
         return refuse("i18nc() needs at least two arguments");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray ctxt = context.toUtf8();
-    const QByteArray text = message.toUtf8();
-    return finish(domain.isEmpty()
-                      ? zi18nc(ctxt.constData(), text.constData())
-                      : zi18ndc(domain.constData(), ctxt.constData(), text.constData()),
+    return finish(makeMessage(d->translationDomain, context, message, QString(), false),
                   ZX6_ARGUMENTS);
 }
 
@@ -125,12 +135,7 @@ QString ZLocalizedContext::i18np(const QString &singular, const QString &plural,
 {
     if (singular.isEmpty() || plural.isEmpty())
         return refuse("i18np() needs at least two arguments");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray one = singular.toUtf8();
-    const QByteArray many = plural.toUtf8();
-    return finishPlural(domain.isEmpty()
-                            ? zi18np(one.constData(), many.constData())
-                            : zi18ndp(domain.constData(), one.constData(), many.constData()),
+    return finishPlural(makeMessage(d->translationDomain, QString(), singular, plural, false),
                         ZX6_ARGUMENTS);
 }
 
@@ -139,15 +144,8 @@ QString ZLocalizedContext::i18ncp(const QString &context, const QString &singula
 {
     if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ncp() needs at least three arguments");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray ctxt = context.toUtf8();
-    const QByteArray one = singular.toUtf8();
-    const QByteArray many = plural.toUtf8();
-    return finishPlural(
-        domain.isEmpty()
-            ? zi18ncp(ctxt.constData(), one.constData(), many.constData())
-            : zi18ndcp(domain.constData(), ctxt.constData(), one.constData(), many.constData()),
-        ZX6_ARGUMENTS);
+    return finishPlural(makeMessage(d->translationDomain, context, singular, plural, false),
+                        ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18nd(const QString &domain, const QString &message,
@@ -155,7 +153,7 @@ QString ZLocalizedContext::i18nd(const QString &domain, const QString &message,
 {
     if (domain.isEmpty() || message.isEmpty())
         return refuse("i18nd() needs at least two parameters");
-    return finish(zi18nd(domain.toUtf8().constData(), message.toUtf8().constData()), ZX6_ARGUMENTS);
+    return finish(makeMessage(domain, QString(), message, QString(), false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
@@ -163,9 +161,7 @@ QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
 {
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("i18ndc() needs at least three arguments");
-    return finish(zi18ndc(domain.toUtf8().constData(), context.toUtf8().constData(),
-                          message.toUtf8().constData()),
-                  ZX6_ARGUMENTS);
+    return finish(makeMessage(domain, context, message, QString(), false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular,
@@ -173,9 +169,7 @@ QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular
 {
     if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ndp() needs at least three arguments");
-    return finishPlural(zi18ndp(domain.toUtf8().constData(), singular.toUtf8().constData(),
-                                plural.toUtf8().constData()),
-                        ZX6_ARGUMENTS);
+    return finishPlural(makeMessage(domain, QString(), singular, plural, false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context,
@@ -184,19 +178,14 @@ QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context
 {
     if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ndcp() needs at least four arguments");
-    return finishPlural(zi18ndcp(domain.toUtf8().constData(), context.toUtf8().constData(),
-                                 singular.toUtf8().constData(), plural.toUtf8().constData()),
-                        ZX6_ARGUMENTS);
+    return finishPlural(makeMessage(domain, context, singular, plural, false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18n(const QString &message, ZX6_ARGUMENT_PARAMETERS) const
 {
     if (message.isEmpty())
         return refuse("xi18n() needs at least one parameter");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray text = message.toUtf8();
-    return finish(domain.isEmpty() ? zxi18n(text.constData())
-                                   : zxi18nd(domain.constData(), text.constData()),
+    return finish(makeMessage(d->translationDomain, QString(), message, QString(), true),
                   ZX6_ARGUMENTS);
 }
 
@@ -205,12 +194,7 @@ QString ZLocalizedContext::xi18nc(const QString &context, const QString &message
 {
     if (context.isEmpty() || message.isEmpty())
         return refuse("xi18nc() needs at least two arguments");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray ctxt = context.toUtf8();
-    const QByteArray text = message.toUtf8();
-    return finish(domain.isEmpty()
-                      ? zxi18nc(ctxt.constData(), text.constData())
-                      : zxi18ndc(domain.constData(), ctxt.constData(), text.constData()),
+    return finish(makeMessage(d->translationDomain, context, message, QString(), true),
                   ZX6_ARGUMENTS);
 }
 
@@ -219,12 +203,7 @@ QString ZLocalizedContext::xi18np(const QString &singular, const QString &plural
 {
     if (singular.isEmpty() || plural.isEmpty())
         return refuse("xi18np() needs at least two arguments");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray one = singular.toUtf8();
-    const QByteArray many = plural.toUtf8();
-    return finishPlural(domain.isEmpty()
-                            ? zxi18np(one.constData(), many.constData())
-                            : zxi18ndp(domain.constData(), one.constData(), many.constData()),
+    return finishPlural(makeMessage(d->translationDomain, QString(), singular, plural, true),
                         ZX6_ARGUMENTS);
 }
 
@@ -233,15 +212,8 @@ QString ZLocalizedContext::xi18ncp(const QString &context, const QString &singul
 {
     if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ncp() needs at least three arguments");
-    const QByteArray domain = d->translationDomain.toUtf8();
-    const QByteArray ctxt = context.toUtf8();
-    const QByteArray one = singular.toUtf8();
-    const QByteArray many = plural.toUtf8();
-    return finishPlural(
-        domain.isEmpty()
-            ? zxi18ncp(ctxt.constData(), one.constData(), many.constData())
-            : zxi18ndcp(domain.constData(), ctxt.constData(), one.constData(), many.constData()),
-        ZX6_ARGUMENTS);
+    return finishPlural(makeMessage(d->translationDomain, context, singular, plural, true),
+                        ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18nd(const QString &domain, const QString &message,
@@ -249,8 +221,7 @@ QString ZLocalizedContext::xi18nd(const QString &domain, const QString &message,
 {
     if (domain.isEmpty() || message.isEmpty())
         return refuse("xi18nd() needs at least two parameters");
-    return finish(zxi18nd(domain.toUtf8().constData(), message.toUtf8().constData()),
-                  ZX6_ARGUMENTS);
+    return finish(makeMessage(domain, QString(), message, QString(), true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context,
@@ -259,9 +230,7 @@ QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context
     // Keep this text exactly, "x18ndc" included: the warnings are part of the interface.
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("x18ndc() needs at least three arguments");
-    return finish(zxi18ndc(domain.toUtf8().constData(), context.toUtf8().constData(),
-                           message.toUtf8().constData()),
-                  ZX6_ARGUMENTS);
+    return finish(makeMessage(domain, context, message, QString(), true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singular,
@@ -269,9 +238,7 @@ QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singula
 {
     if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ndp() needs at least three arguments");
-    return finishPlural(zxi18ndp(domain.toUtf8().constData(), singular.toUtf8().constData(),
-                                 plural.toUtf8().constData()),
-                        ZX6_ARGUMENTS);
+    return finishPlural(makeMessage(domain, QString(), singular, plural, true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &context,
@@ -280,9 +247,7 @@ QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &contex
 {
     if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ndcp() needs at least four arguments");
-    return finishPlural(zxi18ndcp(domain.toUtf8().constData(), context.toUtf8().constData(),
-                                  singular.toUtf8().constData(), plural.toUtf8().constData()),
-                        ZX6_ARGUMENTS);
+    return finishPlural(makeMessage(domain, context, singular, plural, true), ZX6_ARGUMENTS);
 }
 
 #undef ZX6_ARGUMENTS
