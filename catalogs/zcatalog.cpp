@@ -143,8 +143,6 @@ void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
         data->languageEnvironment.write(lastLanguageEnv, true);
 }
 
-// Another catalog of the same file and language may have bound it: then the
-// runtime already holds what this one needs.
 // The catalog this one read itself is asked directly; one bound by another
 // catalog of the same file, or from the package, through the runtime.
 QString ZCatalogPrivate::translation(const char *key)
@@ -179,6 +177,8 @@ QString ZCatalogPrivate::pluralTranslation(const char *key, const char *plural,
                               plural);
 }
 
+// Another catalog of the same file and language may have bound it: then the
+// runtime already holds what this one needs.
 bool ZCatalogPrivate::needsBinding()
 {
     if (!bound)
