@@ -1,3 +1,4 @@
 #include "zi18nlogging_p.h"
 
 Q_LOGGING_CATEGORY(ZI18N_LOG, "zx.i18n", QtInfoMsg)
+Q_LOGGING_CATEGORY(ZI18N_LOOKUP_LOG, "zx.i18n.lookup", QtWarningMsg)
