@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-jobs=$(nproc)
+jobs=${ZX6_JOBS:-$(nproc)}
 
 packages=(
     build-essential cmake ninja-build pkg-config git
