@@ -1,0 +1,27 @@
+#ifndef CATALOGCHANGES_P_H
+#define CATALOGCHANGES_P_H
+
+#include <QString>
+
+// Lets the Qt glue watch the catalog files in use, and make every catalog
+// look at its file again at once when one of them changes on disk.
+namespace CatalogChanges {
+
+using FileLoadedListener = void (*)(const QString &path);
+
+// `listener` is called, from the thread that read it, with the path of each
+// catalog file that a catalog reads (again); null stops the calls.
+void setFileLoadedListener(FileLoadedListener listener);
+// Called by the catalog layer after reading a catalog file.
+void fileLoaded(const QString &path);
+
+// The next lookup of every catalog checks its file's identity, without
+// waiting for the usual interval.
+void recheckAll();
+// Changes at each recheckAll(); a catalog compares it with the value it saw
+// when it last checked its file.
+quint64 generation();
+
+} // namespace CatalogChanges
+
+#endif
