@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString finalText = QStringLiteral("ordinary");
 
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
+    QMutexLocker locker(&state.scriptingLock);
     RecordingEngine engine;
     state.scripting = &engine;
     bool fallback = false;

@@ -3,6 +3,7 @@
 
 #include <zx6i18n_export.h>
 
+#include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,9 @@ ZX6I18N_EXPORT ZuitSetup &setupForDomain(const QByteArray &domain);
 
 } // namespace Zuit
 
-// The markup setup of one translation domain, owned by the markup's static data.
+// The markup setup of one translation domain, owned by the markup's static
+// data. Setters may run while other threads render: a rendering reads the
+// setup as it stood when the rendering started.
 class ZX6I18N_EXPORT ZuitSetup
 {
 public:
@@ -57,10 +60,10 @@ public:
 
 private:
     explicit ZuitSetup(const QByteArray &domain);
-    ZuitSetupPrivate *const d;
+    // Replaced, never changed, once a rendering may read it.
+    QExplicitlySharedDataPointer<ZuitSetupPrivate> d;
 
     friend class ZuitStaticData;
-    friend class ZuitFormatter;
 };
 
 #endif

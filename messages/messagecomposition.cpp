@@ -7,7 +7,6 @@
 #include "zlocalizedstring_p.h"
 #include "zuitformatter_p.h"
 
-#include <QMutexLocker>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -17,7 +16,9 @@ namespace {
 
 struct Translation
 {
-    QString language;
+    // One of the languages searched, or the source language: both outlive
+    // the conversion, and no thread shares a count with another through them.
+    const QString &language;
     QString text;
 };
 
@@ -66,7 +67,10 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
         for (const QString &language : languages) {
             if (language == state.sourceLanguage)
                 break;
-            QString translated = translateIn(*state.catalogFor(domain, language), message);
+            const ZCatalog *catalog = state.catalogFor(domain, language);
+            if (!catalog)
+                continue;
+            QString translated = translateIn(*catalog, message);
             if (!translated.isEmpty())
                 return Translation {language, std::move(translated)};
         }
@@ -166,8 +170,9 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         return QString();
     }
 
+    const ConversionScope scope;
+    const TranslationSettings &settings = scope.settings();
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
 
     if (!message.plural.isEmpty() && !message.numberSet) {
         qCWarning(ZI18N_LOG) << "Plural argument to message"
@@ -175,10 +180,8 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
                              << "not supplied before conversion.";
     }
 
-    // References into the state are safe: only the static setters change
-    // these fields, and nothing called during a lookup calls them.
-    const QByteArray &effectiveDomain = domain.isEmpty() ? state.applicationDomain : domain;
-    const QStringList &effectiveLanguages = languages.isEmpty() ? state.languages : languages;
+    const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
+    const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
     const Translation translation
         = lookUpTranslation(state, effectiveDomain, effectiveLanguages, message);
 
@@ -194,7 +197,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     } else if (fenceAt > 0) {
         ordinary = ordinary.left(fenceAt);
         script = translation.text.mid(fenceAt + state.fence.size());
-        if (!script.isEmpty() && !state.scriptingLoadAttempted) {
+        if (!script.isEmpty() && !state.scriptingLoadAttempted.load(std::memory_order_acquire)) {
             loadScripting();
             state.catalogFor(state.ownDomain, translation.language);
         }

@@ -11,7 +11,8 @@
 class ZLocalizedStringPrivate;
 
 // Turns a message into its final text; nested is true for a message that
-// is an argument of another one. Takes the translation-state lock.
+// is an argument of another one. Conversions of different threads run at
+// the same time; only calls into the scripting engine are serialised.
 QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray &domain,
                        const QStringList &languages, Zuit::VisualFormat format, bool nested);
 
