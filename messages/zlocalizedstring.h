@@ -7,13 +7,15 @@
 #include <QByteArray>
 #include <QChar>
 #include <QSet>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
 class ZLocalizedStringPrivate;
 
 // One user-visible message, kept untranslated with its arguments until it is
-// converted with toString(). Every modifier returns a modified copy.
+// converted with toString(). Every modifier returns a modified copy; copies
+// share their record until one of them is modified (implicit sharing).
 class ZX6I18N_EXPORT ZLocalizedString
 {
 public:
@@ -98,7 +100,7 @@ public:
     static QString removeAcceleratorMarker(const QString &label);
 
 private:
-    ZLocalizedStringPrivate *d;
+    QSharedDataPointer<ZLocalizedStringPrivate> d;
 
     friend class ZLocalizedStringPrivate;
 };

@@ -5,16 +5,18 @@
 
 #include <QHash>
 #include <QList>
+#include <QSharedData>
 #include <QVariant>
 
-class ZLocalizedStringPrivate
+class ZLocalizedStringPrivate : public QSharedData
 {
 public:
     // A moved-from message has no record and reads as the empty message.
     static const ZLocalizedStringPrivate &of(const ZLocalizedString &message)
     {
-        return message.d ? *message.d : empty();
+        return message.d ? *message.d.constData() : empty();
     }
+    // The message's own record, copied first if another value shares it.
     static ZLocalizedStringPrivate &ownedBy(ZLocalizedString &message)
     {
         if (!message.d)
