@@ -107,49 +107,53 @@ qsizetype indexOfFence(const QString &text, const QString &fence)
     return -1;
 }
 
+// The arguments as the placeholders take them: nested messages converted and
+// what goes into markup escaped. Most messages need neither; their own
+// arguments are then used in place.
 struct ResolvedArguments
 {
-    QStringList arguments;
+    ResolvedArguments() = default;
+    ResolvedArguments(const ResolvedArguments &) = delete;
+    ResolvedArguments &operator=(const ResolvedArguments &) = delete;
+
+    std::span<const QString> arguments;
+    QVarLengthArray<QString, 2> converted;
+    // Only scripts read them, so they are collected only for scripts.
     QList<QVariant> values;
 };
 
-// Converts nested messages and escapes what goes into markup. Values are
-// only needed by scripts, so they are collected only on request.
-ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
-                                   const QStringList &languages, Zuit::VisualFormat format,
-                                   bool withValues)
+void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList &languages,
+                      Zuit::VisualFormat format, bool withValues, ResolvedArguments &resolved)
 {
-    ResolvedArguments resolved {message.arguments, {}};
     if (withValues)
-        resolved.values.reserve(message.arguments.size());
+        resolved.values = QList<QVariant>(message.values.cbegin(), message.values.cend());
     if (!message.markupAware && message.nestedArguments.isEmpty()) {
-        if (withValues)
-            resolved.values = message.values;
-        return resolved;
+        resolved.arguments = std::span(message.arguments.cbegin(), message.arguments.cend());
+        return;
     }
 
+    resolved.converted.reserve(message.arguments.size());
     for (qsizetype i = 0; i < message.arguments.size(); ++i) {
         const auto nested = message.nestedArguments.constFind(int(i));
         if (nested == message.nestedArguments.cend()) {
-            if (message.markupAware)
-                resolved.arguments[i] = Zuit::escape(message.arguments[i]);
-            if (withValues)
-                resolved.values.append(message.values[i]);
+            resolved.converted.append(message.markupAware ? Zuit::escape(message.arguments[i])
+                                                          : message.arguments[i]);
             continue;
         }
         const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(*nested);
         QString text = composeMessage(inner, inner.domain, languages, format, true);
         if (withValues)
-            resolved.values.append(text);
+            resolved.values[i] = text;
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
             text = Zuit::escape(text);
         const int fieldWidth = message.nestedFieldWidths.value(int(i));
-        resolved.arguments[i] = fieldWidth == 0
-            ? text
-            : QStringLiteral("%1").arg(text, fieldWidth, message.nestedFillChars.value(int(i)));
+        resolved.converted.append(fieldWidth == 0
+                                      ? text
+                                      : QStringLiteral("%1").arg(
+                                          text, fieldWidth, message.nestedFillChars.value(int(i))));
     }
-    return resolved;
+    resolved.arguments = std::span(resolved.converted.cbegin(), resolved.converted.cend());
 }
 
 QString renderMarkup(TranslationState &state, const ZLocalizedStringPrivate &message,
@@ -205,8 +209,11 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 
     const bool scripted = !script.isEmpty() || state.scripting;
     const QString country = scripted ? countryOf(effectiveLanguages) : QString();
-    const ResolvedArguments resolved
-        = resolveArguments(message, effectiveLanguages, format, scripted);
+    ResolvedArguments resolved;
+    resolveArguments(message, effectiveLanguages, format, scripted, resolved);
+    const QStringList scriptArguments = scripted
+        ? QStringList(resolved.arguments.begin(), resolved.arguments.end())
+        : QStringList();
 
     QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
     const bool rendersMarkup = message.markupAware && !nested;
@@ -218,7 +225,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         bool fallback = false;
         QString scriptedText
             = runScriptedPart(message, script, translation.language, country, finalText,
-                              resolved.arguments, resolved.values, fallback);
+                              scriptArguments, resolved.values, fallback);
         if (!scriptedText.isEmpty() && !fallback) {
             finalText = rendersMarkup ? renderMarkup(state, message, translation.language,
                                                      effectiveDomain, scriptedText, format)
@@ -227,7 +234,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     }
 
     if (state.scripting)
-        runPostCalls(message, translation.language, country, finalText, resolved.arguments,
+        runPostCalls(message, translation.language, country, finalText, scriptArguments,
                      resolved.values);
     return finalText;
 }
@@ -251,14 +258,14 @@ struct Piece
     bool missingArgument = false;
 };
 
-qsizetype pieceSize(const Piece &piece, const QStringList &arguments)
+qsizetype pieceSize(const Piece &piece, std::span<const QString> arguments)
 {
     if (piece.argument >= 0)
         return arguments[piece.argument].size();
     return piece.text.size();
 }
 
-QChar *writePiece(QChar *out, const Piece &piece, const QStringList &arguments, QChar marker)
+QChar *writePiece(QChar *out, const Piece &piece, std::span<const QString> arguments, QChar marker)
 {
     if (piece.argument >= 0) {
         const QString &argument = arguments[piece.argument];
@@ -274,7 +281,7 @@ QChar *writePiece(QChar *out, const Piece &piece, const QStringList &arguments, 
 
 } // namespace
 
-QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker)
+QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker)
 {
     QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
@@ -292,7 +299,7 @@ QString substitutePlaceholders(QStringView text, const QStringList &arguments, Q
                 number = number * 10 + digit;
         }
         pieces.append(Piece {text.mid(cut, at - cut)});
-        if (number <= arguments.size())
+        if (number <= qint64(arguments.size()))
             pieces.append(Piece {QStringView(), number - 1});
         else
             pieces.append(Piece {text.mid(at, end - at), -1, true});

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <span>
+
 class ZLocalizedStringPrivate;
 
 // Turns a message into its final text; nested is true for a message that
@@ -18,7 +20,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 
 // Replaces marker + decimal number n by arguments[n - 1]; a placeholder
 // without argument is written back with ASCII digits.
-QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker);
+QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker);
 
 // The first 20 code units and "..." for longer strings, as warnings show them.
 QString abbreviateForLog(const QString &text);

@@ -59,14 +59,8 @@ void ZLocalizedStringPrivate::capturePluralNumber(quint64 absoluteValue)
 
 void ZLocalizedStringPrivate::appendArgument(QString argument, QVariant value)
 {
-    // Allocated directly at the first argument: the lists' growth path costs
-    // as much again, and most messages take one or two arguments.
-    if (arguments.isEmpty()) {
-        arguments.reserve(2);
-        values.reserve(2);
-    }
-    arguments.emplaceBack(std::move(argument));
-    values.emplaceBack(std::move(value));
+    arguments.append(std::move(argument));
+    values.append(std::move(value));
 }
 
 ZLocalizedString::ZLocalizedString()

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QSharedData>
+#include <QVarLengthArray>
 #include <QVariant>
 
 class ZLocalizedStringPrivate : public QSharedData
@@ -35,8 +36,9 @@ public:
     QByteArray context;
     QByteArray text;
     QByteArray plural;
-    QStringList arguments;
-    QList<QVariant> values;
+    // Kept in the record: most messages take one or two arguments.
+    QVarLengthArray<QString, 2> arguments;
+    QVarLengthArray<QVariant, 2> values;
     QHash<int, ZLocalizedString> nestedArguments;
     QHash<int, int> nestedFieldWidths;
     QHash<int, QChar> nestedFillChars;
