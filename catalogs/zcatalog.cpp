@@ -1,6 +1,7 @@
 #include "zcatalog.h"
 #include "zcatalog_p.h"
 
+#include "catalogfolders_p.h"
 #include "catalogstaticdata_p.h"
 #include "contextkey_p.h"
 #include "messagecatalog_p.h"
@@ -35,8 +36,9 @@ QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 
 QStringList installedLocaleDirs()
 {
-    return QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
-                                     QStandardPaths::LocateDirectory);
+    return CatalogFolders::installedLocaleFolders(
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
+                                  QStandardPaths::LocateDirectory));
 }
 
 QString fromCatalog(const MessageString &translation)

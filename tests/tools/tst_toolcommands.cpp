@@ -391,11 +391,12 @@ void ToolCommandsTest::zi18nUsesTextDomainVariables()
     const Result fromDomain = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"},
                                   QStringLiteral("de"), {"TEXTDOMAIN=zlocale"});
     QCOMPARE(fromDomain.out, QStringLiteral("Land:\n"));
-    // A catalog folder of the user's choice replaces the installation's.
+    // A catalog folder of the user's choice comes first; the installation's
+    // catalogs beside the program stay behind it.
     const Result fromDir
         = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"}, QStringLiteral("de"),
               {"TEXTDOMAIN=zlocale", "TEXTDOMAINDIR=" + empty.path()});
-    QCOMPARE(fromDir.out, QStringLiteral("Country:\n"));
+    QCOMPARE(fromDir.out, QStringLiteral("Land:\n"));
 }
 
 void ToolCommandsTest::zi18nRefuses_data()
