@@ -277,4 +277,12 @@ ZX6I18N_EXPORT ZLocalizedString zxi18ndp(const char *domain, const char *singula
 ZX6I18N_EXPORT ZLocalizedString zxi18ndcp(const char *domain, const char *context,
                                           const char *singular, const char *plural);
 
+// Mark texts for extraction where they are not translated yet, as in a static
+// table; the entry function translates them where they are shown:
+//   static const char *const colours[] = {ZI18N_NOOP("Red"), ZI18N_NOOP("Green")};
+//   zi18n(colours[i]).toString();
+// ZI18NC_NOOP records a context for extraction only: pass it to zi18nc too.
+#define ZI18N_NOOP(text) text
+#define ZI18NC_NOOP(context, text) text
+
 #endif
