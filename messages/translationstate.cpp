@@ -2,6 +2,7 @@
 
 #include "languagename_p.h"
 #include "scriptedtranslation_p.h"
+#include "translationchanges_p.h"
 #include "zcatalog.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
@@ -11,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <iterator>
+#include <utility>
 
 Q_GLOBAL_STATIC(TranslationState, translationState)
 
@@ -229,8 +231,12 @@ void expandLocale(QStringView locale, QStringList &languages)
 
 void ZLocalizedString::setApplicationDomain(const QByteArray &domain)
 {
-    TranslationState::instance().changeSettings(
-        [&](TranslationSettings &settings) { settings.applicationDomain = domain; });
+    const bool changed = TranslationState::instance().changeSettings(
+        [&](TranslationSettings &settings) {
+            return std::exchange(settings.applicationDomain, domain) != domain;
+        });
+    if (changed)
+        TranslationChanges::notify();
 }
 
 QByteArray ZLocalizedString::applicationDomain()
@@ -245,15 +251,22 @@ QStringList ZLocalizedString::languages()
 
 void ZLocalizedString::setLanguages(const QStringList &languages)
 {
-    TranslationState::instance().changeSettings(
-        [&](TranslationSettings &settings) { settings.languages = languages; });
+    const bool changed = TranslationState::instance().changeSettings(
+        [&](TranslationSettings &settings) {
+            return std::exchange(settings.languages, languages) != languages;
+        });
+    if (changed)
+        TranslationChanges::notify();
 }
 
 void ZLocalizedString::clearLanguages()
 {
     TranslationState &state = TranslationState::instance();
-    state.changeSettings(
-        [&](TranslationSettings &settings) { settings.languages = state.systemLanguages; });
+    const bool changed = state.changeSettings([&](TranslationSettings &settings) {
+        return std::exchange(settings.languages, state.systemLanguages) != state.systemLanguages;
+    });
+    if (changed)
+        TranslationChanges::notify();
 }
 
 bool ZLocalizedString::isApplicationTranslatedInto(const QString &language)
@@ -280,6 +293,7 @@ QSet<QString> ZLocalizedString::availableDomainTranslations(const QByteArray &do
 void ZLocalizedString::addDomainLocaleDir(const QByteArray &domain, const QString &path)
 {
     ZCatalog::addDomainLocaleDir(domain, path);
+    TranslationChanges::notify();
 }
 
 QString ZLocalizedString::localizedFilePath(const QString &filePath)

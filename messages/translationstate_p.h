@@ -55,12 +55,15 @@ public:
     ZuitFormatter *formatterFor(const QString &language);
 
     TranslationSettings settings() const;
-    // Conversions that start after it returns see the changed settings.
-    template<typename Change> void changeSettings(Change change)
+    // change returns whether it changed the settings; conversions that start
+    // after changeSettings() returns see the change.
+    template<typename Change> bool changeSettings(Change change)
     {
         QMutexLocker locker(&settingsLock);
-        change(m_settings);
+        if (!change(m_settings))
+            return false;
         settingsGeneration.fetch_add(1, std::memory_order_release);
+        return true;
     }
 
     // Constant once the state exists: read without a lock.
