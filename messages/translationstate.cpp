@@ -231,10 +231,10 @@ void expandLocale(QStringView locale, QStringList &languages)
 
 void ZLocalizedString::setApplicationDomain(const QByteArray &domain)
 {
-    const bool changed = TranslationState::instance().changeSettings(
-        [&](TranslationSettings &settings) {
-            return std::exchange(settings.applicationDomain, domain) != domain;
-        });
+    const bool changed
+        = TranslationState::instance().changeSettings([&](TranslationSettings &settings) {
+              return std::exchange(settings.applicationDomain, domain) != domain;
+          });
     if (changed)
         TranslationChanges::notify();
 }
@@ -251,10 +251,10 @@ QStringList ZLocalizedString::languages()
 
 void ZLocalizedString::setLanguages(const QStringList &languages)
 {
-    const bool changed = TranslationState::instance().changeSettings(
-        [&](TranslationSettings &settings) {
-            return std::exchange(settings.languages, languages) != languages;
-        });
+    const bool changed
+        = TranslationState::instance().changeSettings([&](TranslationSettings &settings) {
+              return std::exchange(settings.languages, languages) != languages;
+          });
     if (changed)
         TranslationChanges::notify();
 }
