@@ -153,9 +153,10 @@ void tst_PseudoLanguage::qmlI18n()
                       QUrl());
     ZLocalizedString::setLanguages({u"en_XA"_s});
     const std::unique_ptr<QObject> object(component.create());
-    ZLocalizedString::clearLanguages();
     QVERIFY2(object, qPrintable(component.errorString()));
-    QCOMPARE(object->property("text").toString(), u"<html>[Ðéļéţé ‘<tt>a.txt</tt>’? one]</html>"_s);
+    const QString text = object->property("text").toString();
+    ZLocalizedString::clearLanguages();
+    QCOMPARE(text, u"<html>[Ðéļéţé ‘<tt>a.txt</tt>’? one]</html>"_s);
 }
 
 QTEST_MAIN(tst_PseudoLanguage)
