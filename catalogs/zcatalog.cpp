@@ -3,6 +3,7 @@
 
 #include "catalogchanges_p.h"
 #include "catalogfilecache_p.h"
+#include "catalogfolders_p.h"
 #include "catalogstaticdata_p.h"
 #include "contextkey_p.h"
 #include "languagename_p.h"
@@ -51,9 +52,9 @@ QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 // folders. The package store comes after them.
 QStringList catalogFolders(const QByteArray &domain)
 {
-    QStringList folders
-        = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
-                                    QStandardPaths::LocateDirectory);
+    QStringList folders = CatalogFolders::installedLocaleFolders(
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
+                                  QStandardPaths::LocateDirectory));
     const QString registered = CatalogStaticData::instance()->customCatalogDir(domain);
     if (!registered.isEmpty())
         folders.prepend(registered);

@@ -449,6 +449,11 @@ void tst_ZCatalog::lookupTrace()
     QLoggingCategory::setFilterRules(QString());
 
     const QString installed = qEnvironmentVariable("XDG_DATA_DIRS") + "/locale";
+    // The folders of the system and of this library's installation follow.
+    const QString notIn = "0 catalog zx6test ja_JP: not in ";
+    traced.removeIf([&](const QString &line) {
+        return line.startsWith(notIn) && line != notIn + localeDir() && line != notIn + installed;
+    });
     const QString brokenPath = dir.filePath("de/LC_MESSAGES/zx6trace.mo");
     QCOMPARE(traced,
              (QStringList {
