@@ -33,9 +33,10 @@ class ZLocalizedStringPrivate;
 
     Every modifier (subs(), withLanguages(), withDomain(), withFormat(),
     inContext(), relaxSubs(), ignoreMarkup()) is const and returns a modified
-    copy. Copies share their record until one of them is
-    modified (implicit sharing), so copying a message is cheap. Values are not synchronised internally: different values, including
-    copies of one value, may be used from different threads at once.
+    copy. Copies share their record until one of them is modified (implicit
+    sharing), so copying a message is cheap. Values are not synchronised
+    internally: different values, including copies of one value, may be used
+    from different threads at once, and so may conversions.
 
     The static members hold the process-wide language and domain settings.
 
