@@ -7,6 +7,7 @@
 #include "zcatalog.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
+#include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
 
 #include <QVarLengthArray>
@@ -121,6 +122,16 @@ qsizetype indexOfFence(const QString &text, const QString &fence)
     return -1;
 }
 
+// A nested message's text padded to the field width; the fill characters
+// are argument text like any other.
+QString padded(const QString &text, int fieldWidth, QChar fillChar, bool markupAware)
+{
+    const qsizetype width = qAbs(qsizetype(fieldWidth));
+    const QString fill(std::max<qsizetype>(0, width - text.size()), fillChar);
+    const QString shownFill = markupAware ? Zuit::escapeArgument(fill) : fill;
+    return fieldWidth < 0 ? text + shownFill : shownFill + text;
+}
+
 // The arguments as the placeholders take them: nested messages converted and
 // what goes into markup escaped. Most messages need neither; their own
 // arguments are then used in place.
@@ -150,8 +161,9 @@ void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList 
     for (qsizetype i = 0; i < message.arguments.size(); ++i) {
         const auto nested = message.nestedArguments.constFind(int(i));
         if (nested == message.nestedArguments.cend()) {
-            resolved.converted.append(message.markupAware ? Zuit::escape(message.arguments[i])
-                                                          : message.arguments[i]);
+            resolved.converted.append(message.markupAware
+                                          ? Zuit::escapeArgument(message.arguments[i])
+                                          : message.arguments[i]);
             continue;
         }
         const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(*nested);
@@ -160,12 +172,12 @@ void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList 
             resolved.values[i] = text;
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
-            text = Zuit::escape(text);
+            text = Zuit::escapeArgument(text);
         const int fieldWidth = message.nestedFieldWidths.value(int(i));
-        resolved.converted.append(fieldWidth == 0
-                                      ? text
-                                      : QStringLiteral("%1").arg(
-                                          text, fieldWidth, message.nestedFillChars.value(int(i))));
+        resolved.converted.append(fieldWidth == 0 ? text
+                                                  : padded(text, fieldWidth,
+                                                           message.nestedFillChars.value(int(i)),
+                                                           message.markupAware));
     }
     resolved.arguments = std::span(resolved.converted.cbegin(), resolved.converted.cend());
 }
