@@ -1,5 +1,7 @@
 #include "messagecomposition_p.h"
 
+#include "lookuptrace_p.h"
+#include "pseudolanguage_p.h"
 #include "scriptedtranslation_p.h"
 #include "translationstate_p.h"
 #include "zcatalog.h"
@@ -63,13 +65,27 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
             << "msgid_plural:" << QString::fromUtf8(message.plural)
             << "msgctxt:" << QString::fromUtf8(message.context);
     } else {
+        const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
+        if (traced)
+            traceLookup(message, domain, languages);
         for (const QString &language : languages) {
             if (language == state.sourceLanguage)
                 break;
+            if (isPseudoLanguage(language) && domain != state.ownDomain) {
+                if (traced)
+                    traceLanguage(language, true);
+                return Translation {
+                    language,
+                    pseudoLocalized(language, sourceText(message, !message.plural.isNull()))};
+            }
             QString translated = translateIn(*state.catalogFor(domain, language), message);
+            if (traced)
+                traceLanguage(language, !translated.isEmpty());
             if (!translated.isEmpty())
                 return Translation {language, std::move(translated)};
         }
+        if (traced)
+            traceSourceLanguage(state.sourceLanguage);
     }
     return Translation {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
 }
