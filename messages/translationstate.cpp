@@ -4,6 +4,7 @@
 #include "scriptedtranslation_p.h"
 #include "translationchanges_p.h"
 #include "zcatalog.h"
+#include "zcatalog_p.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
 
@@ -144,9 +145,11 @@ ZCatalog *TranslationState::findOrCreateCatalog(const QByteArray &domain, const 
     QMutexLocker scriptingLocker(&scriptingLock);
     if (ZCatalog *catalog = cached(&known); known)
         return catalog;
-    ZCatalog *catalog = ZCatalog::catalogLocaleDir(domain, language).isEmpty()
-        ? nullptr
-        : new ZCatalog(domain, language);
+    ZCatalog *catalog = new ZCatalog(domain, language);
+    if (catalog->d->catalogPath.isEmpty()) {
+        delete catalog;
+        catalog = nullptr;
+    }
     registerScript(domain, language);
 
     QMutexLocker locker(&cacheLock);
