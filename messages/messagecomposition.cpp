@@ -7,6 +7,7 @@
 #include "zcatalog.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
+#include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
 
 #include <QMutexLocker>
@@ -119,6 +120,16 @@ qsizetype indexOfFence(const QString &text, const QString &fence)
     return -1;
 }
 
+// A nested message's text padded to the field width; the fill characters
+// are argument text like any other.
+QString padded(const QString &text, int fieldWidth, QChar fillChar, bool markupAware)
+{
+    const qsizetype width = qAbs(qsizetype(fieldWidth));
+    const QString fill(std::max<qsizetype>(0, width - text.size()), fillChar);
+    const QString shownFill = markupAware ? Zuit::escapeArgument(fill) : fill;
+    return fieldWidth < 0 ? text + shownFill : shownFill + text;
+}
+
 struct ResolvedArguments
 {
     QStringList arguments;
@@ -144,7 +155,7 @@ ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
         const auto nested = message.nestedArguments.constFind(int(i));
         if (nested == message.nestedArguments.cend()) {
             if (message.markupAware)
-                resolved.arguments[i] = Zuit::escape(message.arguments[i]);
+                resolved.arguments[i] = Zuit::escapeArgument(message.arguments[i]);
             if (withValues)
                 resolved.values.append(message.values[i]);
             continue;
@@ -155,11 +166,11 @@ ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
             resolved.values.append(text);
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
-            text = Zuit::escape(text);
+            text = Zuit::escapeArgument(text);
         const int fieldWidth = message.nestedFieldWidths.value(int(i));
         resolved.arguments[i] = fieldWidth == 0
             ? text
-            : QStringLiteral("%1").arg(text, fieldWidth, message.nestedFillChars.value(int(i)));
+            : padded(text, fieldWidth, message.nestedFillChars.value(int(i)), message.markupAware);
     }
     return resolved;
 }
