@@ -44,6 +44,11 @@ bool ScriptWorker::start()
     if (!QCoreApplication::instance())
         return false;
     std::thread([self = shared_from_this()] { self->work(); }).detach();
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
+                     [worker = weak_from_this()] {
+                         if (const auto self = worker.lock())
+                             self->stop();
+                     });
     m_started = true;
     return true;
 }
@@ -55,6 +60,8 @@ void ScriptWorker::stop()
     if (m_running)
         m_running->interrupt(true);
     m_jobReady.wakeAll();
+    QDeadlineTimer deadline(timeBudget);
+    while (m_started && !m_done && m_finished.wait(&m_mutex, deadline)) { }
 }
 
 ScriptOutcome ScriptWorker::run(const ScriptCall &call)
@@ -145,6 +152,9 @@ void ScriptWorker::work()
     lock.unlock();
     // The engines go with the thread that made them.
     m_scopes.clear();
+    lock.relock();
+    m_done = true;
+    m_finished.wakeAll();
 }
 
 LanguageScope &ScriptWorker::enter(Job &job, const QString &language)

@@ -43,7 +43,8 @@ public:
     ScriptOutcome run(const ScriptCall &call);
     QStringList postCallNames(const QString &language) const;
 
-    // Ends the thread; work still running finishes on its own.
+    // Ends the thread. Waits for it up to a budget, so that the engines are
+    // gone with the application object they need, unless a script holds it.
     void stop();
 
 private:
@@ -67,8 +68,10 @@ private:
     mutable QMutex m_mutex;
     QWaitCondition m_jobReady;
     QWaitCondition m_jobDone;
+    QWaitCondition m_finished;
     bool m_started = false;
     bool m_stopping = false;
+    bool m_done = false;
     std::shared_ptr<Job> m_job;
     QList<QStringList> m_scriptsToLoad;
     QHash<QString, QStringList> m_postCallNames;
