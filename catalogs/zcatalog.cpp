@@ -1,6 +1,8 @@
 #include "zcatalog.h"
 #include "zcatalog_p.h"
 
+#include "catalogchanges_p.h"
+#include "catalogfolders_p.h"
 #include "catalogstaticdata_p.h"
 #include "contextkey_p.h"
 #include "messagecatalog_p.h"
@@ -35,8 +37,9 @@ QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 
 QStringList installedLocaleDirs()
 {
-    return QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
-                                     QStandardPaths::LocateDirectory);
+    return CatalogFolders::installedLocaleFolders(
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
+                                  QStandardPaths::LocateDirectory));
 }
 
 QString fromCatalog(const MessageString &translation)
@@ -181,7 +184,7 @@ QString ZCatalogPrivate::pluralTranslation(const char *key, const char *plural,
 // runtime already holds what this one needs.
 bool ZCatalogPrivate::needsBinding()
 {
-    if (!bound)
+    if (!bound || checkedGeneration != CatalogChanges::generation())
         return true;
     if (binding->catalogId == catalogId)
         return false;
@@ -219,7 +222,8 @@ bool ZCatalogPrivate::bindPackageCatalog()
 bool ZCatalogPrivate::bindFile()
 {
     const qint64 now = coarseMilliseconds();
-    if (parsed && now - parsedCheckedAt < FileCheckInterval)
+    const quint64 generation = std::exchange(checkedGeneration, CatalogChanges::generation());
+    if (parsed && now - parsedCheckedAt < FileCheckInterval && generation == checkedGeneration)
         return registerParsed();
     const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
     if (parsed && identity.isValid() && identity == parsedIdentity) {
@@ -245,6 +249,7 @@ bool ZCatalogPrivate::bindFile()
         return false;
     }
     setParsed(std::move(after));
+    CatalogChanges::fileLoaded(QString::fromLocal8Bit(catalogPath));
     parsedIdentity = identity;
     parsedCheckedAt = now;
     boundCatalog = parsed.get();

@@ -56,6 +56,7 @@ public:
     std::vector<QString> decoded;
     CatalogFileIdentity parsedIdentity;
     qint64 parsedCheckedAt = 0;
+    quint64 checkedGeneration = 0;
     // `parsed` while the runtime holds it for the domain thanks to this
     // catalog's binding, else null.
     const MessageCatalog *boundCatalog = nullptr;

@@ -77,6 +77,8 @@ function(zx6_public_headers target)
         BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}
         FILES ${ARGN})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(GLOBAL APPEND PROPERTY ZX6_PUBLIC_HEADERS ${ARGN})
 endfunction()
 
 function(zx6_install_package)

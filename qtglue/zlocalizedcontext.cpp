@@ -1,8 +1,12 @@
 #include "zlocalizedcontext.h"
 #include "zlocalizedcontext_p.h"
 
+#include "languagechangenotifier_p.h"
+#include "translationrevision_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring.h"
+
+#include <QJSEngine>
 
 #include <array>
 
@@ -79,9 +83,27 @@ ZLocalizedString makeMessage(const QString &domain, const QString &context, cons
 
 } // namespace
 
+ZLocalizedContextPrivate::ZLocalizedContextPrivate(ZLocalizedContext *q)
+    : revision(new TranslationRevision(q))
+{
+    if (LanguageChangeNotifier *notifier = LanguageChangeNotifier::instance()) {
+        QObject::connect(notifier, &LanguageChangeNotifier::languageChanged, revision,
+                         &TranslationRevision::advance);
+    }
+}
+
+ZLocalizedString ZLocalizedContextPrivate::message(const QString &domain, const QString &context,
+                                                   const QString &text, const QString &plural,
+                                                   bool markupAware) const
+{
+    if (QJSEngine *engine = qjsEngine(revision->parent()))
+        revision->captureIn(engine);
+    return makeMessage(domain, context, text, plural, markupAware);
+}
+
 ZLocalizedContext::ZLocalizedContext(QObject *parent)
     : QObject(parent)
-    , d(new ZLocalizedContextPrivate)
+    , d(new ZLocalizedContextPrivate(this))
 { }
 
 ZLocalizedContext::~ZLocalizedContext()
@@ -100,6 +122,7 @@ void ZLocalizedContext::setTranslationDomain(const QString &translationDomain)
         return;
     d->translationDomain = translationDomain;
     emit translationDomainChanged(translationDomain);
+    d->revision->advance();
 }
 
 // Every method takes the same ten trailing arguments.
@@ -117,7 +140,7 @@ QString ZLocalizedContext::i18n(const QString &message, ZX6_ARGUMENT_PARAMETERS)
 {
     if (message.isEmpty())
         return refuse("i18n() needs at least one parameter");
-    return finish(makeMessage(d->translationDomain, QString(), message, QString(), false),
+    return finish(d->message(d->translationDomain, QString(), message, QString(), false),
                   ZX6_ARGUMENTS);
 }
 
@@ -126,7 +149,7 @@ QString ZLocalizedContext::i18nc(const QString &context, const QString &message,
 {
     if (context.isEmpty() || message.isEmpty())
         return refuse("i18nc() needs at least two arguments");
-    return finish(makeMessage(d->translationDomain, context, message, QString(), false),
+    return finish(d->message(d->translationDomain, context, message, QString(), false),
                   ZX6_ARGUMENTS);
 }
 
@@ -135,7 +158,7 @@ QString ZLocalizedContext::i18np(const QString &singular, const QString &plural,
 {
     if (singular.isEmpty() || plural.isEmpty())
         return refuse("i18np() needs at least two arguments");
-    return finishPlural(makeMessage(d->translationDomain, QString(), singular, plural, false),
+    return finishPlural(d->message(d->translationDomain, QString(), singular, plural, false),
                         ZX6_ARGUMENTS);
 }
 
@@ -144,7 +167,7 @@ QString ZLocalizedContext::i18ncp(const QString &context, const QString &singula
 {
     if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ncp() needs at least three arguments");
-    return finishPlural(makeMessage(d->translationDomain, context, singular, plural, false),
+    return finishPlural(d->message(d->translationDomain, context, singular, plural, false),
                         ZX6_ARGUMENTS);
 }
 
@@ -153,7 +176,7 @@ QString ZLocalizedContext::i18nd(const QString &domain, const QString &message,
 {
     if (domain.isEmpty() || message.isEmpty())
         return refuse("i18nd() needs at least two parameters");
-    return finish(makeMessage(domain, QString(), message, QString(), false), ZX6_ARGUMENTS);
+    return finish(d->message(domain, QString(), message, QString(), false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
@@ -161,7 +184,7 @@ QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
 {
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("i18ndc() needs at least three arguments");
-    return finish(makeMessage(domain, context, message, QString(), false), ZX6_ARGUMENTS);
+    return finish(d->message(domain, context, message, QString(), false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular,
@@ -169,7 +192,7 @@ QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular
 {
     if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ndp() needs at least three arguments");
-    return finishPlural(makeMessage(domain, QString(), singular, plural, false), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, QString(), singular, plural, false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context,
@@ -178,14 +201,14 @@ QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context
 {
     if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ndcp() needs at least four arguments");
-    return finishPlural(makeMessage(domain, context, singular, plural, false), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, context, singular, plural, false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18n(const QString &message, ZX6_ARGUMENT_PARAMETERS) const
 {
     if (message.isEmpty())
         return refuse("xi18n() needs at least one parameter");
-    return finish(makeMessage(d->translationDomain, QString(), message, QString(), true),
+    return finish(d->message(d->translationDomain, QString(), message, QString(), true),
                   ZX6_ARGUMENTS);
 }
 
@@ -194,7 +217,7 @@ QString ZLocalizedContext::xi18nc(const QString &context, const QString &message
 {
     if (context.isEmpty() || message.isEmpty())
         return refuse("xi18nc() needs at least two arguments");
-    return finish(makeMessage(d->translationDomain, context, message, QString(), true),
+    return finish(d->message(d->translationDomain, context, message, QString(), true),
                   ZX6_ARGUMENTS);
 }
 
@@ -203,7 +226,7 @@ QString ZLocalizedContext::xi18np(const QString &singular, const QString &plural
 {
     if (singular.isEmpty() || plural.isEmpty())
         return refuse("xi18np() needs at least two arguments");
-    return finishPlural(makeMessage(d->translationDomain, QString(), singular, plural, true),
+    return finishPlural(d->message(d->translationDomain, QString(), singular, plural, true),
                         ZX6_ARGUMENTS);
 }
 
@@ -212,7 +235,7 @@ QString ZLocalizedContext::xi18ncp(const QString &context, const QString &singul
 {
     if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ncp() needs at least three arguments");
-    return finishPlural(makeMessage(d->translationDomain, context, singular, plural, true),
+    return finishPlural(d->message(d->translationDomain, context, singular, plural, true),
                         ZX6_ARGUMENTS);
 }
 
@@ -221,7 +244,7 @@ QString ZLocalizedContext::xi18nd(const QString &domain, const QString &message,
 {
     if (domain.isEmpty() || message.isEmpty())
         return refuse("xi18nd() needs at least two parameters");
-    return finish(makeMessage(domain, QString(), message, QString(), true), ZX6_ARGUMENTS);
+    return finish(d->message(domain, QString(), message, QString(), true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context,
@@ -230,7 +253,7 @@ QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context
     // Keep this text exactly, "x18ndc" included: the warnings are part of the interface.
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("x18ndc() needs at least three arguments");
-    return finish(makeMessage(domain, context, message, QString(), true), ZX6_ARGUMENTS);
+    return finish(d->message(domain, context, message, QString(), true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singular,
@@ -238,7 +261,7 @@ QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singula
 {
     if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ndp() needs at least three arguments");
-    return finishPlural(makeMessage(domain, QString(), singular, plural, true), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, QString(), singular, plural, true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &context,
@@ -247,7 +270,7 @@ QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &contex
 {
     if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ndcp() needs at least four arguments");
-    return finishPlural(makeMessage(domain, context, singular, plural, true), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, context, singular, plural, true), ZX6_ARGUMENTS);
 }
 
 #undef ZX6_ARGUMENTS

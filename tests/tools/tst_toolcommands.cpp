@@ -98,14 +98,15 @@ void ToolCommandsTest::zlocaleAnswers_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expectedLines");
 
-    QTest::newRow("country by alpha-2") << "en_US" << QStringList {"country", "de"}
-                                        << QStringList {"Name:          Germany",
-                                                        "Alpha-2 code:  DE",
-                                                        "Alpha-3 code:  DEU",
-                                                        "Flag:          \U0001F1E9\U0001F1EA",
-                                                        "Currency:      EUR",
-                                                        "Time zone:     Europe/Berlin",
-                                                        "Subdivisions:  16 subdivisions"};
+    QTest::newRow("country by alpha-2")
+        << "en_US" << QStringList {"country", "de"}
+        << QStringList {"Name:          Germany",
+                        "Alpha-2 code:  DE",
+                        "Alpha-3 code:  DEU",
+                        "Flag:          \U0001F1E9\U0001F1EA",
+                        "Currency:      EUR",
+                        "Time zones:    Europe/Berlin, Europe/Busingen",
+                        "Subdivisions:  16 subdivisions"};
     QTest::newRow("country by alpha-3, options after the command")
         << "en_US" << QStringList {"country", "FRA", "--"}
         << QStringList {"Name:          France", "Time zone:     Europe/Paris"};
@@ -250,7 +251,8 @@ void ToolCommandsTest::zlocaleJson()
     QCOMPARE(country.value("alpha3").toString(), QStringLiteral("DEU"));
     QCOMPARE(country.value("name").toString(), QStringLiteral("Germany"));
     QCOMPARE(country.value("currency").toString(), QStringLiteral("EUR"));
-    QCOMPARE(country.value("timeZones").toArray(), QJsonArray {"Europe/Berlin"});
+    QCOMPARE(country.value("timeZones").toArray(),
+             (QJsonArray {"Europe/Berlin", "Europe/Busingen"}));
     QCOMPARE(country.value("subdivisionCount").toInt(), 16);
     QVERIFY(country.value("subdivisions").toArray().contains(QStringLiteral("DE-BY")));
 
@@ -391,11 +393,12 @@ void ToolCommandsTest::zi18nUsesTextDomainVariables()
     const Result fromDomain = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"},
                                   QStringLiteral("de"), {"TEXTDOMAIN=zlocale"});
     QCOMPARE(fromDomain.out, QStringLiteral("Land:\n"));
-    // A catalog folder of the user's choice replaces the installation's.
+    // A catalog folder of the user's choice comes first; the installation's
+    // catalogs beside the program stay behind it.
     const Result fromDir
         = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"}, QStringLiteral("de"),
               {"TEXTDOMAIN=zlocale", "TEXTDOMAINDIR=" + empty.path()});
-    QCOMPARE(fromDir.out, QStringLiteral("Country:\n"));
+    QCOMPARE(fromDir.out, QStringLiteral("Land:\n"));
 }
 
 void ToolCommandsTest::zi18nRefuses_data()

@@ -1,11 +1,9 @@
 // zlocale: countries, subdivisions and time zones from the shell.
 #include "localequeries.h"
 
-#include <zcatalog.h>
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -258,25 +256,13 @@ int run(const Options &options)
                     .subs(command));
 }
 
-// The catalogs of this installation: <prefix>/share/locale beside
-// <prefix>/bin, which the build tree mirrors. The library's own markup
-// catalogs come from there too when the prefix is not a system data folder.
-void registerCatalogs()
-{
-    const QString localeDir = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                              + QStringLiteral("/../share/locale"));
-    if (!QDir(localeDir).exists())
-        return;
-    ZCatalog::addDomainLocaleDir("zlocale", localeDir);
-    ZCatalog::addDomainLocaleDir("zi18n6", localeDir);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Its catalogs and the library's are found beside the program, in the
+    // build tree as in the prefix.
     ZLocalizedString::setApplicationDomain("zlocale");
-    registerCatalogs();
     return run(parseOptions(app.arguments().mid(1)));
 }
