@@ -3,7 +3,7 @@
 #include "languagescope.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QThread>
 
 #include <thread>
 
@@ -12,6 +12,23 @@ namespace {
 QString callKey(const ScriptCall &call)
 {
     return call.language + QLatin1Char('\n') + call.name;
+}
+
+// Conversions come in bursts, and a thread that went to sleep is slow to
+// wake: both sides look again for a moment before they wait.
+constexpr std::chrono::microseconds spinTime {50};
+
+template<typename Ready> bool spinUntil(std::unique_lock<std::mutex> &lock, Ready ready)
+{
+    const auto end = std::chrono::steady_clock::now() + spinTime;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        lock.unlock();
+        QThread::yieldCurrentThread();
+        lock.lock();
+    }
+    return true;
 }
 
 QString budgetText()
@@ -26,13 +43,13 @@ ScriptWorker::~ScriptWorker() = default;
 
 void ScriptWorker::addScripts(const QList<QStringList> &scripts)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_scriptsToLoad.append(scripts);
 }
 
 QStringList ScriptWorker::postCallNames(const QString &language) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_postCallNames.value(language);
 }
 
@@ -55,18 +72,17 @@ bool ScriptWorker::start()
 
 void ScriptWorker::stop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_stopping = true;
     if (m_running)
         m_running->interrupt(true);
-    m_jobReady.wakeAll();
-    QDeadlineTimer deadline(timeBudget);
-    while (m_started && !m_done && m_finished.wait(&m_mutex, deadline)) { }
+    m_jobReady.notify_all();
+    m_finished.wait_for(lock, timeBudget, [this] { return !m_started || m_done; });
 }
 
 ScriptOutcome ScriptWorker::run(const ScriptCall &call)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     ScriptOutcome outcome;
     if (m_stopping || !start()) {
         outcome.error = QStringLiteral("the script engine needs a running QCoreApplication");
@@ -108,36 +124,36 @@ ScriptOutcome ScriptWorker::run(const ScriptCall &call)
     return job->outcome;
 }
 
-bool ScriptWorker::runJob(const std::shared_ptr<Job> &job, QMutexLocker<QMutex> &lock)
+bool ScriptWorker::runJob(const std::shared_ptr<Job> &job, std::unique_lock<std::mutex> &lock)
 {
-    Q_UNUSED(lock);
     m_job = job;
-    m_jobReady.wakeAll();
-    QDeadlineTimer deadline(timeBudget);
-    while (!job->done && m_jobDone.wait(&m_mutex, deadline)) { }
+    m_jobReady.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + timeBudget;
+    spinUntil(lock, [&] { return job->done; });
+    m_jobDone.wait_until(lock, deadline, [&] { return job->done; });
     if (job->done)
         return true;
 
     job->interrupted = true;
     if (m_running)
         m_running->interrupt(true);
-    QDeadlineTimer grace(timeBudget);
-    while (!job->done && m_jobDone.wait(&m_mutex, grace)) { }
+    m_jobDone.wait_for(lock, timeBudget, [&] { return job->done; });
     return job->done;
 }
 
 void ScriptWorker::work()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
+    const auto ready = [this] { return m_stopping || (m_job && !m_job->done); };
     for (;;) {
-        while (!m_stopping && (!m_job || m_job->done))
-            m_jobReady.wait(&m_mutex);
+        spinUntil(lock, ready);
+        m_jobReady.wait(lock, ready);
         if (m_stopping)
             break;
         const std::shared_ptr<Job> job = m_job;
         lock.unlock();
         execute(*job);
-        lock.relock();
+        lock.lock();
 
         for (auto &[language, scope] : m_scopes) {
             m_postCallNames.insert(language, scope->postCallNames());
@@ -147,14 +163,14 @@ void ScriptWorker::work()
         m_running = nullptr;
         job->done = true;
         m_job.reset();
-        m_jobDone.wakeAll();
+        m_jobDone.notify_all();
     }
     lock.unlock();
     // The engines go with the thread that made them.
     m_scopes.clear();
-    lock.relock();
+    lock.lock();
     m_done = true;
-    m_finished.wakeAll();
+    m_finished.notify_all();
 }
 
 LanguageScope &ScriptWorker::enter(Job &job, const QString &language)
@@ -162,7 +178,7 @@ LanguageScope &ScriptWorker::enter(Job &job, const QString &language)
     std::unique_ptr<LanguageScope> &scope = m_scopes[language];
     if (!scope)
         scope = std::make_unique<LanguageScope>(language);
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_running = scope.get();
     if (job.interrupted)
         scope->interrupt(true);

@@ -5,14 +5,14 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 #include <QStringList>
-#include <QWaitCondition>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class LanguageScope;
 
@@ -60,15 +60,17 @@ private:
 
     bool start();
     // Waits for the job within the budget; false when it was abandoned.
-    bool runJob(const std::shared_ptr<Job> &job, QMutexLocker<QMutex> &lock);
+    bool runJob(const std::shared_ptr<Job> &job, std::unique_lock<std::mutex> &lock);
     void work();
     void execute(Job &job);
     LanguageScope &enter(Job &job, const QString &language);
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_jobReady;
-    QWaitCondition m_jobDone;
-    QWaitCondition m_finished;
+    // The standard primitives, not Qt's: a QWaitCondition releases its mutex
+    // inside QtCore, where ThreadSanitizer cannot see it.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_jobReady;
+    std::condition_variable m_jobDone;
+    std::condition_variable m_finished;
     bool m_started = false;
     bool m_stopping = false;
     bool m_done = false;
