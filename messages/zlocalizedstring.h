@@ -1,8 +1,8 @@
 #ifndef ZLOCALIZEDSTRING_H
 #define ZLOCALIZEDSTRING_H
 
-#include <zuitsetup.h>
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zuitsetup.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QByteArray>
 #include <QChar>

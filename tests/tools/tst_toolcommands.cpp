@@ -1,5 +1,6 @@
 // zlocale and zi18n run as a user runs them: processes with arguments and an
 // environment, judged by their output and exit status.
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,6 +39,9 @@ private slots:
     void zi18nRefuses_data();
     void zi18nRefuses();
     void zi18nHelpOnlyBeforeTheMessage();
+    void zi18nExplains_data();
+    void zi18nExplains();
+    void zi18nVerbose();
 
 private:
     Result run(const QString &tool, const QStringList &arguments,
@@ -435,6 +439,98 @@ void ToolCommandsTest::zi18nHelpOnlyBeforeTheMessage()
     const Result text = run(QStringLiteral("zi18n"), {"-d", "zx6none", "%1 or %2", "-h", "--help"});
     QCOMPARE(text.status, 0);
     QCOMPARE(text.out, QStringLiteral("-h or --help\n"));
+}
+
+void ToolCommandsTest::zi18nExplains_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    // The trail without the "not in <folder>" lines, which depend on the
+    // data folders of the machine; the catalog folder of the tools is one.
+    QTest::addColumn<QStringList>("expectedLines");
+    QTest::addColumn<bool>("searchesToolsFolder");
+
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
+    QTest::newRow("found and translated")
+        << QStringList {"-d", "zlocale", "-L", "fr:de", "-c", "@label", "--explain", "Currency:"}
+        << QStringList {}
+        << QStringList {"message \"Currency:\" context \"@label\" in zlocale: languages fr, de",
+                        "catalog zlocale fr: no catalog found",
+                        "  fr: not translated",
+                        "catalog zlocale de: found " + locale + "/de/LC_MESSAGES/zlocale.mo",
+                        "  de: translated",
+                        "Währung:"}
+        << true;
+    QTest::newRow("folder without the language")
+        << QStringList {"--explain",     "-d", "zlocale", "-L", "fr", "-n", "3", "%1 subdivisions",
+                        "%1 subdivision"}
+        << QStringList {}
+        << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
+                        "catalog zlocale fr: no catalog found", "  fr: not translated",
+                        "  source language en_US: untranslated text used", "3 subdivisions"}
+        << true;
+    QTest::newRow("damaged file") << QStringList {"--explain", "-d", "zx6damaged",
+                                                  "-L",        "de", "Open"}
+                                  << QStringList {"TEXTDOMAINDIR=" + m_home.path()}
+                                  << QStringList {"message \"Open\" in zx6damaged: languages de",
+                                                  "catalog zx6damaged de: found " + damaged,
+                                                  "warning: Cannot load catalog " + damaged
+                                                      + ": string tables outside the file",
+                                                  "  de: not translated",
+                                                  "  source language en_US: untranslated text used",
+                                                  "Open"}
+                                  << false;
+    QTest::newRow("unknown language")
+        << QStringList {"--explain", "-d", "zlocale", "-L", "xx:en_US:de", "Country:"}
+        << QStringList {}
+        << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
+                        "catalog zlocale xx: no catalog found", "  xx: not translated",
+                        "  source language en_US: untranslated text used", "Country:"}
+        << true;
+}
+
+void ToolCommandsTest::zi18nExplains()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expectedLines);
+    QFETCH(bool, searchesToolsFolder);
+    // A real catalog cut short.
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    QFile catalog(locale + QStringLiteral("/de/LC_MESSAGES/zlocale.mo"));
+    QVERIFY(catalog.open(QIODevice::ReadOnly));
+    const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
+    QVERIFY(QDir().mkpath(QFileInfo(damaged).path()));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(catalog.read(40));
+    file.close();
+
+    const Result result
+        = run(QStringLiteral("zi18n"), arguments, QStringLiteral("en_US"), environment);
+    QCOMPARE(result.status, 0);
+    QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    const QString notInTools = QStringLiteral(": not in ") + locale;
+    QCOMPARE(lines.filter(notInTools).isEmpty(), !searchesToolsFolder);
+    lines.removeIf([](const QString &line) { return line.contains(QLatin1String(": not in ")); });
+    QCOMPARE(lines, expectedLines);
+}
+
+// The trail goes to standard error, the text alone to standard output.
+void ToolCommandsTest::zi18nVerbose()
+{
+    const Result result = run(QStringLiteral("zi18n"),
+                              {"-v", "-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("Land:\n"));
+    QVERIFY2(result.err.contains(QStringLiteral("  de: translated\n")), qPrintable(result.err));
+    const Result quiet
+        = run(QStringLiteral("zi18n"), {"-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
+    QCOMPARE(quiet.err, QString());
 }
 
 QTEST_GUILESS_MAIN(ToolCommandsTest)

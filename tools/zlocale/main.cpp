@@ -1,5 +1,6 @@
 // zlocale: countries, subdivisions and time zones from the shell.
 #include "localequeries.h"
+#include "zonemap.h"
 
 #include <zlocalizedstring.h>
 
@@ -228,7 +229,7 @@ int run(const Options &options)
                         .subs(options.unknownOption));
     }
     if (options.help) {
-        print(stdout, helpText() + QLatin1Char('\n'));
+        print(stdout, helpText() + QLatin1Char('\n') + mapHelp().toString() + QLatin1Char('\n'));
         return Answered;
     }
     if (options.arguments.isEmpty()) {
@@ -256,6 +257,14 @@ int run(const Options &options)
                     .subs(command));
 }
 
+int finishMap(const MapOutcome &outcome)
+{
+    if (outcome.status != Answered)
+        return fail(outcome.status, outcome.message);
+    print(stdout, outcome.message.toString() + QLatin1Char('\n'));
+    return Answered;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -264,5 +273,9 @@ int main(int argc, char **argv)
     // Its catalogs and the library's are found beside the program, in the
     // build tree as in the prefix.
     ZLocalizedString::setApplicationDomain("zlocale");
-    return run(parseOptions(app.arguments().mid(1)));
+    const QStringList arguments = app.arguments().mid(1);
+    // The map command has options of its own.
+    if (arguments.value(0) == QLatin1String("map"))
+        return finishMap(runMapCommand(arguments.mid(1)));
+    return run(parseOptions(arguments));
 }
