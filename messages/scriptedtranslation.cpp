@@ -7,11 +7,14 @@
 #include "zlocalizedstring_p.h"
 #include "ztranscript.h"
 
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMutexLocker>
 #include <QPluginLoader>
 #include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <dlfcn.h>
 
 #include <utility>
 
@@ -218,6 +221,24 @@ void runPostCall(const ScriptCall &call, const QString &name)
     }
 }
 
+// The plugin as installed with this library: Qt's library paths first, so
+// that an application's own choice wins, then the plugin folder relative to
+// this library's file, which holds for any installation prefix.
+QString locateTranscriptPlugin()
+{
+    const QString name = QStringLiteral("zx6/ztranscript");
+    QString path = QPluginLoader(name).fileName();
+    Dl_info info;
+    if (path.isEmpty() && dladdr(reinterpret_cast<void *>(&loadScripting), &info)
+        && info.dli_fname) {
+        const QString libraryDir = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+        path
+            = QPluginLoader(libraryDir + QStringLiteral("/" ZX6_PLUGIN_DIR_FROM_LIBRARY "/") + name)
+                  .fileName();
+    }
+    return path;
+}
+
 } // namespace
 
 void loadScripting()
@@ -231,7 +252,7 @@ void loadScripting()
     const auto attempted
         = qScopeGuard([&] { state.scriptingLoadAttempted.store(true, std::memory_order_release); });
 
-    const QString pluginPath = QPluginLoader(QStringLiteral("zx6/ztranscript")).fileName();
+    const QString pluginPath = locateTranscriptPlugin();
     if (pluginPath.isEmpty()) {
         qCWarning(ZI18N_LOG) << "Cannot find Transcript plugin.";
         return;
