@@ -116,6 +116,8 @@ private slots:
     void cacheOfFutureJsonIsCurrent();
     void jsonRefused_data();
     void jsonRefused();
+    void systemDataAfterDataLocations_data();
+    void systemDataAfterDataLocations();
     void notInstalled();
     void outOfMemory();
     void missingJsonAndResource();
@@ -452,6 +454,39 @@ void tst_Iso3166Cache::jsonRefused()
     const Iso3166CacheBuilder::BuiltCache built = Iso3166CacheBuilder::buildCountryCache(json);
     QVERIFY(built.bytes.isEmpty());
     QCOMPARE(built.error, reason);
+}
+
+// Without environment variables naming it, the system's own data is found
+// after the data locations, which still come first.
+void tst_Iso3166Cache::systemDataAfterDataLocations_data()
+{
+    QTest::addColumn<bool>("fixturesInDataLocations");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("XDG_DATA_DIRS without it") << false << 200 << 1000;
+    QTest::newRow("XDG_DATA_DIRS with the fixtures") << true << 4 << 4;
+}
+
+void tst_Iso3166Cache::systemDataAfterDataLocations()
+{
+    QFETCH(bool, fixturesInDataLocations);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    if (fixturesInDataLocations)
+        writeFixtures();
+    const pid_t child = fork();
+    if (child == 0) {
+        qunsetenv("ZX6I18N_SYSTEM_DATA_DIR");
+        Iso3166Cache cache;
+        cache.loadCountries();
+        const bool found = cache.countryCount() >= quint32(minimum)
+            && cache.countryCount() <= quint32(maximum) && countryName(cache, "DE") == "Germany"_L1;
+        _exit(found ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void tst_Iso3166Cache::notInstalled()

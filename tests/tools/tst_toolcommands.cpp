@@ -225,7 +225,8 @@ void ToolCommandsTest::zlocaleWithoutIsoData()
     QTemporaryDir nowhere;
     const QStringList environment {"XDG_DATA_DIRS=" + nowhere.path(),
                                    "XDG_DATA_HOME=" + nowhere.path(),
-                                   "XDG_CACHE_HOME=" + nowhere.path()};
+                                   "XDG_CACHE_HOME=" + nowhere.path(),
+                                   "ZX6I18N_SYSTEM_DATA_DIR=" + nowhere.path()};
     for (const QStringList &arguments :
          {QStringList {"country", "de"}, QStringList {"subdivision", "DE-BY"},
           QStringList {"countries"}}) {
