@@ -205,8 +205,8 @@ void Iso3166Cache::ensureLoaded(Kind kind)
         loadOrBuild(kind);
 }
 
-// A cache that cannot be written is used from memory: the process then
-// parses the JSON once, and warns once.
+// A cache that cannot be written is used from memory all the same: the
+// process then parses the JSON once, and warns once.
 void Iso3166Cache::loadOrBuild(Kind kind)
 {
     const bool countries = kind == Kind::Countries;
@@ -223,13 +223,13 @@ void Iso3166Cache::loadOrBuild(Kind kind)
                                    json, built.error};
         return;
     }
+    // The process that built the cache uses the bytes it wrote: the next
+    // process maps the file.
     const QString folder = cacheDirectory();
     const QString cachePath = folder + names.cache;
     QString error = folder.isEmpty() ? u"No cache folder"_s : createFolder(folder);
     if (error.isNull())
         error = Iso3166CacheBuilder::writeCache(cachePath, built);
-    if (error.isNull() && load(kind, json))
-        return;
     if (!error.isNull())
         qCWarning(ZLOCALEDATA_LOG) << "Failed to write" << names.title << "cache:" << error
                                    << cachePath;

@@ -278,6 +278,9 @@ QByteArray countryCacheBytes(const QJsonArray &countries)
     QList<Record> alpha2Records;
     QList<Record> alpha3Records;
     QList<int> nameIndex;
+    alpha2Records.reserve(countries.size());
+    alpha3Records.reserve(countries.size());
+    nameIndex.reserve(countries.size());
     NameBlock names;
     for (const QJsonValue &element : countries) {
         const QJsonObject country = element.toObject();
@@ -294,6 +297,7 @@ QByteArray countryCacheBytes(const QJsonArray &countries)
     sortByKey(alpha3Records);
 
     QByteArray out;
+    out.reserve(8 + 8 * alpha2Records.size() + nameBytes.size());
     appendRaw<quint32>(out, Iso3166::CountryCacheMagic);
     appendRaw<quint32>(out, quint32(alpha2Records.size()));
     appendRecords(out, alpha2Records, false);
@@ -307,6 +311,8 @@ QByteArray subdivisionCacheBytes(const QJsonArray &subdivisions)
     QList<Record> subdivisionRecords;
     QList<Record> parentRecords;
     QList<int> nameIndex;
+    subdivisionRecords.reserve(subdivisions.size());
+    nameIndex.reserve(subdivisions.size());
     NameBlock names;
     for (const QJsonValue &element : subdivisions) {
         const QJsonObject subdivision = element.toObject();
@@ -324,6 +330,7 @@ QByteArray subdivisionCacheBytes(const QJsonArray &subdivisions)
     sortByKey(parentRecords);
 
     QByteArray out;
+    out.reserve(12 + 6 * (subdivisionRecords.size() + parentRecords.size()) + nameBytes.size());
     appendRaw<quint32>(out, Iso3166::SubdivisionCacheMagic);
     appendRaw<quint32>(out, quint32(subdivisionRecords.size()));
     appendRecords(out, subdivisionRecords, true);
