@@ -56,9 +56,8 @@ public:
         const auto found = m_times.find(name);
         if (found == m_times.end())
             return;
-        std::printf("%-52s cpu %8.2f us  (target <= %.1f us: %s)\n", what,
-                    found->second.cpu * 1e6, seconds * 1e6,
-                    found->second.cpu <= seconds ? "met" : "missed");
+        std::printf("%-52s cpu %8.2f us  (target <= %.1f us: %s)\n", what, found->second.cpu * 1e6,
+                    seconds * 1e6, found->second.cpu <= seconds ? "met" : "missed");
     }
 
 private:

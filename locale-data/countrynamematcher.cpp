@@ -161,9 +161,10 @@ bool CountryNameMatcher::catalogsChanged()
     bool changed = languages != m_languages;
     for (const QString &language : languages) {
         const auto known = m_catalogFiles.constFind(language);
-        const CatalogFile now = CatalogFile::of(
-            known != m_catalogFiles.constEnd() ? known->path
-                                               : ZCatalog::catalogLocaleDir("iso_3166-1", language));
+        const CatalogFile now
+            = CatalogFile::of(known != m_catalogFiles.constEnd()
+                                  ? known->path
+                                  : ZCatalog::catalogLocaleDir("iso_3166-1", language));
         if (known == m_catalogFiles.constEnd() || !(now == *known)) {
             m_namesByLanguage.remove(language);
             m_catalogFiles.insert(language, now);

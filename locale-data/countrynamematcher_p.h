@@ -48,7 +48,9 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = 0;
-        struct timespec modified {};
+        struct timespec modified
+        {
+        };
 
         static CatalogFile of(const QString &path);
         bool operator==(const CatalogFile &other) const;

@@ -134,8 +134,7 @@ const char *Iso3166Cache::CacheFile::string(quint64 offset) const
 {
     // The last byte is NUL (checked on load), so the string ends inside.
     const uchar *bytes = data();
-    return bytes && offset < loaded.size ? reinterpret_cast<const char *>(bytes + offset)
-                                         : nullptr;
+    return bytes && offset < loaded.size ? reinterpret_cast<const char *>(bytes + offset) : nullptr;
 }
 
 Iso3166Cache::Iso3166Cache() = default;
@@ -219,8 +218,8 @@ void Iso3166Cache::loadOrBuild(Kind kind)
         ? Iso3166CacheBuilder::buildCountryCache(json)
         : Iso3166CacheBuilder::buildSubdivisionCache(json);
     if (!built.error.isNull()) {
-        cacheFile(kind).failure = {json.isEmpty() ? Problem::NotInstalled : Problem::Unreadable,
-                                   json, built.error};
+        cacheFile(kind).failure
+            = {json.isEmpty() ? Problem::NotInstalled : Problem::Unreadable, json, built.error};
         return;
     }
     // The process that built the cache uses the bytes it wrote: the next
@@ -231,8 +230,8 @@ void Iso3166Cache::loadOrBuild(Kind kind)
     if (error.isNull())
         error = Iso3166CacheBuilder::writeCache(cachePath, built);
     if (!error.isNull())
-        qCWarning(ZLOCALEDATA_LOG) << "Failed to write" << names.title << "cache:" << error
-                                   << cachePath;
+        qCWarning(ZLOCALEDATA_LOG)
+            << "Failed to write" << names.title << "cache:" << error << cachePath;
     Loaded inMemory;
     inMemory.bytes = built.bytes;
     inMemory.size = quint32(built.bytes.size());

@@ -30,7 +30,7 @@ public:
     struct Failure
     {
         Problem problem = Problem::None;
-        QString path;   // the JSON file (when one was found)
+        QString path; // the JSON file (when one was found)
         QString reason; // the system's error
     };
 

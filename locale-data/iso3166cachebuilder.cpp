@@ -109,7 +109,9 @@ QByteArray placeNames(NameBlock &names, const QList<int> &nameIndex, QList<Recor
 struct JsonFile
 {
     QByteArray bytes;
-    struct timespec modified {};
+    struct timespec modified
+    {
+    };
     QString error; // null when read
 };
 
@@ -133,9 +135,9 @@ JsonFile readJsonFile(const QString &jsonPath, const char *jsonName)
     file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (opened.info.st_size > JsonSizeLimit) {
         json.error = u"larger than 64 MiB"_s;
-        qCWarning(ZLOCALEDATA_LOG).nospace() << "Not reading " << jsonName << " " << jsonPath
-                                             << ": " << opened.info.st_size
-                                             << " bytes, larger than the limit of 64 MiB";
+        qCWarning(ZLOCALEDATA_LOG).nospace()
+            << "Not reading " << jsonName << " " << jsonPath << ": " << opened.info.st_size
+            << " bytes, larger than the limit of 64 MiB";
         return json;
     }
     json.modified = opened.info.st_mtim;
@@ -230,8 +232,10 @@ bool linkTemporaryFile(int fd, const QByteArray &folder, QByteArray *name, int *
 {
     const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = folder + "/.iso-cache-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        if (linkat(AT_FDCWD, source.constData(), AT_FDCWD, name->constData(), AT_SYMLINK_FOLLOW) == 0)
+        *name = folder + "/.iso-cache-"
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        if (linkat(AT_FDCWD, source.constData(), AT_FDCWD, name->constData(), AT_SYMLINK_FOLLOW)
+            == 0)
             return true;
         if (errno != EEXIST)
             break;
@@ -264,7 +268,8 @@ QString Iso3166CacheBuilder::writeCache(const QString &cachePath, const BuiltCac
         failure = writeError(u"Cannot write"_s, errno);
     // Not synced to disk: a cache torn by a crash fails validation and is
     // rebuilt, and the rename alone keeps readers from seeing a partial file.
-    if (failure.isNull() && ::rename(temporary.constData(), QFile::encodeName(cachePath).constData()) != 0)
+    if (failure.isNull()
+        && ::rename(temporary.constData(), QFile::encodeName(cachePath).constData()) != 0)
         failure = writeError(u"Cannot rename the new file to "_s + cachePath, errno);
     if (!failure.isNull() && !temporary.isEmpty())
         ::unlink(temporary.constData());

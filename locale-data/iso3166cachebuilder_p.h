@@ -20,7 +20,9 @@ struct BuiltCache
     // Empty when the JSON could not be read (a warning said why).
     QByteArray bytes;
     // The modification time of the JSON that was read: the cache's stamp.
-    struct timespec jsonModified {};
+    struct timespec jsonModified
+    {
+    };
     QString error;
 };
 

@@ -10,8 +10,7 @@
 RegularFile::Opened RegularFile::open(const QString &path, Links links)
 {
     Opened opened;
-    const int flags
-        = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0) {
         opened.error = qt_error_string(errno);

@@ -14,9 +14,11 @@ enum class Links { Follow, Refuse };
 
 struct Opened
 {
-    int fd = -1;          // owned by the caller; -1 on failure
-    struct stat info {};  // of the opened file
-    QString error;        // why it failed
+    int fd = -1; // owned by the caller; -1 on failure
+    struct stat info
+    {
+    }; // of the opened file
+    QString error; // why it failed
 };
 
 Opened open(const QString &path, Links links);

@@ -449,8 +449,7 @@ void tst_Iso3166Cache::jsonRefused()
     else
         QVERIFY(QDir().mkpath(json));
     QTest::ignoreMessage(
-        QtWarningMsg,
-        u"Unable to open iso_3166-1.json \"%1\" \"%2\""_s.arg(json, reason).toUtf8());
+        QtWarningMsg, u"Unable to open iso_3166-1.json \"%1\" \"%2\""_s.arg(json, reason).toUtf8());
     const Iso3166CacheBuilder::BuiltCache built = Iso3166CacheBuilder::buildCountryCache(json);
     QVERIFY(built.bytes.isEmpty());
     QCOMPARE(built.error, reason);
@@ -523,13 +522,11 @@ void tst_Iso3166Cache::outOfMemory()
         const rlimit space = {used + 32 * 1024 * 1024, RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &space) != 0)
             _exit(2);
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) { });
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         Iso3166Cache cache;
         cache.loadCountries();
-        _exit(cache.countryCount() == 0
-                      && cache.countryFailure().reason == u"out of memory"_s
-                  ? 0
-                  : 1);
+        _exit(cache.countryCount() == 0 && cache.countryFailure().reason == u"out of memory"_s ? 0
+                                                                                               : 1);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);

@@ -120,8 +120,8 @@ void installCatalog(const char *compiledAs, const QString &localeDir)
     const QString target = localeDir + u"/xx/LC_MESSAGES/iso_3166-1.mo"_s;
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
     const QString next = target + u".new"_s;
-    QVERIFY(QFile::copy(qEnvironmentVariable("ZX6_NAME_CATALOGS") + u'/'
-                            + QLatin1String(compiledAs) + u"/LC_MESSAGES/iso_3166-1.mo"_s,
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZX6_NAME_CATALOGS") + u'/' + QLatin1String(compiledAs)
+                            + u"/LC_MESSAGES/iso_3166-1.mo"_s,
                         next));
     QVERIFY(QFile::remove(target) || !QFile::exists(target));
     QVERIFY(QFile::rename(next, target));

@@ -46,17 +46,25 @@ void tst_ZlocaleIsoData::data_data()
 
     const QString json = m_home.filePath(u"large/iso-codes/json/iso_3166-1.json"_s);
     QTest::newRow("not installed")
-        << "empty" << "empty" << "cache" << 1 << QStringList()
+        << "empty"
+        << "empty"
+        << "cache" << 1 << QStringList()
         << QStringList {u"No ISO 3166 data is installed."_s, u"iso-codes"_s};
     QTest::newRow("cannot be read")
-        << "large" << "empty" << "cache" << 3 << QStringList()
+        << "large"
+        << "empty"
+        << "cache" << 3 << QStringList()
         << QStringList {u"The ISO 3166 data in"_s, json, u"cannot be read: larger than 64 MiB."_s};
     // The data is used from memory, after one warning.
     QTest::newRow("cache cannot be written")
-        << "" << "" << "blocked-cache" << 0 << QStringList {u"Germany"_s}
+        << ""
+        << ""
+        << "blocked-cache" << 0 << QStringList {u"Germany"_s}
         << QStringList {u"Failed to write ISO 3166-1 cache:"_s, u"Not a directory"_s};
     QTest::newRow("system data without XDG_DATA_DIRS naming it")
-        << "empty" << "" << "cache" << 0 << QStringList {u"Germany"_s} << QStringList();
+        << "empty"
+        << ""
+        << "cache" << 0 << QStringList {u"Germany"_s} << QStringList();
 }
 
 void tst_ZlocaleIsoData::data()

@@ -292,10 +292,9 @@ void tst_IsoCacheFaults::unwritableCache()
     const QString reason = onProcFileSystem
         ? u"Cannot create the folder /proc/self/.qttest: "_s + qt_error_string(ENOENT)
         : u"Cannot rename the new file to "_s + cachePath() + u": "_s + qt_error_string(EISDIR);
-    QTest::ignoreMessage(QtWarningMsg,
-                         u"Failed to write ISO 3166-1 cache: \"%1\" \"%2\""_s
-                             .arg(reason, cachePath())
-                             .toUtf8());
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        u"Failed to write ISO 3166-1 cache: \"%1\" \"%2\""_s.arg(reason, cachePath()).toUtf8());
     Iso3166Cache cache;
     cache.loadCountries();
     QTest::failOnWarning(QRegularExpression(u".*"_s));

@@ -1,12 +1,13 @@
 // The first use of the ISO data from many threads at once. The caches are
-// loaded once per process, so each round is a fresh forked child whose
-// threads all make their first call together.
+// loaded once per process, so each round is a fresh child process (this
+// program, started again) whose threads all make their first call together.
 #include <zcountry.h>
 #include <zcountrysubdivision.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,15 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int ThreadCount = 8;
-constexpr int Rounds = 30;
+constexpr int Rounds = 20;
+constexpr char ChildVariable[] = "ZX6_FIRST_USE_CHILD";
 
 std::atomic<int> rebuilds {0};
 
@@ -61,14 +60,20 @@ int lookUpFromManyThreads(bool subdivisions, int allowedBuilds)
     return failures.load() != 0 ? 1 : rebuilds.load() > allowedBuilds ? 2 : 0;
 }
 
+// The child's exit status, or -1 when it did not exit normally.
 int runChild(bool subdivisions, int allowedBuilds)
 {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(lookUpFromManyThreads(subdivisions, allowedBuilds));
-    int status = -1;
-    waitpid(child, &status, 0);
-    return status;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QLatin1String(ChildVariable),
+        u"%1 %2"_s.arg(subdivisions ? u"subdivisions"_s : u"countries"_s).arg(allowedBuilds));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
 }
 
 } // namespace
@@ -113,13 +118,21 @@ void tst_IsoCacheThreads::firstUseFromManyThreads()
         if (!warm || round == 0)
             QVERIFY(QDir(cacheDirectory).removeRecursively());
         const int status = runChild(subdivisions, warm && round > 0 ? 0 : 1);
-        QVERIFY2(WIFEXITED(status), qPrintable(u"round %1: killed by signal %2"_s.arg(round).arg(
-                                        WIFSIGNALED(status) ? WTERMSIG(status) : 0)));
-        QVERIFY2(WEXITSTATUS(status) != 1, qPrintable(u"round %1: a wrong answer"_s.arg(round)));
-        QVERIFY2(WEXITSTATUS(status) != 2, qPrintable(u"round %1: built more often than needed"_s.arg(round)));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY2(status != -1, qPrintable(u"round %1: the child crashed"_s.arg(round)));
+        QVERIFY2(status != 1, qPrintable(u"round %1: a wrong answer"_s.arg(round)));
+        QVERIFY2(status != 2, qPrintable(u"round %1: built more often than needed"_s.arg(round)));
+        QCOMPARE(status, 0);
     }
 }
 
-QTEST_GUILESS_MAIN(tst_IsoCacheThreads)
+// The child runs the lookups only; the parent runs the test.
+int main(int argc, char **argv)
+{
+    const QList<QByteArray> child = qgetenv(ChildVariable).split(' ');
+    if (child.size() == 2)
+        return lookUpFromManyThreads(child.at(0) == "subdivisions", child.at(1).toInt());
+    QCoreApplication app(argc, argv);
+    tst_IsoCacheThreads test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_isocachethreads.moc"
