@@ -16,6 +16,7 @@ packages=(
     qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models libgl-dev
     gettext iso-codes tzdata libbenchmark-dev
     clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14
+    doxygen qt6-documentation-tools reuse
 )
 
 install_missing() {
@@ -43,6 +44,14 @@ check_format() {
     local files
     files=$(git ls-files '*.cpp' '*.h' '*.c' | grep -v '^locale-data/tables/generated/' || true)
     [ -z "$files" ] || clang-format-14 --dry-run -Werror $files
+}
+
+# The build that packagers and the README's plain commands use: CMake's
+# default generator, tests on.
+default_generator_build() {
+    cmake -S "$root" -B build/make -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_WERROR=ON
+    cmake --build build/make -j "$jobs"
+    ctest --test-dir build/make --output-on-failure -j "$jobs"
 }
 
 # Builds for the checks after the normal tests: no benchmarks, no tools.
@@ -75,7 +84,7 @@ mode=${1:-}
 case "$mode" in
 demo)
     install_missing
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DZX6_BUILD_TESTS=OFF
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     echo '$ zlocale country de'
     build/release/bin/zlocale country de
     echo
@@ -85,13 +94,16 @@ demo)
 test)
     install_missing
     check_format
+    reuse lint
     configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_WERROR=ON
     ctest --test-dir build/ci --output-on-failure -j "$jobs"
+    cmake --build build/ci --target docs
+    default_generator_build
     sanitizer_checks
     ;;
 bench)
     install_missing
-    configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DZX6_BUILD_TESTS=OFF -DZX6_BUILD_BENCHMARKS=ON
+    configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZX6_BUILD_BENCHMARKS=ON
     cmake --build build/bench --target run-benchmarks
     ;;
 fuzz)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 // Assets are the files below one directory; a location names the path below
@@ -32,14 +34,21 @@ public:
         return false;
     }
 
-    ReadResult read(const QString &location, QByteArray *buffer) const override
+    ReadResult read(const QString &location, QByteArray *buffer, qint64 maxSize) const override
     {
         const QString path = fileName(location);
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
             return ReadResult::NotOpened;
-        *buffer = file.readAll();
-        return file.error() == QFileDevice::NoError ? ReadResult::Read : ReadResult::NotRead;
+        const qint64 size = file.size();
+        if (size > maxSize)
+            return ReadResult::TooLarge;
+        try {
+            buffer->resize(size);
+        } catch (const std::bad_alloc &) {
+            return ReadResult::NotRead;
+        }
+        return file.read(buffer->data(), size) == size ? ReadResult::Read : ReadResult::NotRead;
     }
 
     QString fileName(const QString &location) const override

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 // The application package's asset store: read-only files at locations that
@@ -18,6 +19,7 @@ public:
         Read,
         NotOpened,
         NotRead,
+        TooLarge,
     };
 
     static constexpr QLatin1String LocationPrefix {"assets:/"};
@@ -34,8 +36,10 @@ public:
     virtual bool copy(const QString &location, const QString &destination,
                       QString *errorString) const = 0;
     // Reads the whole asset into `buffer`; NotOpened when there is no such
-    // asset, NotRead when it opened but its bytes could not be had.
-    virtual ReadResult read(const QString &location, QByteArray *buffer) const = 0;
+    // asset, NotRead when it opened but its bytes could not be had (also for
+    // want of memory), TooLarge when it holds more than `maxSize` bytes.
+    virtual ReadResult read(const QString &location, QByteArray *buffer,
+                            qint64 maxSize = std::numeric_limits<qint64>::max()) const = 0;
     // The name under which Qt's file classes open the asset, for readers
     // that take file names; empty when there is no such asset.
     virtual QString fileName(const QString &location) const = 0;

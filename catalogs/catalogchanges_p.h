@@ -1,8 +1,11 @@
 #ifndef CATALOGCHANGES_P_H
 #define CATALOGCHANGES_P_H
 
+#include <zx6i18n_export.h>
+
 #include <QString>
 
+// Exported for the tests, although not public.
 // Lets the Qt glue watch the catalog files in use, and make every catalog
 // look at its file again at once when one of them changes on disk.
 namespace CatalogChanges {
@@ -11,16 +14,16 @@ using FileLoadedListener = void (*)(const QString &path);
 
 // `listener` is called, from the thread that read it, with the path of each
 // catalog file that a catalog reads (again); null stops the calls.
-void setFileLoadedListener(FileLoadedListener listener);
+ZX6I18N_EXPORT void setFileLoadedListener(FileLoadedListener listener);
 // Called by the catalog layer after reading a catalog file.
-void fileLoaded(const QString &path);
+ZX6I18N_EXPORT void fileLoaded(const QString &path);
 
 // The next lookup of every catalog checks its file's identity, without
 // waiting for the usual interval.
-void recheckAll();
+ZX6I18N_EXPORT void recheckAll();
 // Changes at each recheckAll(); a catalog compares it with the value it saw
 // when it last checked its file.
-quint64 generation();
+ZX6I18N_EXPORT quint64 generation();
 
 } // namespace CatalogChanges
 

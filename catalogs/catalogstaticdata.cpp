@@ -12,10 +12,14 @@ CatalogStaticData *CatalogStaticData::instance()
     return catalogStaticData();
 }
 
-void CatalogStaticData::forgetBindings()
+QString CatalogStaticData::customCatalogDir(const QByteArray &domain)
 {
-    for (auto &[domain, binding] : domainBindings) {
-        binding.catalogId = 0;
-        binding.path.clear();
-    }
+    QMutexLocker locker(&mutex);
+    return customCatalogDirs.value(domain);
+}
+
+void CatalogStaticData::setCustomCatalogDir(const QByteArray &domain, const QString &directory)
+{
+    QMutexLocker locker(&mutex);
+    customCatalogDirs.insert(domain, directory);
 }

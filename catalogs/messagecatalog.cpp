@@ -6,144 +6,166 @@
 
 namespace {
 
-constexpr std::uint32_t MoMagic = 0x950412de;
-constexpr std::uint32_t MoMagicSwapped = 0xde120495;
-
-std::uint32_t fromFileOrder(std::uint32_t word, bool swapped)
-{
-    return swapped ? __builtin_bswap32(word) : word;
-}
-
-bool hasMoMagic(std::FILE *stream)
-{
-    std::uint32_t magic;
-    return std::fread(&magic, 1, sizeof magic, stream) == sizeof magic
-        && (magic == MoMagic || magic == MoMagicSwapped);
-}
-
-// The whole MO file from the stream's current position to its end; other
-// files are not read beyond their first bytes.
-bool readWhole(std::FILE *stream, std::unique_ptr<char[]> *file, std::uint64_t *size)
-{
-    const off_t start = ftello(stream);
-    if (start < 0 || !hasMoMagic(stream) || fseeko(stream, 0, SEEK_END) != 0)
-        return false;
-    const off_t end = ftello(stream);
-    if (end < start || fseeko(stream, start, SEEK_SET) != 0)
-        return false;
-    *size = static_cast<std::uint64_t>(end - start);
-    if (*size > SIZE_MAX)
-        return false;
-    file->reset(new (std::nothrow) char[*size ? std::size_t(*size) : 1]);
-    return *file && std::fread(file->get(), 1, std::size_t(*size), stream) == *size;
-}
-
-// The hash of the MO format's table: hashpjw over the text up to its NUL.
-std::uint32_t hashString(const char *key, std::size_t length)
-{
-    std::uint32_t hash = 0;
-    // Unrolled: the loop's own steps cost nearly as much as the hash's.
-#pragma GCC unroll 4
-    for (std::size_t i = 0; i < length; ++i) {
-        hash = (hash << 4) + static_cast<unsigned char>(key[i]);
-        // The top four bits folded in and cleared, without a branch.
-        hash = (hash ^ ((hash >> 24) & 0xf0)) & 0x0fffffffu;
-    }
-    return hash;
-}
+// Larger tables of decoded translations are not made: a file that claims so
+// many strings is no catalog, and its lookups decode each time instead.
+constexpr std::size_t MaxDecodedEntries = std::size_t(1) << 24;
 
 } // namespace
 
-MessageCatalog::ReadStatus MessageCatalog::read(std::FILE *stream,
-                                                std::unique_ptr<MessageCatalog> *catalog)
+MessageCatalog::~MessageCatalog()
 {
+    std::atomic<DecodedForm *> *table = m_decoded.load(std::memory_order_acquire);
+    if (!table)
+        return;
+    for (std::size_t entry = 0; entry < entryCount(); ++entry) {
+        for (DecodedForm *form = table[entry].load(std::memory_order_relaxed); form;) {
+            DecodedForm *next = form->next;
+            delete form;
+            form = next;
+        }
+    }
+    delete[] table;
+}
+
+MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> bytes,
+                                                std::shared_ptr<const MessageCatalog> *catalog,
+                                                const char **reason)
+{
+    using namespace MoFormat;
     std::unique_ptr<MessageCatalog> result(new (std::nothrow) MessageCatalog);
-    if (!stream || !result || !readWhole(stream, &result->m_file, &result->m_size))
+    if (!result) {
+        *reason = "out of memory";
         return ReadStatus::Failed;
+    }
     MessageCatalog &mo = *result;
-    if (mo.m_size < 12)
+    mo.m_bytes = std::move(bytes);
+    mo.m_file = Bytes {mo.m_bytes->data(), mo.m_bytes->size(), false};
+    const std::uint32_t magic = mo.m_file.word(0);
+    if (!mo.m_file.holds(0, 1, CountField + 4) || (magic != Magic && magic != MagicSwapped)) {
+        *reason = "not an MO file";
         return ReadStatus::Failed;
-    const std::uint32_t magic = mo.wordAt(0);
-    if (magic != MoMagic && magic != MoMagicSwapped)
+    }
+    mo.m_file.swapped = magic == MagicSwapped;
+    const std::uint32_t revision = mo.m_file.word(RevisionField);
+    if (revision >> 16 > 1) {
+        *reason = "unknown MO revision";
         return ReadStatus::Failed;
-    mo.m_swapped = magic == MoMagicSwapped;
-    if (mo.wordAt(4) != 0)
-        return ReadStatus::Failed;
-    mo.m_count = mo.wordAt(8);
+    }
+    mo.m_count = mo.m_file.word(CountField);
     if (mo.m_count == 0)
         return ReadStatus::Empty;
-    if (mo.m_size < 20)
+    mo.m_keyTable = mo.m_file.word(KeyTableField);
+    mo.m_translationTable = mo.m_file.word(TranslationTableField);
+    if (!mo.m_file.holds(0, 1, TranslationTableField + 4)
+        || !mo.m_file.holds(mo.m_keyTable, mo.m_count, 8)
+        || !mo.m_file.holds(mo.m_translationTable, mo.m_count, 8)) {
+        *reason = "string tables outside the file";
         return ReadStatus::Failed;
-    mo.m_keyTable = mo.wordAt(12);
-    mo.m_translationTable = mo.wordAt(16);
-    if (!mo.checkStringTable(mo.m_keyTable) || !mo.checkStringTable(mo.m_translationTable))
+    }
+    // A file cut short loses the strings written last: the last ones of
+    // each table, checked here once instead of every string.
+    MessageString string;
+    if (!mo.stringAt(mo.m_keyTable, 0, &string)
+        || !mo.stringAt(mo.m_keyTable, mo.m_count - 1, &string)
+        || !mo.stringAt(mo.m_translationTable, 0, &string)
+        || !mo.stringAt(mo.m_translationTable, mo.m_count - 1, &string)) {
+        *reason = "strings outside the file";
         return ReadStatus::Failed;
+    }
 
     // Without a usable hash table the sorted keys are searched instead.
-    if (mo.m_size >= 28) {
-        mo.m_hashSize = mo.wordAt(20);
-        mo.m_hashTable = mo.wordAt(24);
-        if (!mo.checkHashTable())
+    if (mo.m_file.holds(0, 1, HeaderSize)) {
+        mo.m_hashSize = mo.m_file.word(HashSizeField);
+        mo.m_hashTable = mo.m_file.word(HashTableField);
+        if (mo.m_hashSize <= 2 || !mo.m_file.holds(mo.m_hashTable, mo.m_hashSize, 4))
             mo.m_hashSize = 0;
     }
-    if (mo.keyAt(0).length == 0) {
-        const MessageString header = mo.translationAt(0);
-        mo.m_pluralForms.parseHeader(header.data, header.length);
+    // Later minor revisions add system-dependent strings, which are found
+    // through the hash table only.
+    if ((revision & 0xffff) != 0
+        && (mo.m_hashSize == 0
+            || !mo.m_sysdep.expand(mo.m_file, mo.m_count, mo.m_hashSize, mo.m_hashTable))) {
+        *reason = "damaged system-dependent strings";
+        return ReadStatus::Failed;
     }
-    *catalog = std::move(result);
+    mo.parseHeader();
+    *catalog = std::shared_ptr<const MessageCatalog>(result.release());
     return ReadStatus::Loaded;
 }
 
-std::uint32_t MessageCatalog::wordAt(std::uint64_t offset) const
+MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
+                                                    std::shared_ptr<const MessageCatalog> *catalog,
+                                                    CatalogFileIdentity *identity,
+                                                    const char **reason)
 {
-    std::uint32_t word;
-    std::memcpy(&word, m_file.get() + offset, sizeof word);
-    return fromFileOrder(word, m_swapped);
+    std::unique_ptr<CatalogBytes> bytes = CatalogBytes::mapFile(path, identity, reason);
+    return bytes ? read(std::move(bytes), catalog, reason) : ReadStatus::Failed;
 }
 
-MessageString MessageCatalog::stringAt(std::uint32_t table, std::size_t entry) const
+void MessageCatalog::parseHeader()
 {
-    const std::uint64_t descriptor = table + 8ull * entry;
-    return MessageString {m_file.get() + wordAt(descriptor + 4), wordAt(descriptor)};
+    const std::ptrdiff_t entry = find("", 0, Match::Exact);
+    MessageString header;
+    if (entry < 0 || !translationAt(std::size_t(entry), &header))
+        return;
+    // The header is a C string: its text ends at the first NUL.
+    const void *nul = std::memchr(header.data, '\0', header.length);
+    const std::size_t length
+        = nul ? std::size_t(static_cast<const char *>(nul) - header.data) : header.length;
+    m_pluralForms.parseHeader(header.data, length);
+    m_charset = CatalogCharset::fromHeader(header.data, length);
+}
+
+std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
+{
+    if (!m_sysdep.hashTable().empty())
+        return m_sysdep.hashTable()[slot];
+    return m_file.word(m_hashTable + 4ull * slot);
 }
 
 // Every string must lie inside the file and end with its NUL there, so that
-// lookups can hand it out as it is.
-bool MessageCatalog::checkStringTable(std::uint32_t table) const
+// it can be handed out as it is.
+bool MessageCatalog::stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const
 {
-    if (table > m_size || 8ull * m_count > m_size - table)
+    const std::uint64_t descriptor = table + 8ull * entry;
+    const std::uint32_t length = m_file.word(descriptor);
+    const std::uint32_t offset = m_file.word(descriptor + 4);
+    if (!m_file.holds(offset, std::uint64_t(length) + 1, 1) || m_file.data[offset + length] != '\0')
         return false;
-    for (std::uint32_t i = 0; i < m_count; ++i) {
-        const std::uint64_t length = wordAt(table + 8ull * i);
-        const std::uint64_t offset = wordAt(table + 8ull * i + 4);
-        if (offset + length >= m_size || m_file[offset + length] != '\0')
-            return false;
-    }
+    *string = MessageString {m_file.data + offset, length};
     return true;
 }
 
-// Entries past the strings, or no free slot to end a probe, make the table
-// unusable.
-bool MessageCatalog::checkHashTable() const
+bool MessageCatalog::keyAt(std::size_t entry, MessageString *key) const
 {
-    if (m_hashSize < 3 || m_hashSize <= m_count || m_hashTable > m_size
-        || 4ull * m_hashSize > m_size - m_hashTable)
-        return false;
-    bool hasFreeSlot = false;
-    for (std::uint32_t slot = 0; slot < m_hashSize; ++slot) {
-        const std::uint32_t entry = hashSlot(slot);
-        if (entry > m_count)
-            return false;
-        hasFreeSlot = hasFreeSlot || entry == 0;
-    }
-    return hasFreeSlot;
+    if (entry < m_count)
+        return stringAt(m_keyTable, entry, key);
+    const SystemDependentStrings::Text text = m_sysdep.key(entry - m_count);
+    *key = MessageString {m_sysdep.text() + text.offset, text.length};
+    return true;
+}
+
+bool MessageCatalog::translationAt(std::size_t entry, MessageString *translation) const
+{
+    if (entry < m_count)
+        return stringAt(m_translationTable, entry, translation);
+    const SystemDependentStrings::Text text = m_sysdep.translation(entry - m_count);
+    *translation = MessageString {m_sysdep.text() + text.offset, text.length};
+    return true;
+}
+
+bool MessageCatalog::isPluralEntry(std::size_t entry) const
+{
+    MessageString key;
+    return keyAt(entry, &key) && std::memchr(key.data, '\0', key.length);
 }
 
 MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key,
                                               std::size_t length) const
 {
-    const MessageString stored = keyAt(entry);
-    if (stored.length < length || std::memcmp(stored.data, key, length) != 0)
+    MessageString stored;
+    if (!keyAt(entry, &stored) || stored.length < length
+        || std::memcmp(stored.data, key, length) != 0)
         return Match::None;
     if (stored.length == length)
         return Match::Exact;
@@ -152,27 +174,36 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
 
 // The hash reads the key a byte at a time, each byte waiting for the last;
 // a step of the binary search costs about as much as four of those bytes.
-// So long keys are found sooner in the sorted keys.
+// So long keys are found sooner in the sorted keys, unless the file has
+// system-dependent strings, which only the hash table holds.
 std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
 {
     const std::size_t searchSteps = std::bit_width(m_count);
-    if (m_hashSize == 0 || length > 4 * searchSteps)
+    if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 4 * searchSteps))
         return findSorted(key, length, preferred);
-    return findHashed(key, length, preferred);
+    bool unusable = false;
+    const std::ptrdiff_t entry = findHashed(key, length, preferred, &unusable);
+    return unusable ? findSorted(key, length, preferred) : entry;
 }
 
-// Double hashing as the MO format lays it out. The table holds a free slot,
-// and the probes are bounded all the same.
-std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
-                                          Match preferred) const
+// Double hashing as the MO format lays it out. A sound table ends every
+// probe sequence at a free slot within one probe more than it has entries;
+// one that does not, or that names no entry, is damaged and `unusable`.
+std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, Match preferred,
+                                          bool *unusable) const
 {
     const std::uint32_t size = m_hashSize;
-    const std::uint32_t hash = hashString(key, length);
+    const std::uint64_t entries = entryCount();
+    const std::uint64_t maxProbes = entries < size ? entries + 1 : size;
+    const std::uint32_t hash = MoFormat::hashString(key, length);
     const std::uint32_t step = 1 + hash % (size - 2);
     std::ptrdiff_t other = -1;
-    for (std::uint32_t slot = hash % size, probes = 0; probes < size; ++probes) {
+    std::uint32_t slot = hash % size;
+    for (std::uint64_t probes = 0; probes < maxProbes; ++probes) {
         const std::uint32_t entry = hashSlot(slot);
         if (entry == 0)
+            return other;
+        if (entry > entries)
             break;
         const Match match = matchAt(entry - 1, key, length);
         if (match == preferred)
@@ -181,10 +212,12 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
             other = entry - 1;
         slot = slot >= size - step ? slot - (size - step) : slot + step;
     }
-    return other;
+    *unusable = true;
+    return -1;
 }
 
-// Sorted keys put "key" first, then "key\0plural..." right after it.
+// Sorted keys put "key" first, then "key\0plural..." right after it. A key
+// that is damaged sorts first.
 std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
                                           Match preferred) const
 {
@@ -192,10 +225,14 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
     std::size_t high = m_count;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const MessageString stored = keyAt(middle);
-        const std::size_t common = stored.length < length ? stored.length : length;
-        const int order = std::memcmp(stored.data, key, common);
-        if (order < 0 || (order == 0 && stored.length < length))
+        MessageString stored;
+        bool before = true;
+        if (keyAt(middle, &stored)) {
+            const std::size_t common = stored.length < length ? stored.length : length;
+            const int order = std::memcmp(stored.data, key, common);
+            before = order < 0 || (order == 0 && stored.length < length);
+        }
+        if (before)
             low = middle + 1;
         else
             high = middle;
@@ -209,55 +246,147 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
     return match == Match::None ? -1 : static_cast<std::ptrdiff_t>(low);
 }
 
+// As the C library: an index past the header's number of forms is taken as
+// the first form.
+unsigned long MessageCatalog::formIndex(unsigned long n) const
+{
+    const unsigned long index = m_pluralForms.index(n);
+    return index < m_pluralForms.formCount() ? index : 0;
+}
+
+std::ptrdiff_t MessageCatalog::pluralEntry(const char *key, std::size_t keyLength,
+                                           const char *plural, std::size_t pluralLength,
+                                           unsigned long n, unsigned long *form) const
+{
+    *form = 0;
+    const std::ptrdiff_t entry = find(key, keyLength, Match::Plural);
+    if (entry >= 0 && isPluralEntry(std::size_t(entry))) {
+        *form = formIndex(n);
+        return entry;
+    }
+    return n == 1 ? entry : find(plural, pluralLength, Match::Exact);
+}
+
 const char *MessageCatalog::getTranslatedStrPtr(const char *key, std::size_t length) const
 {
-    return translation(key, length).data;
+    const std::ptrdiff_t entry = find(key, length, Match::Exact);
+    MessageString translation;
+    return entry >= 0 && translationAt(std::size_t(entry), &translation) ? translation.data
+                                                                         : nullptr;
 }
 
-MessageString MessageCatalog::translation(const char *key, std::size_t length) const
+// An entry with fewer forms than the index gives its first form.
+const char *MessageCatalog::pluralTranslatedStrPtr(const char *key, std::size_t keyLength,
+                                                   const char *plural, std::size_t pluralLength,
+                                                   unsigned long n) const
 {
-    const std::ptrdiff_t entry = translationEntry(key, length);
-    return entry < 0 ? MessageString {nullptr, 0}
-                     : translationOfEntry(static_cast<std::size_t>(entry));
-}
-
-std::ptrdiff_t MessageCatalog::translationEntry(const char *key, std::size_t length) const
-{
-    return find(key, length, Match::Exact);
-}
-
-// A key with a NUL inside is a plural entry's: its translation holds the
-// forms one after the other.
-MessageString MessageCatalog::translationOfEntry(std::size_t entry) const
-{
-    const MessageString key = keyAt(entry);
-    const MessageString found = translationAt(entry);
-    if (std::strlen(key.data) == key.length)
-        return found;
-    return MessageString {found.data, static_cast<std::uint32_t>(std::strlen(found.data))};
-}
-
-MessageString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength,
-                                                const char *plural, std::size_t pluralLength,
-                                                unsigned long n) const
-{
-    const std::ptrdiff_t entry = find(key, keyLength, Match::Plural);
-    if (entry >= 0 && keyAt(static_cast<std::size_t>(entry)).length != keyLength)
-        return pluralForm(static_cast<std::size_t>(entry), n);
-    return n == 1 ? translation(key, keyLength) : translation(plural, pluralLength);
-}
-
-MessageString MessageCatalog::pluralForm(std::size_t entry, unsigned long n) const
-{
-    const MessageString forms = translationAt(entry);
-    const char *form = forms.data;
+    unsigned long form;
+    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
+    MessageString forms;
+    if (entry < 0 || !translationAt(std::size_t(entry), &forms))
+        return nullptr;
+    const char *text = forms.data;
     const char *const end = forms.data + forms.length;
-    for (unsigned long index = m_pluralForms.index(n); index > 0; --index) {
-        const char *separator = static_cast<const char *>(std::memchr(form, '\0', end - form));
-        if (!separator)
-            return MessageString {nullptr, 0};
-        form = separator + 1;
+    for (; form > 0; --form) {
+        const void *nul = std::memchr(text, '\0', std::size_t(end - text));
+        if (!nul)
+            return forms.data;
+        text = static_cast<const char *>(nul) + 1;
     }
-    const char *formEnd = static_cast<const char *>(std::memchr(form, '\0', end - form));
-    return MessageString {form, static_cast<std::uint32_t>((formEnd ? formEnd : end) - form)};
+    return text;
+}
+
+QString MessageCatalog::translation(const char *key, std::size_t length) const
+{
+    const std::ptrdiff_t entry = find(key, length, Match::Exact);
+    return entry < 0 ? QString() : formOf(decoded(std::size_t(entry)), 0);
+}
+
+QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength,
+                                          const char *plural, std::size_t pluralLength,
+                                          unsigned long n) const
+{
+    unsigned long form;
+    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
+    return entry < 0 ? QString() : formOf(decoded(std::size_t(entry)), form);
+}
+
+QString MessageCatalog::formOf(const DecodedForm *forms, unsigned long form)
+{
+    if (!forms)
+        return QString();
+    const DecodedForm *found = forms;
+    for (; form > 0 && found; --form)
+        found = found->next;
+    return found ? found->text : forms->text;
+}
+
+// Decoded once, then shared by every lookup of any thread: the first to
+// publish its decoding wins, the others drop theirs.
+const MessageCatalog::DecodedForm *MessageCatalog::decoded(std::size_t entry) const
+{
+    std::atomic<DecodedForm *> *table = m_decoded.load(std::memory_order_acquire);
+    if (!table && entryCount() <= MaxDecodedEntries) {
+        std::atomic<DecodedForm *> *made
+            = new (std::nothrow) std::atomic<DecodedForm *>[entryCount()]();
+        if (made && !m_decoded.compare_exchange_strong(table, made, std::memory_order_acq_rel))
+            delete[] made;
+        else
+            table = made;
+    }
+    if (!table)
+        return nullptr;
+    std::atomic<DecodedForm *> &slot = table[entry];
+    DecodedForm *forms = slot.load(std::memory_order_acquire);
+    if (forms)
+        return forms;
+    DecodedForm *made = decode(entry);
+    if (!made || slot.compare_exchange_strong(forms, made, std::memory_order_acq_rel))
+        return made;
+    for (DecodedForm *form = made; form;) {
+        DecodedForm *next = form->next;
+        delete form;
+        form = next;
+    }
+    return forms;
+}
+
+// The forms of a plural entry are separated by NUL; any other entry is read
+// up to its first NUL, as a C string. A translation not valid in the
+// catalog's character set has no form.
+MessageCatalog::DecodedForm *MessageCatalog::decode(std::size_t entry) const
+{
+    MessageString raw;
+    if (!translationAt(entry, &raw))
+        return nullptr;
+    std::uint32_t length = raw.length;
+    const bool plural = isPluralEntry(entry);
+    if (!plural) {
+        const void *nul = std::memchr(raw.data, '\0', raw.length);
+        if (nul)
+            length = std::uint32_t(static_cast<const char *>(nul) - raw.data);
+    }
+    const QString text = m_charset.decode(raw.data, length);
+    DecodedForm *first = new (std::nothrow) DecodedForm;
+    if (!first)
+        return nullptr;
+    if (text.isNull() || !plural || !text.contains(QChar(0))) {
+        first->text = text;
+        return first;
+    }
+    DecodedForm *last = nullptr;
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype to = text.indexOf(QChar(0), from);
+        if (to < 0)
+            to = text.size();
+        DecodedForm *node = last ? new (std::nothrow) DecodedForm : first;
+        if (!node)
+            break;
+        node->text = text.mid(from, to - from);
+        if (last)
+            last->next = node;
+        last = node;
+        from = to + 1;
+    }
+    return first;
 }

@@ -1,8 +1,15 @@
 #ifndef MESSAGECATALOG_P_H
 #define MESSAGECATALOG_P_H
 
+#include "catalogbytes_p.h"
+#include "catalogcharset_p.h"
+#include "moformat_p.h"
 #include "pluralforms_p.h"
+#include "systemdependentstrings_p.h"
 
+#include <QString>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,64 +22,93 @@ struct MessageString
     std::uint32_t length;
 };
 
-// One MO catalog held in memory: the whole file, read at once and checked
-// when loaded, so that lookups read its tables in place.
+// One parsed MO catalog, never changed once read, so that any number of
+// threads look up in it without a lock. Loading checks the header and the
+// tables' bounds; each string is checked when a lookup reaches it, so that
+// loading costs the same for any size and no lookup reads outside the file.
 class MessageCatalog
 {
 public:
     enum class ReadStatus { Failed, Empty, Loaded };
 
-    // Reads an MO file (either byte order) from `stream`, starting at its
-    // current position. An MO file without strings is Empty.
-    static ReadStatus read(std::FILE *stream, std::unique_ptr<MessageCatalog> *catalog);
+    ~MessageCatalog();
+    MessageCatalog(const MessageCatalog &) = delete;
+    MessageCatalog &operator=(const MessageCatalog &) = delete;
 
-    // The translation of `key`, or of the plural entry keyed by `key`, NUL
-    // and the plural text (its first form); null when there is neither.
+    // An MO file without strings is Empty. On failure `reason` says why.
+    static ReadStatus read(std::unique_ptr<CatalogBytes> bytes,
+                           std::shared_ptr<const MessageCatalog> *catalog, const char **reason);
+    // Maps the regular file at `path` and reads it; `identity` is that of
+    // the file read.
+    static ReadStatus readFile(const char *path, std::shared_ptr<const MessageCatalog> *catalog,
+                               CatalogFileIdentity *identity, const char **reason);
+
+    // The bytes of the translation of `key` (of a plural entry, its first
+    // form), NUL-terminated; null when there is none.
     const char *getTranslatedStrPtr(const char *key, std::size_t length) const;
-    // The same with its length; `data` null when there is none.
-    MessageString translation(const char *key, std::size_t length) const;
-    // The entry that translation() answers from, -1 when there is none, and
-    // that entry's translation: entries are numbered 0 to count() - 1.
-    std::ptrdiff_t translationEntry(const char *key, std::size_t length) const;
-    MessageString translationOfEntry(std::size_t entry) const;
-    std::size_t count() const { return m_count; }
-    // The form for `n` of the plural entry of `key` that the header's formula
-    // picks (none when the translation lacks that form); without such an
-    // entry, the translation of `key` when n is 1, else of `plural`.
-    MessageString pluralTranslation(const char *key, std::size_t keyLength, const char *plural,
-                                    std::size_t pluralLength, unsigned long n) const;
+    // The form for `n` of the plural entry of `key`; without such an entry,
+    // the translation of `key` when n is 1, else of `plural`. Null when none.
+    const char *pluralTranslatedStrPtr(const char *key, std::size_t keyLength, const char *plural,
+                                       std::size_t pluralLength, unsigned long n) const;
+
+    // The same decoded from the header's character set, each translation
+    // decoded once and then shared. Null when there is none.
+    QString translation(const char *key, std::size_t length) const;
+    QString pluralTranslation(const char *key, std::size_t keyLength, const char *plural,
+                              std::size_t pluralLength, unsigned long n) const;
+
+    const CatalogCharset &charset() const { return m_charset; }
 
 private:
     enum class Match { None, Exact, Plural };
+    // A form of a decoded translation; a plural entry's forms in a chain.
+    struct DecodedForm
+    {
+        QString text;
+        DecodedForm *next = nullptr;
+    };
+
+    MessageCatalog() = default;
+
+    void parseHeader();
+    std::size_t entryCount() const { return m_count + m_sysdep.count(); }
+    bool keyAt(std::size_t entry, MessageString *key) const;
+    bool translationAt(std::size_t entry, MessageString *translation) const;
+    bool stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const;
+    bool isPluralEntry(std::size_t entry) const;
+
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
     // The entry whose key, or whose singular text, is `key`; -1 if none.
     std::ptrdiff_t find(const char *key, std::size_t length, Match preferred) const;
-    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
+                              bool *unusable) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
-    MessageString pluralForm(std::size_t entry, unsigned long n) const;
+    std::uint32_t hashSlot(std::uint32_t slot) const;
 
-    bool checkStringTable(std::uint32_t table) const;
-    bool checkHashTable() const;
-    std::uint32_t wordAt(std::uint64_t offset) const;
-    MessageString stringAt(std::uint32_t table, std::size_t entry) const;
-    MessageString keyAt(std::size_t entry) const { return stringAt(m_keyTable, entry); }
-    MessageString translationAt(std::size_t entry) const
-    {
-        return stringAt(m_translationTable, entry);
-    }
-    std::uint32_t hashSlot(std::uint32_t slot) const { return wordAt(m_hashTable + 4ull * slot); }
+    // The entry that a plural lookup answers from and the form it takes;
+    // -1 when none.
+    std::ptrdiff_t pluralEntry(const char *key, std::size_t keyLength, const char *plural,
+                               std::size_t pluralLength, unsigned long n,
+                               unsigned long *form) const;
+    unsigned long formIndex(unsigned long n) const;
+    const DecodedForm *decoded(std::size_t entry) const;
+    DecodedForm *decode(std::size_t entry) const;
+    static QString formOf(const DecodedForm *forms, unsigned long form);
 
-    std::unique_ptr<char[]> m_file;
-    std::uint64_t m_size = 0;
-    bool m_swapped = false;
+    std::unique_ptr<CatalogBytes> m_bytes;
+    MoFormat::Bytes m_file = {nullptr, 0, false};
     std::uint32_t m_count = 0;
     std::uint32_t m_keyTable = 0;
     std::uint32_t m_translationTable = 0;
-    // The file's own hash table of the keys' singular texts (entry number
-    // + 1, 0 for a free slot); size 0 when the file has none that fits.
+    // The file's hash table of the keys' singular texts (entry number + 1,
+    // 0 for a free slot); size 0 when the file has none that fits.
     std::uint32_t m_hashSize = 0;
     std::uint32_t m_hashTable = 0;
+    SystemDependentStrings m_sysdep;
     PluralForms m_pluralForms;
+    CatalogCharset m_charset;
+    // Made on the first decoded lookup: one slot per entry.
+    mutable std::atomic<std::atomic<DecodedForm *> *> m_decoded {nullptr};
 };
 
 #endif

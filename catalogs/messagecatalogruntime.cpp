@@ -44,13 +44,34 @@ const MessageCatalog *catalogFor(const char *domain)
     return entry ? entry->catalog.get() : nullptr;
 }
 
-bool loadCandidate(const char *domain, const std::string &path)
+// Loading a catalog for a name replaces the one held for it; one without
+// strings changes nothing.
+int registerLoaded(const char *domain, MessageCatalog::ReadStatus status,
+                   std::shared_ptr<const MessageCatalog> catalog)
 {
-    std::FILE *stream = std::fopen(path.c_str(), "rb");
-    const int status = loadMessageCatalogFile(domain, stream);
-    if (stream)
-        std::fclose(stream);
-    return status == 1;
+    switch (status) {
+    case MessageCatalog::ReadStatus::Failed:
+        return 0;
+    case MessageCatalog::ReadStatus::Empty:
+        return 1;
+    case MessageCatalog::ReadStatus::Loaded:
+        break;
+    }
+    if (LoadedCatalog *entry = findLoaded(domain))
+        entry->catalog = std::move(catalog);
+    else
+        registry.catalogs.push_back(LoadedCatalog {domain, std::move(catalog)});
+    return 1;
+}
+
+bool loadCandidate(const char *domain, const char *path)
+{
+    std::shared_ptr<const MessageCatalog> catalog;
+    CatalogFileIdentity identity;
+    const char *reason = nullptr;
+    const MessageCatalog::ReadStatus status
+        = MessageCatalog::readFile(path, &catalog, &identity, &reason);
+    return registerLoaded(domain, status, std::move(catalog)) == 1;
 }
 
 } // namespace
@@ -63,24 +84,20 @@ std::shared_ptr<const MessageCatalog> loadedMessageCatalog(const char *domain)
     return entry ? entry->catalog : nullptr;
 }
 
-bool registerMessageCatalog(const char *domain, std::shared_ptr<const MessageCatalog> catalog)
+std::string catalogFileBelow(const char *path, const char *language, std::size_t languageLength,
+                             const char *domain)
 {
-    try {
-        if (LoadedCatalog *entry = findLoaded(domain)) {
-            entry->catalog = std::move(catalog);
-            return true;
-        }
-        registry.catalogs.push_back(LoadedCatalog {domain, std::move(catalog)});
-        return true;
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
+    std::string file(path);
+    file.append("/").append(language, languageLength).append("/LC_MESSAGES/");
+    return file.append(domain).append(".mo");
 }
 
 } // namespace MoRuntime
 
 extern "C" {
 
+// "LANGUAGE" is read here, for applications that call this directly; the
+// library's own catalogs name their language themselves.
 int loadMessageCatalog(const char *domain, const char *path)
 {
     if (!domain || !path)
@@ -92,13 +109,10 @@ int loadMessageCatalog(const char *domain, const char *path)
         for (const char *element = languages ? languages : ""; *element;) {
             const char *end = std::strchr(element, ':');
             const std::size_t length = end ? std::size_t(end - element) : std::strlen(element);
-            if (length > 0) {
-                std::string candidate(path);
-                candidate.append("/").append(element, length).append("/LC_MESSAGES/");
-                candidate.append(domain).append(".mo");
-                if (loadCandidate(domain, candidate))
-                    return 1;
-            }
+            if (length > 0
+                && loadCandidate(
+                    domain, MoRuntime::catalogFileBelow(path, element, length, domain).c_str()))
+                return 1;
             element += end ? length + 1 : length;
         }
     } catch (const std::bad_alloc &) { }
@@ -110,16 +124,14 @@ int loadMessageCatalogFile(const char *domain, FILE *stream)
     if (!domain || !stream)
         return 0;
     try {
-        std::unique_ptr<MessageCatalog> catalog;
-        switch (MessageCatalog::read(stream, &catalog)) {
-        case MessageCatalog::ReadStatus::Failed:
+        const char *reason = nullptr;
+        std::unique_ptr<CatalogBytes> bytes = CatalogBytes::readStream(stream, &reason);
+        if (!bytes)
             return 0;
-        case MessageCatalog::ReadStatus::Empty:
-            return 1;
-        case MessageCatalog::ReadStatus::Loaded:
-            break;
-        }
-        return MoRuntime::registerMessageCatalog(domain, std::move(catalog)) ? 1 : 0;
+        std::shared_ptr<const MessageCatalog> catalog;
+        const MessageCatalog::ReadStatus status
+            = MessageCatalog::read(std::move(bytes), &catalog, &reason);
+        return registerLoaded(domain, status, std::move(catalog));
     } catch (const std::bad_alloc &) {
         return 0;
     }
@@ -192,9 +204,9 @@ char *dngettext(const char *domain, const char *msgid, const char *msgidPlural, 
     const MessageCatalog *catalog = catalogFor(domain);
     if (!catalog || !msgid || !msgidPlural)
         return dgettext(domain, untranslated);
-    const MessageString translation = catalog->pluralTranslation(
+    const char *translation = catalog->pluralTranslatedStrPtr(
         msgid, std::strlen(msgid), msgidPlural, std::strlen(msgidPlural), n);
-    return const_cast<char *>(translation.data ? translation.data : untranslated);
+    return const_cast<char *>(translation ? translation : untranslated);
 }
 
 } // namespace MoRuntime

@@ -3,8 +3,10 @@
 
 #include "zmessagecatalog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class MessageCatalog;
 
@@ -23,12 +25,13 @@ char *dgettext(const char *domain, const char *msgid);
 char *ngettext(const char *msgid, const char *msgidPlural, unsigned long n);
 char *dngettext(const char *domain, const char *msgid, const char *msgidPlural, unsigned long n);
 
-// The catalog the runtime holds for `domain`, or null. Lets the catalog layer
-// keep a parsed file and hand it back without reading it again.
+// The catalog the runtime holds for `domain`, or null.
 std::shared_ptr<const MessageCatalog> loadedMessageCatalog(const char *domain);
-// Makes `catalog` the one held for `domain`, replacing the earlier one;
-// false when out of memory.
-bool registerMessageCatalog(const char *domain, std::shared_ptr<const MessageCatalog> catalog);
+
+// "<path>/<language>/LC_MESSAGES/<domain>.mo": where a catalog location that
+// is a directory holds the file of one language.
+std::string catalogFileBelow(const char *path, const char *language, std::size_t languageLength,
+                             const char *domain);
 
 } // namespace MoRuntime
 

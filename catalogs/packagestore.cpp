@@ -1,8 +1,8 @@
 #include "packagestore_p.h"
 
 #include "assetstore_p.h"
+#include "catalogbytes_p.h"
 #include "catalogstaticdata_p.h"
-#include "messagecatalogruntime_p.h"
 #include "zi18nlogging_p.h"
 
 #include <QCoreApplication>
@@ -87,30 +87,27 @@ QString packageCatalogLocation(const QString &relativePath)
     return QString();
 }
 
-bool loadPackageCatalog(const QByteArray &domain, const QByteArray &location)
+QString packageLocaleFolder()
+{
+    const CatalogStaticData *data = CatalogStaticData::instance();
+    return data && data->assetStore ? QString(PackageLocaleDirectory.chopped(1)) : QString();
+}
+
+// Read from memory only where the platform can (fmemopen), as the catalogs
+// of the package are everywhere else copied out into files.
+std::unique_ptr<CatalogBytes> readPackageCatalog(const QByteArray &location)
 {
     const CatalogStaticData *data = CatalogStaticData::instance();
     QByteArray buffer;
     const AssetStore::ReadResult read = data && data->assetStore
-        ? data->assetStore->read(QString::fromLocal8Bit(location), &buffer)
+        ? data->assetStore->read(QString::fromLocal8Bit(location), &buffer, CatalogBytes::ReadLimit)
         : AssetStore::ReadResult::NotOpened;
     if (read == AssetStore::ReadResult::NotOpened) {
         qWarning() << "unable to load asset" << location;
-        return false;
+        return nullptr;
     }
     if (read != AssetStore::ReadResult::Read || !data->fmemopenFunction)
-        return false;
-    std::FILE *stream = data->fmemopenFunction(buffer.data(), size_t(buffer.size()), "r");
-    if (!stream)
-        return false;
-
-    // A catalog without strings loads without replacing the domain's catalog,
-    // which then belongs to another file: this one answers nothing.
-    const std::shared_ptr<const MessageCatalog> before
-        = MoRuntime::loadedMessageCatalog(domain.constData());
-    const bool loaded = loadMessageCatalogFile(domain.constData(), stream) == 1;
-    std::fclose(stream);
-    const std::shared_ptr<const MessageCatalog> after
-        = MoRuntime::loadedMessageCatalog(domain.constData());
-    return loaded && after && after != before;
+        return nullptr;
+    const char *reason = nullptr;
+    return CatalogBytes::fromBuffer(std::move(buffer), &reason);
 }

@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
+
+class CatalogBytes;
 
 // Catalogs shipped inside the application package, at "assets:/" locations.
 
@@ -22,8 +25,11 @@ FmemopenFunction lookUpFmemopen();
 // directory; empty when the package has none.
 QString packageCatalogLocation(const QString &relativePath);
 
-// Loads the catalog of `domain` from an "assets:/" location into the
-// runtime; false when the runtime does not hold it afterwards.
-bool loadPackageCatalog(const QByteArray &domain, const QByteArray &location);
+// The folder of the package's catalogs, empty when there is no package.
+QString packageLocaleFolder();
+
+// The bytes of the catalog at an "assets:/" location, read whole (up to
+// CatalogBytes::ReadLimit); null when it cannot be had.
+std::unique_ptr<CatalogBytes> readPackageCatalog(const QByteArray &location);
 
 #endif

@@ -1,5 +1,6 @@
 #include "pluralforms_p.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -223,6 +224,7 @@ bool PluralForms::parseExpression(const char *expression, std::size_t length)
 {
     m_nodes.clear();
     m_root = -1;
+    m_formCount = ULONG_MAX;
     if (!expression || length > MaxExpressionLength)
         return false;
     std::vector<Node> nodes;
@@ -231,6 +233,26 @@ bool PluralForms::parseExpression(const char *expression, std::size_t length)
         return false;
     m_nodes = std::move(nodes);
     m_root = root;
+    return true;
+}
+
+// The number of forms that "nplurals=" gives in [from, to); false without.
+bool PluralForms::parseFormCount(const char *from, const char *to)
+{
+    static const char key[] = "nplurals=";
+    const void *found = memmem(from, std::size_t(to - from), key, sizeof key - 1);
+    if (!found)
+        return false;
+    const char *p = static_cast<const char *>(found) + sizeof key - 1;
+    while (p < to && isSpace(*p))
+        ++p;
+    if (p == to || !isDigit(*p))
+        return false;
+    unsigned long count = 0;
+    for (; p < to && isDigit(*p); ++p)
+        count = count > ULONG_MAX / 10 ? ULONG_MAX
+                                       : count * 10 + static_cast<unsigned long>(*p - '0');
+    m_formCount = count;
     return true;
 }
 
@@ -245,22 +267,31 @@ bool PluralForms::parseHeader(const char *header, std::size_t length)
             lineEnd = end;
         if (static_cast<std::size_t>(lineEnd - line) >= fieldLength
             && std::memcmp(line, field, fieldLength) == 0) {
+            if (!parseFormCount(line + fieldLength, lineEnd))
+                break;
             // "plural=" that is not the tail of "nplurals=".
             for (const char *p = line + fieldLength; lineEnd - p >= 7; ++p) {
                 if (std::memcmp(p, "plural=", 7) == 0 && p[-1] != 'n') {
                     const char *expression = p + 7;
                     const char *stop = static_cast<const char *>(
                         std::memchr(expression, ';', lineEnd - expression));
-                    return parseExpression(
-                        expression, static_cast<std::size_t>((stop ? stop : lineEnd) - expression));
+                    const unsigned long formCount = m_formCount;
+                    if (!parseExpression(
+                            expression,
+                            static_cast<std::size_t>((stop ? stop : lineEnd) - expression)))
+                        break;
+                    m_formCount = formCount;
+                    return true;
                 }
             }
             break;
         }
         line = lineEnd + 1;
     }
+    // Without a usable formula, the fallback's two forms.
     m_nodes.clear();
     m_root = -1;
+    m_formCount = 2;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #ifndef PLURALFORMS_P_H
 #define PLURALFORMS_P_H
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     bool parseExpression(const char *expression, std::size_t length);
 
     unsigned long index(unsigned long n) const;
+    // The header's "nplurals=": an index at or past it is none of the
+    // forms. Unbounded for a bare expression.
+    unsigned long formCount() const { return m_formCount; }
 
 private:
     friend class PluralParser;
@@ -54,9 +58,11 @@ private:
     };
 
     bool evaluate(int node, unsigned long n, unsigned long *result) const;
+    bool parseFormCount(const char *from, const char *to);
 
     std::vector<Node> m_nodes;
     int m_root = -1;
+    unsigned long m_formCount = 2;
 };
 
 #endif

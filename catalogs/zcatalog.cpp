@@ -1,10 +1,13 @@
 #include "zcatalog.h"
 #include "zcatalog_p.h"
 
+#include "catalogchanges_p.h"
+#include "catalogfilecache_p.h"
+#include "catalogfolders_p.h"
 #include "catalogstaticdata_p.h"
 #include "contextkey_p.h"
+#include "languagename_p.h"
 #include "messagecatalog_p.h"
-#include "messagecatalogruntime_p.h"
 #include "packagestore_p.h"
 #include "zi18nlogging_p.h"
 
@@ -13,13 +16,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <atomic>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
+// A file read before is looked at again at most once per interval: a lookup
+// must not cost a file system call.
 constexpr qint64 FileCheckInterval = 1000; // ms
+
+// Counts the constructions of catalogs with a location. A catalog that has
+// nothing to answer from tries its location again after each.
+std::atomic<quint64> catalogConstructions {0};
 
 qint64 coarseMilliseconds()
 {
@@ -28,241 +37,149 @@ qint64 coarseMilliseconds()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+bool isPackageLocation(const QByteArray &location)
+{
+    return location.startsWith("assets:/");
+}
+
 QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 {
     return QStringLiteral("%1/LC_MESSAGES/%2.mo").arg(language, QString::fromLocal8Bit(domain));
 }
 
-QStringList installedLocaleDirs()
+// The folders that hold a domain's catalog files, in the order searched:
+// the directory registered for the domain, then the installed locale
+// folders. The package store comes after them.
+QStringList catalogFolders(const QByteArray &domain)
 {
-    return QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
-                                     QStandardPaths::LocateDirectory);
+    QStringList folders = CatalogFolders::installedLocaleFolders(
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
+                                  QStandardPaths::LocateDirectory));
+    const QString registered = CatalogStaticData::instance()->customCatalogDir(domain);
+    if (!registered.isEmpty())
+        folders.prepend(registered);
+    return folders;
 }
 
-QString fromCatalog(const MessageString &translation)
+// Where the catalog of a domain in a language lives: a file in the first of
+// catalogFolders() that has it, else a location in the package store.
+QString locateCatalog(const QByteArray &domain, const QString &language)
 {
-    return translation.data ? QString::fromUtf8(translation.data, translation.length) : QString();
-}
-
-QString untranslatedUnless(const char *translation, const char *untranslated,
-                           const char *untranslatedPlural)
-{
-    if (!translation || translation == untranslated || translation == untranslatedPlural)
+    if (!isLanguageName(language))
         return QString();
-    return QString::fromUtf8(translation);
-}
-
-// Copies into the target's own storage, keeping its capacity: switching
-// between catalogs then neither allocates nor shares (and counts) the bytes.
-void copyBytes(QByteArray &target, QByteArrayView source)
-{
-    target.resize(source.size());
-    if (!source.isEmpty())
-        std::memcpy(target.data(), source.data(), size_t(source.size()));
-}
-
-// The lookup protocol: catalog lock, "LANGUAGE" switched to the catalog's
-// language and the runtime bound to its file, restored on every path.
-class CatalogLookup
-{
-public:
-    explicit CatalogLookup(ZCatalogPrivate *d)
-        : m_data(CatalogStaticData::instance())
-        , m_d(d)
-    {
-        if (!m_data)
-            return;
-        m_data->mutex.lock();
-        m_ready = m_d->prepareLookup(m_data);
+    const auto trace = [&](const char *outcome, const QString &where) {
+        qCDebug(ZI18N_LOOKUP_LOG).noquote().nospace()
+            << "catalog " << QString::fromLocal8Bit(domain) << ' ' << language << ": " << outcome
+            << where;
+    };
+    const QString relativePath = relativeCatalogPath(domain, language);
+    for (const QString &folder : catalogFolders(domain)) {
+        const QString candidate = folder + QLatin1Char('/') + relativePath;
+        if (QFileInfo::exists(candidate)) {
+            trace("found ", candidate);
+            return candidate;
+        }
+        trace("not in ", folder);
     }
-    ~CatalogLookup()
-    {
-        if (!m_data)
-            return;
-        m_d->restoreAfterLookup(m_data);
-        m_data->mutex.unlock();
+    const QString packaged = packageCatalogLocation(relativePath);
+    if (!packaged.isEmpty()) {
+        trace("found ", packaged);
+        return packaged;
     }
-    CatalogLookup(const CatalogLookup &) = delete;
-    CatalogLookup &operator=(const CatalogLookup &) = delete;
-
-    bool isReady() const { return m_ready; }
-
-private:
-    CatalogStaticData *const m_data;
-    ZCatalogPrivate *const m_d;
-    bool m_ready = false;
-};
+    const QString packageFolder = packageLocaleFolder();
+    if (!packageFolder.isEmpty())
+        trace("not in ", packageFolder);
+    trace("no catalog found", QString());
+    return QString();
+}
 
 } // namespace
 
-CatalogFileIdentity CatalogFileIdentity::of(const char *path)
+const MessageCatalog *ZCatalogPrivate::catalog()
 {
-    CatalogFileIdentity identity;
-    struct stat info;
-    if (::stat(path, &info) == 0) {
-        identity.device = info.st_dev;
-        identity.inode = info.st_ino;
-        identity.size = info.st_size;
-        identity.modified = info.st_mtim;
+    if (catalogPath.isEmpty())
+        return nullptr;
+    if (!m_loaded.load(std::memory_order_acquire)) {
+        const std::lock_guard<QMutex> locker(m_mutex);
+        if (!m_loaded.load(std::memory_order_relaxed)) {
+            load();
+            m_loaded.store(true, std::memory_order_release);
+        }
+    } else if (const qint64 now = coarseMilliseconds(); checkIsDue(now)) {
+        check(now);
     }
-    return identity;
+    warnWithoutApplication();
+    return m_current.load(std::memory_order_acquire);
 }
 
-bool CatalogFileIdentity::operator==(const CatalogFileIdentity &other) const
+// Atomic loads only, and a clock that is read without a system call.
+bool ZCatalogPrivate::checkIsDue(qint64 now) const
 {
-    return device == other.device && inode == other.inode && size == other.size
-        && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    if (!m_current.load(std::memory_order_relaxed)
+        && catalogConstructions.load(std::memory_order_relaxed)
+            != m_constructions.load(std::memory_order_relaxed)) {
+        return true;
+    }
+    if (isPackageLocation(catalogPath))
+        return false;
+    return now >= m_nextCheck.load(std::memory_order_relaxed)
+        || CatalogChanges::generation() != m_changeGeneration.load(std::memory_order_relaxed);
 }
 
-bool ZCatalogPrivate::prepareLookup(CatalogStaticData *data)
+// One thread checks; the others answer from the current catalog meanwhile.
+void ZCatalogPrivate::check(qint64 now)
 {
-    bool registered;
-    const QByteArrayView current = data->languageEnvironment.current(&registered);
-    languageSwitched = current != QByteArrayView(language);
-    if (languageSwitched) {
-        copyBytes(lastLanguageEnv, current);
-        data->languageEnvironment.write(language, registered);
+    const std::unique_lock<QMutex> locker(m_mutex, std::try_to_lock);
+    if (!locker.owns_lock() || !checkIsDue(now))
+        return;
+    if (!isPackageLocation(catalogPath)) {
+        const QByteArray &path = m_filePath.isEmpty() ? catalogPath : m_filePath;
+        if (CatalogFileIdentity::of(path.constData()) == m_identity) {
+            m_nextCheck.store(now + FileCheckInterval, std::memory_order_relaxed);
+            m_changeGeneration.store(CatalogChanges::generation(), std::memory_order_relaxed);
+            m_constructions.store(catalogConstructions.load(std::memory_order_relaxed),
+                                  std::memory_order_relaxed);
+            return;
+        }
     }
-    if (!needsBinding())
-        return binding->loaded;
-    if (!QCoreApplication::instance()) {
+    load();
+}
+
+// A file that does not load keeps what was read before; one without strings
+// answers nothing.
+void ZCatalogPrivate::load()
+{
+    m_nextCheck.store(coarseMilliseconds() + FileCheckInterval, std::memory_order_relaxed);
+    m_changeGeneration.store(CatalogChanges::generation(), std::memory_order_relaxed);
+    m_constructions.store(catalogConstructions.load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+    CatalogFile file = CatalogFileCache::instance()->load(catalogPath, domain, language);
+    m_filePath = file.path;
+    m_identity = file.identity;
+    if (file.loaded)
+        adopt(std::move(file));
+}
+
+void ZCatalogPrivate::adopt(CatalogFile file)
+{
+    if (!file.path.isEmpty())
+        CatalogChanges::fileLoaded(QString::fromLocal8Bit(file.path));
+    const MessageCatalog *catalog = file.catalog.get();
+    if (catalog && (m_held.empty() || m_held.back() != file.catalog))
+        m_held.push_back(std::move(file.catalog));
+    m_current.store(catalog, std::memory_order_release);
+}
+
+// Once each time another catalog than the last one warned about looks up.
+void ZCatalogPrivate::warnWithoutApplication() const
+{
+    if (QCoreApplication::instance())
+        return;
+    static std::atomic<quint64> lastWarned {0};
+    if (lastWarned.exchange(catalogId, std::memory_order_relaxed) != catalogId) {
         qCWarning(ZI18N_LOG) << "ZCatalog being used without a Q*Application instance. Some "
                                 "translations won't work";
     }
-    bound = true;
-    binding->catalogId = catalogId;
-    copyBytes(binding->path, catalogPath);
-    copyBytes(binding->language, language);
-    binding->loaded = bind();
-    return binding->loaded;
-}
-
-void ZCatalogPrivate::restoreAfterLookup(CatalogStaticData *data)
-{
-    if (languageSwitched)
-        data->languageEnvironment.write(lastLanguageEnv, true);
-}
-
-// The catalog this one read itself is asked directly; one bound by another
-// catalog of the same file, or from the package, through the runtime.
-QString ZCatalogPrivate::translation(const char *key)
-{
-    if (!boundCatalog)
-        return untranslatedUnless(MoRuntime::dgettext(domain.constData(), key), key, nullptr);
-    const std::ptrdiff_t entry = boundCatalog->translationEntry(key, std::strlen(key));
-    return entry < 0 ? QString() : decodedTranslation(std::size_t(entry));
-}
-
-// A hit hands out the text decoded before, shared, instead of decoding it
-// again; the table is only made once the catalog is used.
-QString ZCatalogPrivate::decodedTranslation(std::size_t entry)
-{
-    if (decoded.empty())
-        decoded.resize(boundCatalog->count());
-    QString &text = decoded[entry];
-    if (text.isNull())
-        text = fromCatalog(boundCatalog->translationOfEntry(entry));
-    return text;
-}
-
-QString ZCatalogPrivate::pluralTranslation(const char *key, const char *plural,
-                                           qulonglong count) const
-{
-    const unsigned long n = static_cast<unsigned long>(count);
-    if (boundCatalog) {
-        return fromCatalog(
-            boundCatalog->pluralTranslation(key, std::strlen(key), plural, std::strlen(plural), n));
-    }
-    return untranslatedUnless(MoRuntime::dngettext(domain.constData(), key, plural, n), key,
-                              plural);
-}
-
-// Another catalog of the same file and language may have bound it: then the
-// runtime already holds what this one needs.
-bool ZCatalogPrivate::needsBinding()
-{
-    if (!bound)
-        return true;
-    if (binding->catalogId == catalogId)
-        return false;
-    if (binding->path != catalogPath || binding->language != language)
-        return true;
-    binding->catalogId = catalogId;
-    boundCatalog = nullptr;
-    return false;
-}
-
-bool ZCatalogPrivate::bind()
-{
-    boundCatalog = nullptr;
-    if (catalogPath.startsWith("assets:/"))
-        return bindPackageCatalog();
-    return bindFile();
-}
-
-// The package does not change while the application runs: a catalog read
-// from it once is handed back to the runtime on later bindings.
-bool ZCatalogPrivate::bindPackageCatalog()
-{
-    if (parsed)
-        return registerParsed();
-    if (!loadPackageCatalog(domain, catalogPath))
-        return false;
-    setParsed(MoRuntime::loadedMessageCatalog(domain.constData()));
-    boundCatalog = parsed.get();
-    return true;
-}
-
-// A file read before is handed back to the runtime as it is, unless it has
-// changed on disk; that is checked at most once per interval, since
-// switching between languages must not cost a file system call each time.
-bool ZCatalogPrivate::bindFile()
-{
-    const qint64 now = coarseMilliseconds();
-    if (parsed && now - parsedCheckedAt < FileCheckInterval)
-        return registerParsed();
-    const CatalogFileIdentity identity = CatalogFileIdentity::of(catalogPath.constData());
-    if (parsed && identity.isValid() && identity == parsedIdentity) {
-        parsedCheckedAt = now;
-        return registerParsed();
-    }
-
-    // A file without strings loads without replacing the domain's catalog,
-    // which then belongs to another file: this one answers nothing.
-    const std::shared_ptr<const MessageCatalog> before
-        = MoRuntime::loadedMessageCatalog(domain.constData());
-    const bool loaded = MoRuntime::bindtextdomain(domain.constData(), catalogPath.constData()) == 1;
-    std::shared_ptr<const MessageCatalog> after
-        = MoRuntime::loadedMessageCatalog(domain.constData());
-    // A file that no longer loads (removed, cut short, damaged) keeps what was
-    // read from it before; it is looked at again after the interval.
-    if (!loaded && parsed) {
-        parsedCheckedAt = now;
-        return MoRuntime::registerMessageCatalog(domain.constData(), parsed);
-    }
-    if (!loaded || !after || after == before) {
-        setParsed(nullptr);
-        return false;
-    }
-    setParsed(std::move(after));
-    parsedIdentity = identity;
-    parsedCheckedAt = now;
-    boundCatalog = parsed.get();
-    return true;
-}
-
-void ZCatalogPrivate::setParsed(std::shared_ptr<const MessageCatalog> catalog)
-{
-    parsed = std::move(catalog);
-    decoded = {};
-}
-
-bool ZCatalogPrivate::registerParsed()
-{
-    if (!MoRuntime::registerMessageCatalog(domain.constData(), parsed))
-        return false;
-    boundCatalog = parsed.get();
-    return true;
 }
 
 ZCatalog::ZCatalog(const QByteArray &domain, const QString &language)
@@ -273,16 +190,8 @@ ZCatalog::ZCatalog(const QByteArray &domain, const QString &language)
     d->domain = domain;
     d->language = language.toLocal8Bit();
     d->catalogPath = catalogLocaleDir(domain, language).toLocal8Bit();
-    if (d->catalogPath.isEmpty())
-        return;
-
-    MoRuntime::bind_textdomain_codeset(domain.constData(), "UTF-8");
-    CatalogStaticData *data = CatalogStaticData::instance();
-    QMutexLocker locker(&data->mutex);
-    d->binding = data->bindingFor(domain);
-    data->forgetBindings();
-    if (!data->languageEnvironment.isInstalled())
-        data->languageEnvironment.install();
+    if (!d->catalogPath.isEmpty())
+        catalogConstructions.fetch_add(1, std::memory_order_relaxed);
 }
 
 ZCatalog::~ZCatalog()
@@ -292,82 +201,54 @@ ZCatalog::~ZCatalog()
 
 QString ZCatalog::translate(const QByteArray &text) const
 {
-    if (d->catalogPath.isEmpty())
-        return QString();
-    CatalogLookup lookup(d);
-    if (!lookup.isReady())
-        return QString();
-    return d->translation(text.constData());
+    const MessageCatalog *catalog = d->catalog();
+    return catalog ? catalog->translation(text.constData(), std::strlen(text.constData()))
+                   : QString();
 }
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) const
 {
-    if (d->catalogPath.isEmpty())
+    const MessageCatalog *catalog = d->catalog();
+    if (!catalog)
         return QString();
-    CatalogLookup lookup(d);
     const ContextKey key(context, text);
-    if (!lookup.isReady() || !key.data())
-        return QString();
-    return d->translation(key.data());
+    return key.data() ? catalog->translation(key.data(), std::strlen(key.data())) : QString();
 }
 
 QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
                             qulonglong count) const
 {
-    if (d->catalogPath.isEmpty())
+    const MessageCatalog *catalog = d->catalog();
+    if (!catalog)
         return QString();
-    CatalogLookup lookup(d);
-    if (!lookup.isReady())
-        return QString();
-    return d->pluralTranslation(text.constData(), plural.constData(), count);
+    return catalog->pluralTranslation(text.constData(), std::strlen(text.constData()),
+                                      plural.constData(), std::strlen(plural.constData()),
+                                      static_cast<unsigned long>(count));
 }
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
                             const QByteArray &plural, qulonglong count) const
 {
-    if (d->catalogPath.isEmpty())
+    const MessageCatalog *catalog = d->catalog();
+    if (!catalog)
         return QString();
-    CatalogLookup lookup(d);
     const ContextKey key(context, text);
-    if (!lookup.isReady() || !key.data())
+    if (!key.data())
         return QString();
-    return d->pluralTranslation(key.data(), plural.constData(), count);
+    return catalog->pluralTranslation(key.data(), std::strlen(key.data()), plural.constData(),
+                                      std::strlen(plural.constData()),
+                                      static_cast<unsigned long>(count));
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)
 {
-    const QString relativePath = relativeCatalogPath(domain, language);
-    QString customDir;
-    {
-        CatalogStaticData *data = CatalogStaticData::instance();
-        QMutexLocker locker(&data->mutex);
-        customDir = data->customCatalogDirs.value(domain);
-    }
-    if (!customDir.isEmpty()) {
-        const QString candidate = customDir + QLatin1Char('/') + relativePath;
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    for (const QString &dir : installedLocaleDirs()) {
-        const QString candidate = dir + QLatin1Char('/') + relativePath;
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return packageCatalogLocation(relativePath);
+    return locateCatalog(domain, language);
 }
 
 QSet<QString> ZCatalog::availableCatalogLanguages(const QByteArray &domain)
 {
-    QStringList dirs = installedLocaleDirs();
-    {
-        CatalogStaticData *data = CatalogStaticData::instance();
-        QMutexLocker locker(&data->mutex);
-        const QString customDir = data->customCatalogDirs.value(domain);
-        if (!customDir.isEmpty())
-            dirs.prepend(customDir);
-    }
     QSet<QString> languages;
-    for (const QString &dir : std::as_const(dirs)) {
+    for (const QString &dir : catalogFolders(domain)) {
         const QDir localeDir(dir);
         const QStringList entries
             = localeDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -381,7 +262,5 @@ QSet<QString> ZCatalog::availableCatalogLanguages(const QByteArray &domain)
 
 void ZCatalog::addDomainLocaleDir(const QByteArray &domain, const QString &directory)
 {
-    CatalogStaticData *data = CatalogStaticData::instance();
-    QMutexLocker locker(&data->mutex);
-    data->customCatalogDirs.insert(domain, directory);
+    CatalogStaticData::instance()->setCustomCatalogDir(domain, directory);
 }

@@ -1,73 +1,52 @@
 #ifndef ZCATALOG_P_H
 #define ZCATALOG_P_H
 
+#include "catalogfileidentity_p.h"
+
 #include <QByteArray>
+#include <QMutex>
 
-#include <sys/stat.h>
-
+#include <atomic>
 #include <memory>
 #include <vector>
 
-class CatalogStaticData;
 class MessageCatalog;
-struct DomainBinding;
-
-// Tells a catalog file that was read before from one that changed on disk.
-struct CatalogFileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    struct timespec modified = {};
-
-    static CatalogFileIdentity of(const char *path);
-    bool isValid() const { return size >= 0; }
-    bool operator==(const CatalogFileIdentity &other) const;
-};
+struct CatalogFile;
 
 class ZCatalogPrivate
 {
 public:
-    // Run under the catalog lock around every lookup of a catalog with a
-    // location. prepareLookup() says whether the runtime now holds this
-    // catalog for the domain.
-    bool prepareLookup(CatalogStaticData *data);
-    void restoreAfterLookup(CatalogStaticData *data);
-    // Lookups once prepared: the translation, null when there is none.
-    QString translation(const char *key);
-    QString pluralTranslation(const char *key, const char *plural, qulonglong count) const;
+    // The catalog to answer from, null when there is none. Loads it at the
+    // first lookup and looks at its file again when that is due; any number
+    // of threads may call this at once.
+    const MessageCatalog *catalog();
 
     QByteArray domain;
     QByteArray language;
     QByteArray catalogPath;
-    QByteArray lastLanguageEnv;
-    bool bound = false;
-    // Whether the current lookup switched "LANGUAGE" and must restore it.
-    bool languageSwitched = false;
     // Unique in the process, unlike the record's address.
     quint64 catalogId = 0;
 
-    DomainBinding *binding = nullptr;
-    // The file last read for this catalog, handed back to the runtime when a
-    // later binding finds it unchanged (package catalogs never change).
-    std::shared_ptr<const MessageCatalog> parsed;
-    // The translations of `parsed` by entry, each decoded on its first hit;
-    // replaced together with `parsed` (see setParsed()).
-    std::vector<QString> decoded;
-    CatalogFileIdentity parsedIdentity;
-    qint64 parsedCheckedAt = 0;
-    // `parsed` while the runtime holds it for the domain thanks to this
-    // catalog's binding, else null.
-    const MessageCatalog *boundCatalog = nullptr;
-
 private:
-    bool needsBinding();
-    bool bind();
-    bool bindFile();
-    bool bindPackageCatalog();
-    bool registerParsed();
-    void setParsed(std::shared_ptr<const MessageCatalog> catalog);
-    QString decodedTranslation(std::size_t entry);
+    bool checkIsDue(qint64 now) const;
+    void check(qint64 now);
+    void load();
+    void adopt(CatalogFile file);
+    void warnWithoutApplication() const;
+
+    // Loads and checks; never taken by a lookup that finds nothing due.
+    QMutex m_mutex;
+    std::atomic<bool> m_loaded {false};
+    std::atomic<const MessageCatalog *> m_current {nullptr};
+    std::atomic<qint64> m_nextCheck {0};
+    std::atomic<quint64> m_changeGeneration {0};
+    std::atomic<quint64> m_constructions {0};
+    // Under m_mutex: the file read (or tried) and its identity then, and
+    // every catalog this one has answered from, which lookups of other
+    // threads may still be reading.
+    QByteArray m_filePath;
+    CatalogFileIdentity m_identity;
+    std::vector<std::shared_ptr<const MessageCatalog>> m_held;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #ifndef ZUITSETUP_H
 #define ZUITSETUP_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QHash>
 #include <QString>
@@ -11,48 +11,96 @@ class ZLocalizedString;
 class ZuitSetup;
 class ZuitSetupPrivate;
 
+/*!
+    \namespace Zuit
+    \brief Types and functions of the Zuit semantic markup.
+
+    Markup-aware messages (zxi18n() ...) carry semantic tags such as
+    `<filename>`, `<shortcut>` or `<para>`; they are rendered into plain,
+    rich or terminal text by the patterns of the message's domain.
+
+    \sa ZuitSetup, \ref md_docs_programming_guide "programming guide"
+*/
 namespace Zuit {
 
-// A fixed underlying type: any int may be passed as a format, and values
-// outside the named ones must stay well-defined.
+/*! The text format that markup is rendered into. The underlying type is
+    fixed, so any int may be passed as a format and stays well defined. */
 enum VisualFormat : int {
-    UndefinedFormat = 0,
-    PlainText = 10,
-    RichText = 20,
-    TermText = 30,
+    UndefinedFormat = 0, //!< No format chosen: the UI marker's, else plain text
+    PlainText = 10, //!< Plain text, for labels, buttons and logs.
+    RichText = 20, //!< Qt's rich text (a small HTML subset in `<html>`).
+    TermText = 30, //!< Text for a terminal, with bold and underline escapes.
 };
 
+/*! Where a tag may stand. */
 enum TagClass {
-    PhraseTag = 0,
-    StructTag = 1,
+    PhraseTag = 0, //!< Inside a sentence: `<filename>`, `<shortcut>` ...
+    StructTag = 1, //!< Around sentences: `<para>`, `<title>`, `<list>` ...
 };
 
-// Pre-processes a tag's formatted content: languages, tag name, attributes,
-// content, tag path (innermost first), target format.
+/*! A function that prepares a tag's formatted content before its pattern is
+    applied. Its arguments are the languages of the conversion, the tag's
+    name, its attributes, its content, the tag path (innermost tag first)
+    and the target format; it returns the new content.
+    \sa ZuitSetup::setTagPattern() */
 using TagFormatter
     = QString (*)(const QStringList &, const QString &, const QHash<QString, QString> &,
                   const QString &, const QStringList &, Zuit::VisualFormat);
 
-// Replaces the five XML special characters by entity references.
+/*! \a text with the five XML special characters `<`, `>`, `&`, `'` and `"`
+    replaced by entity references, so that it can stand in markup as text. */
 ZX6I18N_EXPORT QString escape(const QString &text);
 
+/*! The markup setup of \a domain, made with the built-in tags on first use;
+    it lives as long as the process. */
 ZX6I18N_EXPORT ZuitSetup &setupForDomain(const QByteArray &domain);
 
 } // namespace Zuit
 
-// The markup setup of one translation domain, owned by the markup's static data.
+/*!
+    \class ZuitSetup
+    \brief The markup setup of one translation domain: the tags it knows,
+    how each is rendered, and the format of each UI marker.
+
+    Get it with Zuit::setupForDomain(). Every domain starts with the built-in
+    tags; an application may change them for its own domain:
+
+    \code
+    ZuitSetup &setup = Zuit::setupForDomain("myapp");
+    setup.setTagPattern(QStringLiteral("filename"), {}, Zuit::PlainText,
+                        zi18ndc("myapp", "tag-format-pattern <filename> plain", "[%1]"));
+    setup.setFormatForMarker(QStringLiteral("@info:tooltip"), Zuit::PlainText);
+    \endcode
+*/
 class ZX6I18N_EXPORT ZuitSetup
 {
 public:
+    /*! Destroyed with the markup's static data at exit. */
     ~ZuitSetup();
 
     ZuitSetup(const ZuitSetup &) = delete;
     ZuitSetup &operator=(const ZuitSetup &) = delete;
 
+    /*! Sets how \a tagName is rendered into \a format when it carries
+        exactly the attributes \a attribNames: \a pattern is a message whose
+        \c %1 is the content and whose further placeholders are the
+        attribute values in the order of \a attribNames. \a formatter, when
+        given, prepares the content first; \a leadingNewlines is the number
+        of newlines needed before the element when text precedes it, for the
+        tag as a whole. A new tag is a phrase tag. Names from message texts
+        are lower-cased before they are looked up, so only lower-case names
+        match. The pattern is translated anew at every use. */
     void setTagPattern(const QString &tagName, const QStringList &attribNames,
                        Zuit::VisualFormat format, const ZLocalizedString &pattern,
                        Zuit::TagFormatter formatter = nullptr, int leadingNewlines = 0);
+    /*! Makes \a tagName a phrase or a structuring tag (\a aClass); an
+        unknown tag becomes known without any pattern. */
     void setTagClass(const QString &tagName, Zuit::TagClass aClass);
+    /*! Makes messages whose UI \a marker (`@role:cue`, or `@role` for every
+        cue of the role without an entry of its own) render into \a format.
+        A format part in the marker is ignored; an empty or unknown role, an
+        unknown cue or one of another role leaves the setup unchanged with a
+        warning in "zx.i18n.zuit". */
     void setFormatForMarker(const QString &marker, Zuit::VisualFormat format);
 
 private:

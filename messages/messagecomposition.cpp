@@ -1,10 +1,13 @@
 #include "messagecomposition_p.h"
 
+#include "lookuptrace_p.h"
+#include "pseudolanguage_p.h"
 #include "scriptedtranslation_p.h"
 #include "translationstate_p.h"
 #include "zcatalog.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
+#include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
 
 #include <QMutexLocker>
@@ -63,13 +66,27 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
             << "msgid_plural:" << QString::fromUtf8(message.plural)
             << "msgctxt:" << QString::fromUtf8(message.context);
     } else {
+        const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
+        if (traced)
+            traceLookup(message, domain, languages);
         for (const QString &language : languages) {
             if (language == state.sourceLanguage)
                 break;
+            if (isPseudoLanguage(language) && domain != state.ownDomain) {
+                if (traced)
+                    traceLanguage(language, true);
+                return Translation {
+                    language,
+                    pseudoLocalized(language, sourceText(message, !message.plural.isNull()))};
+            }
             QString translated = translateIn(*state.catalogFor(domain, language), message);
+            if (traced)
+                traceLanguage(language, !translated.isEmpty());
             if (!translated.isEmpty())
                 return Translation {language, std::move(translated)};
         }
+        if (traced)
+            traceSourceLanguage(state.sourceLanguage);
     }
     return Translation {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
 }
@@ -103,6 +120,16 @@ qsizetype indexOfFence(const QString &text, const QString &fence)
     return -1;
 }
 
+// A nested message's text padded to the field width; the fill characters
+// are argument text like any other.
+QString padded(const QString &text, int fieldWidth, QChar fillChar, bool markupAware)
+{
+    const qsizetype width = qAbs(qsizetype(fieldWidth));
+    const QString fill(std::max<qsizetype>(0, width - text.size()), fillChar);
+    const QString shownFill = markupAware ? Zuit::escapeArgument(fill) : fill;
+    return fieldWidth < 0 ? text + shownFill : shownFill + text;
+}
+
 struct ResolvedArguments
 {
     QStringList arguments;
@@ -128,7 +155,7 @@ ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
         const auto nested = message.nestedArguments.constFind(int(i));
         if (nested == message.nestedArguments.cend()) {
             if (message.markupAware)
-                resolved.arguments[i] = Zuit::escape(message.arguments[i]);
+                resolved.arguments[i] = Zuit::escapeArgument(message.arguments[i]);
             if (withValues)
                 resolved.values.append(message.values[i]);
             continue;
@@ -139,11 +166,11 @@ ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
             resolved.values.append(text);
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
-            text = Zuit::escape(text);
+            text = Zuit::escapeArgument(text);
         const int fieldWidth = message.nestedFieldWidths.value(int(i));
         resolved.arguments[i] = fieldWidth == 0
             ? text
-            : QStringLiteral("%1").arg(text, fieldWidth, message.nestedFillChars.value(int(i)));
+            : padded(text, fieldWidth, message.nestedFillChars.value(int(i)), message.markupAware);
     }
     return resolved;
 }

@@ -3,6 +3,8 @@
 
 #include "zuitsetup.h"
 
+#include <zx6i18n_export.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,8 +18,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
                        const QStringList &languages, Zuit::VisualFormat format, bool nested);
 
 // Replaces marker + decimal number n by arguments[n - 1]; a placeholder
-// without argument is written back with ASCII digits.
-QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker);
+// without argument is written back with ASCII digits. Exported for the
+// catalog checker.
+ZX6I18N_EXPORT QString substitutePlaceholders(QStringView text, const QStringList &arguments,
+                                              QChar marker);
 
 // The first 20 code units and "..." for longer strings, as warnings show them.
 QString abbreviateForLog(const QString &text);

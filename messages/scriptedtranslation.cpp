@@ -33,6 +33,10 @@ struct ScriptedPart
 {
     const ScriptCall &call;
     const QString &script;
+    // Set by a check of the syntax alone: the engine is not called and the
+    // first syntax problem is recorded instead of logged.
+    bool syntaxOnly = false;
+    mutable const char *problem = nullptr;
 };
 
 QString callEngine(const ScriptCall &call, const QList<QVariant> &callArguments, QString &error,
@@ -65,6 +69,9 @@ qsizetype skipSpace(QStringView text, qsizetype at)
 
 void warnSyntax(const char *problem, const ScriptedPart &part, qsizetype start)
 {
+    part.problem = problem;
+    if (part.syntaxOnly)
+        return;
     qCWarning(ZI18N_LOG) << problem << part.script.sliced(start) << "in message"
                          << abbreviateForLog(part.script);
 }
@@ -178,6 +185,8 @@ qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QStr
         callArguments.append(value);
     }
     at += state.interpolationEnd.size();
+    if (part.syntaxOnly)
+        return at;
 
     QString error;
     bool engineFallback = false;
@@ -279,6 +288,26 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
     }
     result += substituteScriptPlaceholders(call, QStringView(script).sliced(copied));
     return fallback ? QString() : result;
+}
+
+const char *scriptSyntaxError(const QString &script)
+{
+    const TranslationState &state = TranslationState::instance();
+    const QString none;
+    const QStringList noArguments;
+    const QList<QVariant> noValues;
+    const ScriptCall call {
+        ZLocalizedStringPrivate::empty(), none, none, none, noArguments, noValues};
+    const ScriptedPart part {call, script, true};
+    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0;
+         at = script.indexOf(state.interpolationStart, at)) {
+        QString ignored;
+        bool fallback = false;
+        at = interpolate(part, at, 0, ignored, fallback);
+        if (at < 0)
+            return part.problem;
+    }
+    return nullptr;
 }
 
 QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text)

@@ -8,6 +8,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <zx6i18n_export.h>
+
 class ZLocalizedStringPrivate;
 
 // Everything here runs with the translation-state lock held.
@@ -23,6 +25,11 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
                         const QString &language, const QString &country, const QString &finalText,
                         const QStringList &arguments, const QList<QVariant> &values,
                         bool &fallback);
+
+// The first syntax problem of a scripted part, as its warning names it
+// ("Unclosed interpolation", ...), or nullptr; the engine is not called.
+// Exported for the catalog checker; needs no lock.
+ZX6I18N_EXPORT const char *scriptSyntaxError(const QString &script);
 
 // The message's own value n for the text ^n (n from 1), else an invalid variant.
 QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text);

@@ -1,6 +1,7 @@
 #include "translationstate_p.h"
 
 #include "scriptedtranslation_p.h"
+#include "translationchanges_p.h"
 #include "zcatalog.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
@@ -129,7 +130,11 @@ void ZLocalizedString::setApplicationDomain(const QByteArray &domain)
 {
     TranslationState &state = TranslationState::instance();
     QMutexLocker locker(&state.lock);
+    if (state.applicationDomain == domain)
+        return;
     state.applicationDomain = domain;
+    locker.unlock();
+    TranslationChanges::notify();
 }
 
 QByteArray ZLocalizedString::applicationDomain()
@@ -150,14 +155,22 @@ void ZLocalizedString::setLanguages(const QStringList &languages)
 {
     TranslationState &state = TranslationState::instance();
     QMutexLocker locker(&state.lock);
+    if (state.languages == languages)
+        return;
     state.languages = languages;
+    locker.unlock();
+    TranslationChanges::notify();
 }
 
 void ZLocalizedString::clearLanguages()
 {
     TranslationState &state = TranslationState::instance();
     QMutexLocker locker(&state.lock);
+    if (state.languages == state.systemLanguages)
+        return;
     state.languages = state.systemLanguages;
+    locker.unlock();
+    TranslationChanges::notify();
 }
 
 bool ZLocalizedString::isApplicationTranslatedInto(const QString &language)
@@ -191,6 +204,8 @@ void ZLocalizedString::addDomainLocaleDir(const QByteArray &domain, const QStrin
     TranslationState &state = TranslationState::instance();
     QMutexLocker locker(&state.lock);
     ZCatalog::addDomainLocaleDir(domain, path);
+    locker.unlock();
+    TranslationChanges::notify();
 }
 
 QString ZLocalizedString::localizedFilePath(const QString &filePath)

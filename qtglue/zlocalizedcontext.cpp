@@ -1,14 +1,75 @@
 #include "zlocalizedcontext.h"
 #include "zlocalizedcontext_p.h"
 
+#include "languagechangenotifier_p.h"
+#include "translationrevision_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring.h"
 
+#include <QJSEngine>
+
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 
 using Arguments = std::array<const QVariant *, 10>;
+
+// QML numbers are doubles: whole numbers up to 2^53 are exact in them.
+constexpr double largestExactInteger = 9007199254740992.0;
+
+std::optional<qlonglong> exactInteger(double value)
+{
+    if (!(std::abs(value) <= largestExactInteger) || std::trunc(value) != value)
+        return std::nullopt;
+    return qlonglong(value);
+}
+
+// A count that is no exact whole number is rounded as QVariant::toInt rounds;
+// NaN, the infinities and what no 64-bit integer holds count as 0.
+qlonglong roundedCount(double value)
+{
+    constexpr double beyondInt64 = 9223372036854775808.0;
+    if (!(std::abs(value) < beyondInt64))
+        return 0;
+    return qRound64(value);
+}
+
+// The plural count as a 64-bit integer. An absent count is 0; a value that
+// is no exact whole number warns and counts as rounded.
+ZLocalizedString substituteCount(const ZLocalizedString &message, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Int:
+        return message.subs(value.toInt(), 0, 10, QLatin1Char(' '));
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return message.subs(value.toULongLong(), 0, 10, QLatin1Char(' '));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default: {
+        bool integral = false;
+        const qlonglong count = value.toLongLong(&integral);
+        if (integral)
+            return message.subs(count, 0, 10, QLatin1Char(' '));
+        break;
+    }
+    }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (isNumber) {
+        if (const std::optional<qlonglong> integer = exactInteger(number))
+            return message.subs(*integer, 0, 10, QLatin1Char(' '));
+    }
+    const qlonglong count = isNumber ? roundedCount(number) : 0;
+    qCWarning(ZI18N_LOG) << "Plural count" << value << "is no whole number up to 2^53, counted as"
+                         << count;
+    return message.subs(count, 0, 10, QLatin1Char(' '));
+}
 
 ZLocalizedString substituteArgument(const ZLocalizedString &message, const QVariant &value)
 {
@@ -16,6 +77,8 @@ ZLocalizedString substituteArgument(const ZLocalizedString &message, const QVari
     case QMetaType::Int:
         return message.subs(value.toInt(), 0, 10, QLatin1Char(' '));
     case QMetaType::Double:
+        if (const std::optional<qlonglong> integer = exactInteger(value.toDouble()))
+            return message.subs(*integer, 0, 10, QLatin1Char(' '));
         return message.subs(value.toDouble(), 0, 'g', -1, QLatin1Char(' '));
     case QMetaType::QString:
         return message.subs(value.toString(), 0, QLatin1Char(' '));
@@ -48,8 +111,7 @@ QString finish(const ZLocalizedString &message, const Arguments &arguments)
 // The first argument of a plural call is the count, even when absent (0).
 QString finishPlural(const ZLocalizedString &message, const Arguments &arguments)
 {
-    const ZLocalizedString counted
-        = message.subs(arguments.front()->toInt(), 0, 10, QLatin1Char(' '));
+    const ZLocalizedString counted = substituteCount(message, *arguments.front());
     return finish(counted, arguments.begin() + 1, arguments.end());
 }
 
@@ -57,6 +119,12 @@ QString refuse(const char *warning)
 {
     qCWarning(ZI18N_LOG) << warning;
     return QString();
+}
+
+// Messages are C strings: a NUL from QML would cut one short.
+QByteArray utf8WithoutNul(QString text)
+{
+    return text.replace(QChar(0), QChar(QChar::ReplacementCharacter)).toUtf8();
 }
 
 const char *orNull(const QByteArray &bytes)
@@ -69,19 +137,37 @@ const char *orNull(const QByteArray &bytes)
 ZLocalizedString makeMessage(const QString &domain, const QString &context, const QString &text,
                              const QString &plural, bool markupAware)
 {
-    const QByteArray domainBytes = domain.toUtf8();
-    const QByteArray contextBytes = context.toUtf8();
-    const QByteArray textBytes = text.toUtf8();
-    const QByteArray pluralBytes = plural.toUtf8();
+    const QByteArray domainBytes = utf8WithoutNul(domain);
+    const QByteArray contextBytes = utf8WithoutNul(context);
+    const QByteArray textBytes = utf8WithoutNul(text);
+    const QByteArray pluralBytes = utf8WithoutNul(plural);
     return ZLocalizedString(orNull(domainBytes), orNull(contextBytes), orNull(textBytes),
                             orNull(pluralBytes), markupAware);
 }
 
 } // namespace
 
+ZLocalizedContextPrivate::ZLocalizedContextPrivate(ZLocalizedContext *q)
+    : revision(new TranslationRevision(q))
+{
+    if (LanguageChangeNotifier *notifier = LanguageChangeNotifier::instance()) {
+        QObject::connect(notifier, &LanguageChangeNotifier::languageChanged, revision,
+                         &TranslationRevision::advance);
+    }
+}
+
+ZLocalizedString ZLocalizedContextPrivate::message(const QString &domain, const QString &context,
+                                                   const QString &text, const QString &plural,
+                                                   bool markupAware) const
+{
+    if (QJSEngine *engine = qjsEngine(revision->parent()))
+        revision->captureIn(engine);
+    return makeMessage(domain, context, text, plural, markupAware);
+}
+
 ZLocalizedContext::ZLocalizedContext(QObject *parent)
     : QObject(parent)
-    , d(new ZLocalizedContextPrivate)
+    , d(new ZLocalizedContextPrivate(this))
 { }
 
 ZLocalizedContext::~ZLocalizedContext()
@@ -100,6 +186,7 @@ void ZLocalizedContext::setTranslationDomain(const QString &translationDomain)
         return;
     d->translationDomain = translationDomain;
     emit translationDomainChanged(translationDomain);
+    d->revision->advance();
 }
 
 // Every method takes the same ten trailing arguments.
@@ -117,7 +204,7 @@ QString ZLocalizedContext::i18n(const QString &message, ZX6_ARGUMENT_PARAMETERS)
 {
     if (message.isEmpty())
         return refuse("i18n() needs at least one parameter");
-    return finish(makeMessage(d->translationDomain, QString(), message, QString(), false),
+    return finish(d->message(d->translationDomain, QString(), message, QString(), false),
                   ZX6_ARGUMENTS);
 }
 
@@ -126,7 +213,7 @@ QString ZLocalizedContext::i18nc(const QString &context, const QString &message,
 {
     if (context.isEmpty() || message.isEmpty())
         return refuse("i18nc() needs at least two arguments");
-    return finish(makeMessage(d->translationDomain, context, message, QString(), false),
+    return finish(d->message(d->translationDomain, context, message, QString(), false),
                   ZX6_ARGUMENTS);
 }
 
@@ -135,7 +222,7 @@ QString ZLocalizedContext::i18np(const QString &singular, const QString &plural,
 {
     if (singular.isEmpty() || plural.isEmpty())
         return refuse("i18np() needs at least two arguments");
-    return finishPlural(makeMessage(d->translationDomain, QString(), singular, plural, false),
+    return finishPlural(d->message(d->translationDomain, QString(), singular, plural, false),
                         ZX6_ARGUMENTS);
 }
 
@@ -144,7 +231,7 @@ QString ZLocalizedContext::i18ncp(const QString &context, const QString &singula
 {
     if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ncp() needs at least three arguments");
-    return finishPlural(makeMessage(d->translationDomain, context, singular, plural, false),
+    return finishPlural(d->message(d->translationDomain, context, singular, plural, false),
                         ZX6_ARGUMENTS);
 }
 
@@ -153,7 +240,7 @@ QString ZLocalizedContext::i18nd(const QString &domain, const QString &message,
 {
     if (domain.isEmpty() || message.isEmpty())
         return refuse("i18nd() needs at least two parameters");
-    return finish(makeMessage(domain, QString(), message, QString(), false), ZX6_ARGUMENTS);
+    return finish(d->message(domain, QString(), message, QString(), false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
@@ -161,7 +248,7 @@ QString ZLocalizedContext::i18ndc(const QString &domain, const QString &context,
 {
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("i18ndc() needs at least three arguments");
-    return finish(makeMessage(domain, context, message, QString(), false), ZX6_ARGUMENTS);
+    return finish(d->message(domain, context, message, QString(), false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular,
@@ -169,7 +256,7 @@ QString ZLocalizedContext::i18ndp(const QString &domain, const QString &singular
 {
     if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ndp() needs at least three arguments");
-    return finishPlural(makeMessage(domain, QString(), singular, plural, false), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, QString(), singular, plural, false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context,
@@ -178,14 +265,14 @@ QString ZLocalizedContext::i18ndcp(const QString &domain, const QString &context
 {
     if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("i18ndcp() needs at least four arguments");
-    return finishPlural(makeMessage(domain, context, singular, plural, false), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, context, singular, plural, false), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18n(const QString &message, ZX6_ARGUMENT_PARAMETERS) const
 {
     if (message.isEmpty())
         return refuse("xi18n() needs at least one parameter");
-    return finish(makeMessage(d->translationDomain, QString(), message, QString(), true),
+    return finish(d->message(d->translationDomain, QString(), message, QString(), true),
                   ZX6_ARGUMENTS);
 }
 
@@ -194,7 +281,7 @@ QString ZLocalizedContext::xi18nc(const QString &context, const QString &message
 {
     if (context.isEmpty() || message.isEmpty())
         return refuse("xi18nc() needs at least two arguments");
-    return finish(makeMessage(d->translationDomain, context, message, QString(), true),
+    return finish(d->message(d->translationDomain, context, message, QString(), true),
                   ZX6_ARGUMENTS);
 }
 
@@ -203,7 +290,7 @@ QString ZLocalizedContext::xi18np(const QString &singular, const QString &plural
 {
     if (singular.isEmpty() || plural.isEmpty())
         return refuse("xi18np() needs at least two arguments");
-    return finishPlural(makeMessage(d->translationDomain, QString(), singular, plural, true),
+    return finishPlural(d->message(d->translationDomain, QString(), singular, plural, true),
                         ZX6_ARGUMENTS);
 }
 
@@ -212,7 +299,7 @@ QString ZLocalizedContext::xi18ncp(const QString &context, const QString &singul
 {
     if (context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ncp() needs at least three arguments");
-    return finishPlural(makeMessage(d->translationDomain, context, singular, plural, true),
+    return finishPlural(d->message(d->translationDomain, context, singular, plural, true),
                         ZX6_ARGUMENTS);
 }
 
@@ -221,7 +308,7 @@ QString ZLocalizedContext::xi18nd(const QString &domain, const QString &message,
 {
     if (domain.isEmpty() || message.isEmpty())
         return refuse("xi18nd() needs at least two parameters");
-    return finish(makeMessage(domain, QString(), message, QString(), true), ZX6_ARGUMENTS);
+    return finish(d->message(domain, QString(), message, QString(), true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context,
@@ -230,7 +317,7 @@ QString ZLocalizedContext::xi18ndc(const QString &domain, const QString &context
     // Keep this text exactly, "x18ndc" included: the warnings are part of the interface.
     if (domain.isEmpty() || context.isEmpty() || message.isEmpty())
         return refuse("x18ndc() needs at least three arguments");
-    return finish(makeMessage(domain, context, message, QString(), true), ZX6_ARGUMENTS);
+    return finish(d->message(domain, context, message, QString(), true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singular,
@@ -238,7 +325,7 @@ QString ZLocalizedContext::xi18ndp(const QString &domain, const QString &singula
 {
     if (domain.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ndp() needs at least three arguments");
-    return finishPlural(makeMessage(domain, QString(), singular, plural, true), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, QString(), singular, plural, true), ZX6_ARGUMENTS);
 }
 
 QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &context,
@@ -247,7 +334,7 @@ QString ZLocalizedContext::xi18ndcp(const QString &domain, const QString &contex
 {
     if (domain.isEmpty() || context.isEmpty() || singular.isEmpty() || plural.isEmpty())
         return refuse("xi18ndcp() needs at least four arguments");
-    return finishPlural(makeMessage(domain, context, singular, plural, true), ZX6_ARGUMENTS);
+    return finishPlural(d->message(domain, context, singular, plural, true), ZX6_ARGUMENTS);
 }
 
 #undef ZX6_ARGUMENTS

@@ -4,9 +4,14 @@
 #include <QSet>
 #include <QString>
 
+class ZLocalizedString;
+
 class ZLocalizedTranslatorPrivate
 {
 public:
+    // The message for Qt's request; n >= 0 makes it a plural message.
+    ZLocalizedString message(const char *sourceText, const char *disambiguation, int n) const;
+
     QString translationDomain;
     QSet<QString> monitoredContexts;
 };

@@ -1,11 +1,14 @@
 // Shows translated messages, some with markup rendered as rich text, and the
 // country, subdivision and time zone of a coordinate, in the language of the
-// environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+// environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); the language menu at
+// the top switches it while the window is open.
 //
 //   zx6-qml-demo [--png FILE] [LATITUDE LONGITUDE]
 //
 // With --png the window is rendered once into FILE and the program ends;
 // together with QT_QPA_PLATFORM=offscreen it needs no display.
+
+#include "languagemenu.h"
 
 #include <zlocalizedcontext.h>
 #include <zlocalizedstring.h>
@@ -64,11 +67,14 @@ int main(int argc, char **argv)
     if (parser.isSet(png))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
+    // Both outlive the engine and the objects it made.
+    ZLocalizedContext i18nContext;
+    LanguageMenu languageMenu;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(ZX6_QML_IMPORT_DIR));
     // The context object puts i18n(), xi18nc() … in scope of every QML file.
-    ZLocalizedContext i18nContext;
     engine.rootContext()->setContextObject(&i18nContext);
+    engine.rootContext()->setContextProperty(u"languageMenu"_s, &languageMenu);
     engine.setInitialProperties({{u"latitude"_s, latitude}, {u"longitude"_s, longitude}});
     engine.load(QUrl::fromLocalFile(QStringLiteral(ZX6_DEMO_QML)));
     if (engine.rootObjects().isEmpty())

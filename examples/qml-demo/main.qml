@@ -11,6 +11,11 @@ Window {
     readonly property var country: Country.fromLocation(latitude, longitude)
     readonly property var subdivision: CountrySubdivision.fromLocation(latitude, longitude)
     readonly property string timeZone: TimeZone.fromLocation(latitude, longitude)
+    readonly property string language: languageMenu.language
+
+    function chooseLanguage(code) {
+        languageMenu.language = code
+    }
 
     width: 640
     height: 420
@@ -23,6 +28,31 @@ Window {
         anchors.margins: 24
         spacing: 12
 
+        // The language menu: each choice switches every text at once.
+        Row {
+            spacing: 16
+
+            Text {
+                text: i18nc("@label the language menu", "Language:")
+            }
+            Repeater {
+                model: [{code: "en_US", name: "English"}, {code: "de", name: "Deutsch"},
+                        {code: "fr", name: "Français"}]
+
+                Text {
+                    required property var modelData
+
+                    text: modelData.name
+                    color: "#1a5fb4"
+                    font.bold: window.language === modelData.code
+                    font.underline: true
+
+                    TapHandler {
+                        onTapped: window.chooseLanguage(parent.modelData.code)
+                    }
+                }
+            }
+        }
         Text {
             width: parent.width
             font.pixelSize: 22

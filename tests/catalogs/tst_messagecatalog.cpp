@@ -218,6 +218,8 @@ void tst_MessageCatalog::damagedFile_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("status");
+    // A key whose string is damaged: the file loads, that key answers nothing.
+    QTest::addColumn<QByteArray>("lost");
 
     const QByteArray mo = readAll(moPath("de"));
     QVERIFY(!mo.isEmpty());
@@ -228,53 +230,60 @@ void tst_MessageCatalog::damagedFile_data()
 
     QByteArray file = mo;
     setWord(file, 0, 0x12345678);
-    QTest::newRow("magic") << file << 0;
+    QTest::newRow("magic") << file << 0 << QByteArray();
     file = mo;
-    setWord(file, 4, 1);
-    QTest::newRow("revision 1") << file << 0;
+    setWord(file, 4, 0x20000);
+    QTest::newRow("major revision 2") << file << 0 << QByteArray();
     file = mo;
     setWord(file, 8, 0);
-    QTest::newRow("no strings") << file << 1;
-    QTest::newRow("cut in the header") << mo.left(10) << 0;
-    QTest::newRow("cut in the key table") << mo.left(keyTable + 8 * count - 4) << 0;
-    QTest::newRow("cut in the translation table") << mo.left(translationTable + 12) << 0;
+    QTest::newRow("no strings") << file << 1 << QByteArray();
+    QTest::newRow("cut in the header") << mo.left(10) << 0 << QByteArray();
+    QTest::newRow("cut in the key table") << mo.left(keyTable + 8 * count - 4) << 0 << QByteArray();
+    QTest::newRow("cut in the translation table")
+        << mo.left(translationTable + 12) << 0 << QByteArray();
     const qsizetype end = wordAt(mo, lastTranslation + 4) + wordAt(mo, lastTranslation);
-    QTest::newRow("cut in the string block") << mo.left(end - 2) << 0;
-    QTest::newRow("cut before the last NUL") << mo.left(end) << 0;
+    QTest::newRow("cut in the string block") << mo.left(end - 2) << 0 << QByteArray();
+    QTest::newRow("cut before the last NUL") << mo.left(end) << 0 << QByteArray();
     file = mo;
     setWord(file, lastTranslation, wordAt(mo, lastTranslation) + 1000);
-    QTest::newRow("length past the block") << file << 0;
+    QTest::newRow("length past the block") << file << 0 << QByteArray();
     file = mo;
-    setWord(file, keyTable + 8, wordAt(mo, keyTable + 8) + 1);
-    QTest::newRow("length past its NUL") << file << 0;
+    const qsizetype save = keyTable + 8 * keyIndex(mo, "Save");
+    setWord(file, save, wordAt(mo, save) + 1);
+    QTest::newRow("length past its NUL") << file << 1 << QByteArray("Save");
+    file = mo;
+    setWord(file, save + 4, 0xfffffff0);
+    QTest::newRow("offset past the file") << file << 1 << QByteArray("Save");
     file = mo;
     setWord(file, keyTable + 4, 0xfffffff0);
-    QTest::newRow("offset past the file") << file << 0;
+    QTest::newRow("first offset past the file") << file << 0 << QByteArray();
     file = mo;
     setWord(file, 8, 0x7fffffff);
-    QTest::newRow("count past the file") << file << 0;
+    QTest::newRow("count past the file") << file << 0 << QByteArray();
     const quint32 hashSize = wordAt(mo, 20);
     const quint32 hashTable = wordAt(mo, 24);
     QVERIFY(hashSize > 0);
     file = mo;
     setWord(file, 20, 0x7fffffff);
-    QTest::newRow("hash table past the file") << file << 1;
+    QTest::newRow("hash table past the file") << file << 1 << QByteArray();
     file = mo;
     for (quint32 i = 0; i < hashSize; ++i)
         setWord(file, hashTable + 4 * i, 0xffff);
-    QTest::newRow("hash entries past the strings") << file << 1;
+    QTest::newRow("hash entries past the strings") << file << 1 << QByteArray();
     file = mo;
     for (quint32 i = 0; i < hashSize; ++i)
         setWord(file, hashTable + 4 * i, 1 + i % count);
-    QTest::newRow("hash table without a free slot") << file << 1;
+    QTest::newRow("hash table without a free slot") << file << 1 << QByteArray();
 }
 
 // A failed load, or one without strings, leaves the earlier catalog in place;
-// a file whose hash table is unusable is searched without it.
+// a file whose hash table is unusable is searched without it. Strings are
+// checked as they are reached: a damaged one answers nothing.
 void tst_MessageCatalog::damagedFile()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, status);
+    QFETCH(QByteArray, lost);
     QCOMPARE(loadMessageCatalog("zx6test", moPath("fr")), 1);
     QCOMPARE(loadMessageCatalog("zx6test", moPath("de")), 1);
 
@@ -285,6 +294,11 @@ void tst_MessageCatalog::damagedFile()
     out.write(file);
     out.close();
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), status);
+    if (!lost.isNull()) {
+        QCOMPARE(static_cast<const void *>(MoRuntime::dgettext("zx6test", lost.constData())),
+                 static_cast<const void *>(lost.constData()));
+        QCOMPARE(MoRuntime::dgettext("zx6test", "Save As"), "Speichern unter");
+    }
     QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
     QCOMPARE(MoRuntime::dgettext("zx6test", "menu\004Open"), "Öffnen");
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 2), "%1 Dateien");
@@ -385,8 +399,14 @@ void tst_MessageCatalog::pluralForms_data()
         << QByteArray("de") << QByteArray("zx6badplural") << file << 1ul << QByteArray("%1 Datei");
     QTest::newRow("malformed formula 5") << QByteArray("de") << QByteArray("zx6badplural") << file
                                          << 5ul << QByteArray("%1 Dateien");
+    // As the C library: the first form when the entry has fewer forms than
+    // the index, or the index is past the header's number of forms.
     QTest::newRow("form outside") << QByteArray("de") << QByteArray("zx6fewforms") << file << 7ul
-                                  << QByteArray();
+                                  << QByteArray("%1 Datei");
+    QTest::newRow("index past nplurals")
+        << QByteArray("de") << QByteArray("zx6outofrange") << file << 7ul << QByteArray("%1 Datei");
+    QTest::newRow("index inside nplurals") << QByteArray("de") << QByteArray("zx6outofrange")
+                                           << file << 3ul << QByteArray("%1 Dateien");
     QTest::newRow("form inside") << QByteArray("de") << QByteArray("zx6fewforms") << file << 3ul
                                  << QByteArray("%1 Dateien");
 }

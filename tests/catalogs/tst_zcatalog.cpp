@@ -1,8 +1,10 @@
+#include "catalogchanges_p.h"
 #include "contextkey_p.h"
 #include "zcatalog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -39,6 +42,19 @@ QString fixture(const char *language, const char *domain)
     return QStringLiteral("%1/%2/LC_MESSAGES/%3.mo").arg(localeDir(), language, domain);
 }
 
+// A catalog of the fixture's German zx6other, copied to `dir`, located
+// there; later catalogs of the domain use the fixtures again.
+std::unique_ptr<ZCatalog> germanOtherIn(const QTemporaryDir &dir, QString *path)
+{
+    *path = dir.filePath("de/LC_MESSAGES/zx6other.mo");
+    if (!copyCatalog(fixture("de", "zx6other"), *path))
+        return nullptr;
+    ZCatalog::addDomainLocaleDir("zx6other", dir.path());
+    auto catalog = std::make_unique<ZCatalog>("zx6other", QStringLiteral("de"));
+    ZCatalog::addDomainLocaleDir("zx6other", localeDir());
+    return catalog;
+}
+
 } // namespace
 
 class tst_ZCatalog : public QObject
@@ -56,11 +72,15 @@ private Q_SLOTS:
     void translate();
     void contextKeyStorage_data();
     void contextKeyStorage();
-    void languageDuringLookup();
+    void folderLocationUsesOwnLanguage();
     void languageSetByApplication();
     void domainsAndLanguagesInterleaved();
     void failedLoadAnswersNothing();
     void changedFileReadAgain();
+    void changesRecheckedAtOnce();
+    void languageNotAName_data();
+    void languageNotAName();
+    void lookupTrace();
     void concurrentLookups();
 
 private:
@@ -76,15 +96,15 @@ void tst_ZCatalog::initTestCase()
         ZCatalog::addDomainLocaleDir(domain, localeDir());
 }
 
-// Must run before any other test constructs a catalog with a location.
+// Catalogs never write the environment: unset stays unset, a long value
+// stays whole.
 void tst_ZCatalog::languageKeptFromStart()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     const ZCatalog catalog("zx6test", QStringLiteral("de"));
-    QVERIFY(std::getenv("LANGUAGE"));
-    QCOMPARE(languageEnv(), m_languageWasSet ? m_initialLanguage : QByteArray(""));
     QCOMPARE(catalog.translate("Hello"), QStringLiteral("Hallo"));
-    QCOMPARE(languageEnv(), m_languageWasSet ? m_initialLanguage : QByteArray(""));
+    QCOMPARE(qEnvironmentVariableIsSet("LANGUAGE"), m_languageWasSet);
+    QCOMPARE(languageEnv(), m_initialLanguage);
 }
 
 void tst_ZCatalog::inertCatalog()
@@ -218,7 +238,7 @@ void tst_ZCatalog::contextKeyStorage()
     QCOMPARE(ZCatalog("zx6long", QStringLiteral("de")).translate(context, "x"), expected);
 }
 
-void tst_ZCatalog::languageDuringLookup()
+void tst_ZCatalog::folderLocationUsesOwnLanguage()
 {
     ZCatalog::addDomainLocaleDir("zx6probe", qEnvironmentVariable("ZX6_TEST_PROBE"));
     const ZCatalog german("zx6probe", QStringLiteral("de"));
@@ -294,11 +314,10 @@ void tst_ZCatalog::failedLoadAnswersNothing()
 void tst_ZCatalog::changedFileReadAgain()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("de/LC_MESSAGES/zx6other.mo");
-    QVERIFY(copyCatalog(fixture("de", "zx6other"), path));
-    ZCatalog::addDomainLocaleDir("zx6other", dir.path());
-    const ZCatalog german("zx6other", QStringLiteral("de"));
-    ZCatalog::addDomainLocaleDir("zx6other", localeDir());
+    QString path;
+    const std::unique_ptr<ZCatalog> germanCatalog = germanOtherIn(dir, &path);
+    QVERIFY(germanCatalog);
+    const ZCatalog &german = *germanCatalog;
     const ZCatalog french("zx6other", QStringLiteral("fr"));
     const QString germanHello = QStringLiteral("Hallo aus dem zweiten Katalog");
     const QString frenchHello = QStringLiteral("Bonjour du second catalogue");
@@ -329,6 +348,123 @@ void tst_ZCatalog::changedFileReadAgain()
     QVERIFY(copyCatalog(fixture("fr", "zx6other"), path));
     QTest::qSleep(1100);
     QCOMPARE(german.translate("Hello"), frenchHello);
+}
+
+namespace {
+QStringList loadedFiles;
+void recordLoadedFile(const QString &path)
+{
+    loadedFiles.append(path);
+}
+} // namespace
+
+// Every file a catalog reads is reported; after recheckAll() the next lookup
+// looks at its file without waiting for the interval.
+void tst_ZCatalog::changesRecheckedAtOnce()
+{
+    QTemporaryDir dir;
+    QString path;
+    const std::unique_ptr<ZCatalog> germanCatalog = germanOtherIn(dir, &path);
+    QVERIFY(germanCatalog);
+    const ZCatalog &german = *germanCatalog;
+    loadedFiles.clear();
+    CatalogChanges::setFileLoadedListener(recordLoadedFile);
+    QCOMPARE(german.translate("Hello"), QStringLiteral("Hallo aus dem zweiten Katalog"));
+    QCOMPARE(loadedFiles, QStringList {path});
+
+    QVERIFY(copyCatalog(fixture("fr", "zx6other"), path + ".new"));
+    QVERIFY(std::rename(QFile::encodeName(path + ".new"), QFile::encodeName(path)) == 0);
+    QCOMPARE(german.translate("Hello"), QStringLiteral("Hallo aus dem zweiten Katalog"));
+    CatalogChanges::recheckAll();
+    QCOMPARE(german.translate("Hello"), QStringLiteral("Bonjour du second catalogue"));
+    QCOMPARE(loadedFiles, (QStringList {path, path}));
+    // Looked at once per change: unchanged, it is not read again.
+    CatalogChanges::recheckAll();
+    QCOMPARE(german.translate("Hello"), QStringLiteral("Bonjour du second catalogue"));
+    QCOMPARE(loadedFiles.size(), 2);
+    CatalogChanges::setFileLoadedListener(nullptr);
+}
+
+void tst_ZCatalog::languageNotAName_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("parent folders") << QStringLiteral("../../x");
+    QTest::newRow("subfolder") << QStringLiteral("x/../../../x");
+    QTest::newRow("backslash") << QStringLiteral("..\\..\\x");
+    QTest::newRow("parent") << QStringLiteral("..");
+}
+
+// A real catalog waits where the name would lead; it is never found.
+void tst_ZCatalog::languageNotAName()
+{
+    QFETCH(QString, language);
+    QTemporaryDir dir;
+    const QString registered = dir.filePath("a/b");
+    QVERIFY(QDir().mkpath(registered + "/x"));
+    QVERIFY(copyCatalog(fixture("de", "zx6test"), dir.filePath("x/LC_MESSAGES/zx6path.mo")));
+    QVERIFY(copyCatalog(fixture("de", "zx6test"), dir.filePath("a/LC_MESSAGES/zx6path.mo")));
+    ZCatalog::addDomainLocaleDir("zx6path", registered);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Language name is not a name, ignored: \"%1\"")
+                                        .arg(QString(language).replace("\\", "\\\\"))));
+    QVERIFY(ZCatalog::catalogLocaleDir("zx6path", language).isEmpty());
+    const ZCatalog catalog("zx6path", language);
+    QVERIFY(catalog.translate("Hello").isNull());
+    QVERIFY(catalog.translate("%1 file", "%1 files", 2).isNull());
+}
+
+namespace {
+QStringList traced;
+QtMessageHandler previousHandler = nullptr;
+void recordLookupTrace(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArray(context.category) == "zx.i18n.lookup")
+        traced.append(QString::number(type) + QLatin1Char(' ') + message);
+    else
+        previousHandler(type, context, message);
+}
+} // namespace
+
+void tst_ZCatalog::lookupTrace()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("de/LC_MESSAGES")));
+    QFile damaged(dir.filePath("de/LC_MESSAGES/zx6trace.mo"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a catalog");
+    damaged.close();
+    ZCatalog::addDomainLocaleDir("zx6trace", dir.path());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("zx.i18n.lookup.debug=true"));
+    traced.clear();
+    previousHandler = qInstallMessageHandler(recordLookupTrace);
+    const ZCatalog found("zx6test", QStringLiteral("de"));
+    const ZCatalog missing("zx6test", QStringLiteral("ja_JP"));
+    const ZCatalog broken("zx6trace", QStringLiteral("de"));
+    const ZCatalog brokenAgain("zx6trace", QStringLiteral("de"));
+    QVERIFY(broken.translate("Hello").isNull());
+    QVERIFY(brokenAgain.translate("Hello").isNull());
+    qInstallMessageHandler(previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+
+    const QString installed = qEnvironmentVariable("XDG_DATA_DIRS") + "/locale";
+    // The folders of the system and of this library's installation follow.
+    const QString notIn = "0 catalog zx6test ja_JP: not in ";
+    traced.removeIf([&](const QString &line) {
+        return line.startsWith(notIn) && line != notIn + localeDir() && line != notIn + installed;
+    });
+    const QString brokenPath = dir.filePath("de/LC_MESSAGES/zx6trace.mo");
+    QCOMPARE(traced,
+             (QStringList {
+                 "0 catalog zx6test de: found " + fixture("de", "zx6test"),
+                 "0 catalog zx6test ja_JP: not in " + localeDir(),
+                 "0 catalog zx6test ja_JP: not in " + installed,
+                 "0 catalog zx6test ja_JP: no catalog found",
+                 "0 catalog zx6trace de: found " + brokenPath,
+                 "0 catalog zx6trace de: found " + brokenPath,
+                 "1 Cannot load catalog " + brokenPath + ": not an MO file",
+             }));
 }
 
 void tst_ZCatalog::concurrentLookups()

@@ -24,6 +24,8 @@ private slots:
 
     void installed_data();
     void installed();
+    void plurals_data();
+    void plurals();
     void monitoring();
     void baseAnswersOtherwise_data();
     void baseAnswersOtherwise();
@@ -64,11 +66,13 @@ void tst_ZLocalizedTranslator::installed_data()
     QTest::newRow("disambiguation as gettext context") << "MainWindow"_ba
                                                        << "Hello"_ba
                                                        << "greeting"_ba << -1 << u"Grüß dich"_s;
-    QTest::newRow("count ignored") << "MainWindow"_ba
-                                   << "Hello"_ba << QByteArray() << 5 << u"Hallo"_s;
-    QTest::newRow("count ignored with disambiguation") << "MainWindow"_ba
-                                                       << "Hello"_ba
-                                                       << "greeting"_ba << 1 << u"Grüß dich"_s;
+    QTest::newRow("count on an entry without plural")
+        << "MainWindow"_ba
+        << "Hello"_ba << QByteArray() << 5 << u"Hallo"_s;
+    QTest::newRow("count on an entry without plural, disambiguated")
+        << "MainWindow"_ba
+        << "Hello"_ba
+        << "greeting"_ba << 1 << u"Grüß dich"_s;
     QTest::newRow("Qt still replaces %n")
         << "MainWindow"_ba
         << "%n file(s)"_ba << QByteArray() << 3 << u"3 Datei(en)"_s;
@@ -90,6 +94,50 @@ void tst_ZLocalizedTranslator::installed()
     QFETCH(QString, expected);
 
     QCOMPARE(QCoreApplication::translate(context, source, orNull(disambiguation), n), expected);
+}
+
+// Qt's count selects the form by the catalog's rule; Qt replaces %n, and
+// %1 stays for the caller's arg().
+void tst_ZLocalizedTranslator::plurals_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("disambiguation");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray backedUp = "%n file(s) backed up"_ba;
+    QTest::newRow("de 1") << u"de"_s << backedUp << QByteArray() << 1 << u"1 Datei gesichert"_s;
+    QTest::newRow("de 2") << u"de"_s << backedUp << QByteArray() << 2 << u"2 Dateien gesichert"_s;
+    QTest::newRow("de 5") << u"de"_s << backedUp << QByteArray() << 5 << u"5 Dateien gesichert"_s;
+    QTest::newRow("de 0") << u"de"_s << backedUp << QByteArray() << 0 << u"0 Dateien gesichert"_s;
+    QTest::newRow("de without count")
+        << u"de"_s << backedUp << QByteArray() << -1 << u"%n Datei gesichert"_s;
+    QTest::newRow("ru 1") << u"ru"_s << backedUp << QByteArray() << 1 << u"1 файл сохранён"_s;
+    QTest::newRow("ru 3") << u"ru"_s << backedUp << QByteArray() << 3 << u"3 файла сохранено"_s;
+    QTest::newRow("ru 11") << u"ru"_s << backedUp << QByteArray() << 11 << u"11 файлов сохранено"_s;
+    QTest::newRow("ru 21") << u"ru"_s << backedUp << QByteArray() << 21 << u"21 файл сохранён"_s;
+    QTest::newRow("other plural text, disambiguated") << u"de"_s << "%n item(s) in %1"_ba
+                                                      << "trash"_ba << 2 << u"2 Elemente in %1"_s;
+    QTest::newRow("disambiguation kept apart")
+        << u"de"_s << "%n item(s) in %1"_ba << QByteArray() << 2 << u"2 item(s) in %1"_s;
+    QTest::newRow("untranslated") << u"de"_s << "%n thing(s)"_ba << QByteArray() << 2
+                                  << u"2 thing(s)"_s;
+}
+
+void tst_ZLocalizedTranslator::plurals()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, disambiguation);
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+
+    ZLocalizedString::setLanguages({language});
+    const QString translated
+        = QCoreApplication::translate("MainWindow", source, orNull(disambiguation), n);
+    ZLocalizedString::setLanguages({u"de"_s});
+    QCOMPARE(translated, expected);
 }
 
 void tst_ZLocalizedTranslator::monitoring()

@@ -110,7 +110,7 @@ void tst_CatalogFaults::addBreakages()
     });
     QTest::newRow("unknown revision") << Breakage([](const QString &path) {
         QByteArray bytes = readFile(path);
-        bytes[4] = 1;
+        bytes[6] = 2; // major revision 2
         return replaceFile(path, bytes);
     });
     QTest::newRow("a directory") << Breakage(

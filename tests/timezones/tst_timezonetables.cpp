@@ -1,6 +1,7 @@
 #include "timezonetables_p.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QTest>
 #include <QTimeZone>
 #include <QtEndian>
@@ -20,6 +21,7 @@ private slots:
     void countryZones();
     void subdivisionZones();
     void locations();
+    void locationZonesAreListed();
     void spatialIndexRuns();
     void cellKeys_data();
     void cellKeys();
@@ -129,6 +131,25 @@ void tst_TimeZoneTables::locations()
         QVERIFY2(record.subdivisionPart == 0 || record.country != 0, "subdivision without country");
         QVERIFY2(order(locationRecord(quint32(i - 1))) < order(record), QByteArray::number(i));
     }
+}
+
+// A zone found at a place is one of the zones its country and its
+// subdivision report, so a list and a map never disagree.
+void tst_TimeZoneTables::locationZonesAreListed()
+{
+    QStringList faults;
+    const qsizetype count = locationTable().size() / LocationSize;
+    for (qsizetype i = 1; i < count; ++i) {
+        const LocationRecord record = locationRecord(quint32(i));
+        if (record.zoneOffset == emptyZoneOffset() || record.country == 0)
+            continue;
+        const char *zone = zoneName(record.zoneOffset);
+        const SubdivisionKey key = (SubdivisionKey(record.country) << 16) | record.subdivisionPart;
+        if (!countryTimeZones(record.country).contains(zone)
+            || (record.subdivisionPart != 0 && !subdivisionTimeZones(key).contains(zone)))
+            faults.append(QString::fromLatin1(zone) + u' ' + QString::number(key, 16));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u' ')));
 }
 
 void tst_TimeZoneTables::spatialIndexRuns()

@@ -24,7 +24,11 @@ private slots:
     void zonesOfSubdivisions();
     void zonesOfCountries_data();
     void zonesOfCountries();
-    void countryZonesFollowZoneTab();
+    void countryZonesAreZoneTabs_data();
+    void countryZonesAreZoneTabs();
+    void usZonesBeginWithAlaska();
+    void namedPlacesAnswerTheirZone_data();
+    void namedPlacesAnswerTheirZone();
     void zonesArePointersIntoOneTable();
     void countryOfZone_data();
     void countryOfZone();
@@ -39,6 +43,70 @@ static QStringList toStrings(const QList<const char *> &zones)
     for (const char *zone : zones)
         names.append(QString::fromUtf8(zone));
     return names;
+}
+
+// One line of tzdata's zone.tab: a zone, its country and the place it is named after.
+struct ZoneTabLine
+{
+    QString country;
+    float latitude = 0;
+    float longitude = 0;
+    QString zone;
+};
+
+// ±DDMM[SS] or ±DDDMM[SS], degrees of width digits.
+static float iso6709Degrees(QByteArrayView text, int width)
+{
+    const QByteArrayView digits = text.sliced(1);
+    const double seconds = digits.size() > width + 2 ? digits.sliced(width + 2).toInt() : 0;
+    const double degrees
+        = digits.first(width).toInt() + digits.sliced(width, 2).toInt() / 60.0 + seconds / 3600.0;
+    return float(text.front() == '-' ? -degrees : degrees);
+}
+
+static QList<ZoneTabLine> readZoneTab(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<ZoneTabLine> lines;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const QList<QByteArray> fields = line.split('\t');
+        if (line.startsWith('#') || fields.size() < 3)
+            continue;
+        const QByteArray &coordinates = fields[1];
+        const qsizetype split = qMax(coordinates.lastIndexOf('+'), coordinates.lastIndexOf('-'));
+        lines.append({QString::fromLatin1(fields[0]), iso6709Degrees(coordinates.first(split), 2),
+                      iso6709Degrees(coordinates.sliced(split), 3),
+                      QString::fromLatin1(fields[2])});
+    }
+    return lines;
+}
+
+static const QString installedZoneTab = QStringLiteral("/usr/share/zoneinfo/zone.tab");
+
+// Rows for the tests against zone.tab: an excerpt that always runs, and the
+// installed file when tzdata is there.
+static void addZoneTabRows()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("excerpt") << qEnvironmentVariable("ZX6_TEST_DATA")
+            + QStringLiteral("/data/zone.tab.excerpt")
+                             << false;
+    QTest::newRow("installed") << installedZoneTab << true;
+}
+
+static QList<ZoneTabLine> zoneTabOfRow()
+{
+    QFETCH(QString, path);
+    if (path == installedZoneTab && !QFile::exists(path))
+        return {};
+    const QList<ZoneTabLine> lines = readZoneTab(path);
+    if (lines.isEmpty())
+        qWarning("cannot read %s", qPrintable(path));
+    return lines;
 }
 
 void tst_ZTimeZone::initTestCase()
@@ -77,9 +145,16 @@ void tst_ZTimeZone::locations_data()
     QTest::newRow("open sea") << 0.0f << 0.0f << ""
                               << ""
                               << "";
+    // Where zones overlap only the places they are named after decide.
     QTest::newRow("West Bank: zones overlap") << 31.95f << 35.2f << ""
                                               << "PS"
                                               << "";
+    QTest::newRow("Xinjiang: zones overlap") << 39.47f << 75.99f << ""
+                                             << "CN"
+                                             << "CN-XJ";
+    QTest::newRow("Urumqi") << 43.8f << 87.5833f << "Asia/Urumqi"
+                            << "CN"
+                            << "CN-XJ";
     // Places that the admin-1 data files under another country.
     QTest::newRow("French Guiana") << 4.0f << -53.0f << "America/Cayenne"
                                    << "GF"
@@ -167,10 +242,16 @@ void tst_ZTimeZone::zonesOfCountries_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("zones");
-    QTest::newRow("DE") << "DE" << QStringList {"Europe/Berlin"};
     QTest::newRow("JP") << "JP" << QStringList {"Asia/Tokyo"};
-    // Several zones but no subdivision data (and no land in the grid).
-    QTest::newRow("in neither table") << "AQ" << QStringList();
+    // Zones that no subdivision holds follow the subdivisions' zones.
+    QTest::newRow("DE, with an enclave")
+        << "DE" << QStringList {"Europe/Berlin", "Europe/Busingen"};
+    QTest::newRow("GL") << "GL"
+                        << QStringList {"America/Nuuk", "America/Scoresbysund",
+                                        "America/Danmarkshavn", "America/Thule"};
+    // Without usable subdivisions: in zone.tab's order.
+    QTest::newRow("KI") << "KI"
+                        << QStringList {"Pacific/Tarawa", "Pacific/Kanton", "Pacific/Kiritimati"};
     QTest::newRow("invalid") << "" << QStringList();
 }
 
@@ -185,30 +266,86 @@ void tst_ZTimeZone::zonesOfCountries()
                  zones);
 }
 
-// The US lists each zone that zone.tab gives it exactly once, beginning with
-// those of US-AK, its smallest subdivision key.
-void tst_ZTimeZone::countryZonesFollowZoneTab()
+void tst_ZTimeZone::countryZonesAreZoneTabs_data()
 {
-    QFile zoneTab(QStringLiteral("/usr/share/zoneinfo/zone.tab"));
-    QVERIFY2(zoneTab.open(QIODevice::ReadOnly | QIODevice::Text), "tzdata is not installed");
-    QStringList listed;
-    while (!zoneTab.atEnd()) {
-        const QList<QByteArray> fields = zoneTab.readLine().trimmed().split('\t');
-        if (fields.size() >= 3 && fields[0] == "US")
-            listed.append(QString::fromLatin1(fields[2]));
+    addZoneTabRows();
+}
+
+// Each country lists every zone that zone.tab gives it, once, whether or not
+// its subdivisions can carry them; with the whole file, every country.
+void tst_ZTimeZone::countryZonesAreZoneTabs()
+{
+    QFETCH(bool, whole);
+    const QList<ZoneTabLine> lines = zoneTabOfRow();
+    if (lines.isEmpty() && whole)
+        QSKIP("tzdata is not installed");
+    QVERIFY(!lines.isEmpty());
+    QMap<QString, QStringList> listed;
+    for (const ZoneTabLine &line : lines)
+        listed[line.country].append(line.zone);
+    QStringList countries = listed.keys();
+    if (whole) {
+        const QList<ZCountry> all = ZCountry::allCountries();
+        QVERIFY(all.size() > 240);
+        countries.clear();
+        for (const ZCountry &country : all)
+            countries.append(country.alpha2());
     }
-    QVERIFY(listed.size() > 20);
+    QStringList faults;
+    for (const QString &code : std::as_const(countries)) {
+        const QStringList zones = toStrings(ZCountry::fromAlpha2(code).timeZoneIds());
+        QStringList sorted = zones;
+        sorted.sort();
+        QStringList wanted = listed.value(code);
+        wanted.sort();
+        if (sorted != wanted)
+            faults.append(code + QStringLiteral(": ") + zones.join(u' ')
+                          + QStringLiteral(" instead of ") + wanted.join(u' '));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
 
+// US-AK is the smallest US subdivision key, so its zones come first.
+void tst_ZTimeZone::usZonesBeginWithAlaska()
+{
     const QStringList zones = toStrings(ZCountry::fromAlpha2(u"US").timeZoneIds());
-    QCOMPARE(QSet<QString>(zones.begin(), zones.end()).size(), zones.size());
-    QStringList sortedZones = zones;
-    sortedZones.sort();
-    listed.sort();
-    QCOMPARE(sortedZones, listed);
-
     const QStringList alaska = toStrings(ZCountrySubdivision::fromCode(u"US-AK").timeZoneIds());
     QVERIFY(alaska.contains(QStringLiteral("America/Anchorage")));
     QCOMPARE(zones.mid(0, alaska.size()), alaska);
+}
+
+void tst_ZTimeZone::namedPlacesAnswerTheirZone_data()
+{
+    addZoneTabRows();
+}
+
+// The place a zone is named after answers that zone and its country, and the
+// subdivision found there reports the zone among its own.
+void tst_ZTimeZone::namedPlacesAnswerTheirZone()
+{
+    QFETCH(bool, whole);
+    const QList<ZoneTabLine> lines = zoneTabOfRow();
+    if (lines.isEmpty() && whole)
+        QSKIP("tzdata is not installed");
+    QVERIFY(!lines.isEmpty());
+    QStringList faults;
+    int inside = 0;
+    for (const ZoneTabLine &line : lines) {
+        if (line.latitude < -60 || line.latitude >= 80)
+            continue;
+        ++inside;
+        const QString zone
+            = QString::fromUtf8(ZTimeZone::fromLocation(line.latitude, line.longitude));
+        const QString country = ZCountry::fromLocation(line.latitude, line.longitude).alpha2();
+        const ZCountrySubdivision part
+            = ZCountrySubdivision::fromLocation(line.latitude, line.longitude);
+        if (zone != line.zone || country != line.country
+            || (part.isValid() && !toStrings(part.timeZoneIds()).contains(line.zone)))
+            faults.append(line.zone + QStringLiteral(": ") + zone + u' ' + country + u' '
+                          + part.code());
+    }
+    QVERIFY(inside > (whole ? 400 : 40));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void tst_ZTimeZone::zonesArePointersIntoOneTable()

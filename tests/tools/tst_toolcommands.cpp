@@ -1,5 +1,6 @@
 // zlocale and zi18n run as a user runs them: processes with arguments and an
 // environment, judged by their output and exit status.
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,6 +39,9 @@ private slots:
     void zi18nRefuses_data();
     void zi18nRefuses();
     void zi18nHelpOnlyBeforeTheMessage();
+    void zi18nExplains_data();
+    void zi18nExplains();
+    void zi18nVerbose();
 
 private:
     Result run(const QString &tool, const QStringList &arguments,
@@ -98,14 +102,15 @@ void ToolCommandsTest::zlocaleAnswers_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expectedLines");
 
-    QTest::newRow("country by alpha-2") << "en_US" << QStringList {"country", "de"}
-                                        << QStringList {"Name:          Germany",
-                                                        "Alpha-2 code:  DE",
-                                                        "Alpha-3 code:  DEU",
-                                                        "Flag:          \U0001F1E9\U0001F1EA",
-                                                        "Currency:      EUR",
-                                                        "Time zone:     Europe/Berlin",
-                                                        "Subdivisions:  16 subdivisions"};
+    QTest::newRow("country by alpha-2")
+        << "en_US" << QStringList {"country", "de"}
+        << QStringList {"Name:          Germany",
+                        "Alpha-2 code:  DE",
+                        "Alpha-3 code:  DEU",
+                        "Flag:          \U0001F1E9\U0001F1EA",
+                        "Currency:      EUR",
+                        "Time zones:    Europe/Berlin, Europe/Busingen",
+                        "Subdivisions:  16 subdivisions"};
     QTest::newRow("country by alpha-3, options after the command")
         << "en_US" << QStringList {"country", "FRA", "--"}
         << QStringList {"Name:          France", "Time zone:     Europe/Paris"};
@@ -250,7 +255,8 @@ void ToolCommandsTest::zlocaleJson()
     QCOMPARE(country.value("alpha3").toString(), QStringLiteral("DEU"));
     QCOMPARE(country.value("name").toString(), QStringLiteral("Germany"));
     QCOMPARE(country.value("currency").toString(), QStringLiteral("EUR"));
-    QCOMPARE(country.value("timeZones").toArray(), QJsonArray {"Europe/Berlin"});
+    QCOMPARE(country.value("timeZones").toArray(),
+             (QJsonArray {"Europe/Berlin", "Europe/Busingen"}));
     QCOMPARE(country.value("subdivisionCount").toInt(), 16);
     QVERIFY(country.value("subdivisions").toArray().contains(QStringLiteral("DE-BY")));
 
@@ -391,11 +397,12 @@ void ToolCommandsTest::zi18nUsesTextDomainVariables()
     const Result fromDomain = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"},
                                   QStringLiteral("de"), {"TEXTDOMAIN=zlocale"});
     QCOMPARE(fromDomain.out, QStringLiteral("Land:\n"));
-    // A catalog folder of the user's choice replaces the installation's.
+    // A catalog folder of the user's choice comes first; the installation's
+    // catalogs beside the program stay behind it.
     const Result fromDir
         = run(QStringLiteral("zi18n"), {"-c", "@label", "Country:"}, QStringLiteral("de"),
               {"TEXTDOMAIN=zlocale", "TEXTDOMAINDIR=" + empty.path()});
-    QCOMPARE(fromDir.out, QStringLiteral("Country:\n"));
+    QCOMPARE(fromDir.out, QStringLiteral("Land:\n"));
 }
 
 void ToolCommandsTest::zi18nRefuses_data()
@@ -432,6 +439,78 @@ void ToolCommandsTest::zi18nHelpOnlyBeforeTheMessage()
     const Result text = run(QStringLiteral("zi18n"), {"-d", "zx6none", "%1 or %2", "-h", "--help"});
     QCOMPARE(text.status, 0);
     QCOMPARE(text.out, QStringLiteral("-h or --help\n"));
+}
+
+void ToolCommandsTest::zi18nExplains_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("expectedLines");
+
+    QTest::newRow("found and translated")
+        << QStringList {"-d", "zlocale", "-L", "fr:de", "-c", "@label", "--explain", "Currency:"}
+        << QStringList {}
+        << QStringList {"message \"Currency:\" context \"@label\" in zlocale: languages fr, de",
+                        "  fr: not translated", "  de: translated", "Währung:"};
+    QTest::newRow("folder without the language")
+        << QStringList {"--explain",     "-d", "zlocale", "-L", "fr", "-n", "3", "%1 subdivisions",
+                        "%1 subdivision"}
+        << QStringList {}
+        << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
+                        "  fr: not translated", "  source language en_US: untranslated text used",
+                        "3 subdivisions"};
+    QTest::newRow("damaged file") << QStringList {"--explain", "-d", "zx6damaged",
+                                                  "-L",        "de", "Open"}
+                                  << QStringList {"TEXTDOMAINDIR=" + m_home.path()}
+                                  << QStringList {"message \"Open\" in zx6damaged: languages de",
+                                                  "  de: not translated",
+                                                  "  source language en_US: untranslated text used",
+                                                  "Open"};
+    QTest::newRow("unknown language")
+        << QStringList {"--explain", "-d", "zlocale", "-L", "xx:en_US:de", "Country:"}
+        << QStringList {}
+        << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
+                        "  xx: not translated", "  source language en_US: untranslated text used",
+                        "Country:"};
+}
+
+void ToolCommandsTest::zi18nExplains()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expectedLines);
+    const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
+    QVERIFY(QDir().mkpath(QFileInfo(damaged).path()));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x95\x04\x12\xde\0\0\0\0\x05");
+    file.close();
+
+    const Result result
+        = run(QStringLiteral("zi18n"), arguments, QStringLiteral("en_US"), environment);
+    QCOMPARE(result.status, 0);
+    QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    // Catalog lines come between the conversion's lines; the order of these is fixed.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("catalog "))
+            || lines[i].startsWith(QLatin1String("warning: ")))
+            lines.removeAt(i--);
+    }
+    QCOMPARE(lines, expectedLines);
+}
+
+// The trail goes to standard error, the text alone to standard output.
+void ToolCommandsTest::zi18nVerbose()
+{
+    const Result result = run(QStringLiteral("zi18n"),
+                              {"-v", "-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("Land:\n"));
+    QVERIFY2(result.err.contains(QStringLiteral("  de: translated\n")), qPrintable(result.err));
+    const Result quiet
+        = run(QStringLiteral("zi18n"), {"-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
+    QCOMPARE(quiet.err, QString());
 }
 
 QTEST_GUILESS_MAIN(ToolCommandsTest)

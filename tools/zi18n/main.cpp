@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -14,7 +15,7 @@ namespace {
 
 const char usage[]
     = "Usage: zi18n [-d DOMAIN] [-c CONTEXT] [-x] [-f plain|rich|term] [-n N PLURAL]\n"
-      "             [-L LANGS] MSGID [ARG...]\n"
+      "             [-L LANGS] [-v | --explain] MSGID [ARG...]\n"
       "Translates MSGID through the catalogs of DOMAIN (default: $TEXTDOMAIN, catalogs\n"
       "also in $TEXTDOMAINDIR) and prints it with the ARGs put into %1, %2 ...\n"
       "  -c CONTEXT   the message context (msgctxt), for example \"@info:shell\"\n"
@@ -23,7 +24,10 @@ const char usage[]
       "  -n N PLURAL  plural message: PLURAL is the plural form, N picks the form and\n"
       "               fills %1; the ARGs then fill %2 ...\n"
       "  -L LANGS     languages in order of preference, separated by ':' or ','\n"
-      "               (default: $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG)\n";
+      "               (default: $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG)\n"
+      "  -v, --verbose  also print on standard error how the message was looked up\n"
+      "  --explain    print how the message was looked up (languages tried, catalog\n"
+      "               files found or folders searched, load failures), then the text\n";
 
 struct Request
 {
@@ -32,6 +36,8 @@ struct Request
     std::optional<QByteArray> plural;
     qlonglong number = 0;
     bool markup = false;
+    // Where the lookup trail goes: nowhere, standard error or standard output.
+    FILE *trail = nullptr;
     Zuit::VisualFormat format = Zuit::UndefinedFormat;
     QStringList languages;
     bool help = false;
@@ -80,6 +86,10 @@ const char *parse(const QStringList &args, Request &request)
         }
         if (arg == QLatin1String("-x")) {
             request.markup = true;
+        } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
+            request.trail = stderr;
+        } else if (arg == QLatin1String("--explain")) {
+            request.trail = stdout;
         } else if (arg == QLatin1String("-d") || arg == QLatin1String("-c")
                    || arg == QLatin1String("-f") || arg == QLatin1String("-L")) {
             const std::optional<QString> v = value();
@@ -153,6 +163,26 @@ void registerCatalogs(const QByteArray &domain)
         ZCatalog::addDomainLocaleDir(domain, prefixLocale);
 }
 
+FILE *trailStream = nullptr;
+
+// The lookup trail of the library, one record a line.
+void printTrail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "zx.i18n.lookup") != 0) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    const char *level = type == QtDebugMsg ? "" : "warning: ";
+    std::fprintf(trailStream, "%s%s\n", level, text.toUtf8().constData());
+}
+
+void traceLookups(FILE *stream)
+{
+    trailStream = stream;
+    QLoggingCategory::setFilterRules(QStringLiteral("zx.i18n.lookup.debug=true"));
+    qInstallMessageHandler(printTrail);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,6 +195,8 @@ int main(int argc, char **argv)
         std::fputs(usage, stdout);
         return 0;
     }
+    if (request.trail)
+        traceLookups(request.trail);
     registerCatalogs(request.domain);
     // For the whole process, so that markup patterns and key names follow too.
     if (!request.languages.isEmpty())

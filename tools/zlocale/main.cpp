@@ -1,13 +1,12 @@
 // zlocale: countries, subdivisions and time zones from the shell.
 #include "localequeries.h"
+#include "zonemap.h"
 
 #include "iso3166cache_p.h"
 
-#include <zcatalog.h>
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -241,7 +240,7 @@ int run(const Options &options)
                         .subs(options.unknownOption));
     }
     if (options.help) {
-        print(stdout, helpText() + QLatin1Char('\n'));
+        print(stdout, helpText() + QLatin1Char('\n') + mapHelp().toString() + QLatin1Char('\n'));
         return Answered;
     }
     if (options.arguments.isEmpty()) {
@@ -269,17 +268,12 @@ int run(const Options &options)
                     .subs(command));
 }
 
-// The catalogs of this installation: <prefix>/share/locale beside
-// <prefix>/bin, which the build tree mirrors. The library's own markup
-// catalogs come from there too when the prefix is not a system data folder.
-void registerCatalogs()
+int finishMap(const MapOutcome &outcome)
 {
-    const QString localeDir = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                              + QStringLiteral("/../share/locale"));
-    if (!QDir(localeDir).exists())
-        return;
-    ZCatalog::addDomainLocaleDir("zlocale", localeDir);
-    ZCatalog::addDomainLocaleDir("zi18n6", localeDir);
+    if (outcome.status != Answered)
+        return fail(outcome.status, outcome.message);
+    print(stdout, outcome.message.toString() + QLatin1Char('\n'));
+    return Answered;
 }
 
 } // namespace
@@ -287,7 +281,12 @@ void registerCatalogs()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Its catalogs and the library's are found beside the program, in the
+    // build tree as in the prefix.
     ZLocalizedString::setApplicationDomain("zlocale");
-    registerCatalogs();
-    return run(parseOptions(app.arguments().mid(1)));
+    const QStringList arguments = app.arguments().mid(1);
+    // The map command has options of its own.
+    if (arguments.value(0) == QLatin1String("map"))
+        return finishMap(runMapCommand(arguments.mid(1)));
+    return run(parseOptions(arguments));
 }

@@ -25,6 +25,11 @@ FINE = 32  # samples per cell side when placing features that hold no sample
 MAX_LOCATIONS = 4096  # 12-bit location index
 SUBDIVISION_SHARE = 0.01  # of a zone's area in a country, or of a subdivision's area
 MIN_PAIR_SAMPLES = SAMPLES * SAMPLES  # a zone needs about a cell of land in a subdivision
+# Subdivision part of a country's zones that no subdivision holds: above every
+# part an ISO 3166-2 code can encode (36 * 1369 + 36 * 37 + 36), so no
+# subdivision ever reads them, and last in the country's key range.
+REMAINDER_PART = 0xFFFF
+NAMED_PLACE_REACH = 0.25  # degrees: a named place off its country's polygons takes one this near
 
 
 def fail(message):
@@ -36,21 +41,26 @@ def log(message):
 
 
 class Builder:
-    def __init__(self, zones, places, zone_country, iso_subdivisions):
+    def __init__(self, zones, places, zone_tab, iso_subdivisions):
         self.zones = zones
         self.iso_subdivisions = iso_subdivisions
         self.collapsed = []
         self.places = places
         self.zone_count = len(zones.names)
+        zone_id = {name: zid for zid, name in enumerate(zones.names, start=1)}
+        missing = [name for name, _, _, _ in zone_tab if name not in zone_id]
+        if missing:
+            fail(f'zones of zone.tab without polygons: {" ".join(missing)}')
         # zone.tab country of each zone id (0 for none, e.g. Etc/UTC)
         self.zone_country = np.zeros(self.zone_count + 1, dtype=np.int32)
-        for zid, name in enumerate(zones.names, start=1):
-            if name in zone_country:
-                self.zone_country[zid] = sources.country_key(zone_country[name])
-        self.country_zones = defaultdict(list)  # country key -> zone ids of zone.tab
-        for zid in range(1, self.zone_count + 1):
-            if self.zone_country[zid]:
-                self.country_zones[int(self.zone_country[zid])].append(zid)
+        self.country_zones = defaultdict(list)  # country key -> zone ids in zone.tab order
+        self.zone_places = []  # (zone id, latitude, longitude) of the places zones are named after
+        for name, alpha2, latitude, longitude in zone_tab:
+            zid = zone_id[name]
+            self.zone_country[zid] = sources.country_key(alpha2)
+            self.country_zones[sources.country_key(alpha2)].append(zid)
+            self.zone_places.append((zid, latitude, longitude))
+        self.named_cells = {}  # cell -> zone id of the place it holds
         # a place without subdivision for every country of zone.tab, for zones
         # that lie outside the admin-1 polygons
         self.country_place = {}
@@ -112,6 +122,33 @@ class Builder:
         border = raster.distinct_count(zs, fitting) > 1
         return zone, border
 
+    # -- the places that zones are named after ----------------------------------
+
+    def name_places(self, cell_zone, cell_place, place_lookup):
+        """The cell that holds a zone.tab place answers that place's zone and country.
+
+        Its subdivision is the nearest admin-1 feature of that country with a
+        subdivision code within NAMED_PLACE_REACH (0 inside it), else the
+        country's feature there (enclaves such as Busingen lie in features
+        without a code). This also decides the
+        cells that several zones share (Jerusalem, Urumqi): elsewhere in such
+        overlaps no rule can tell the zones apart and the cells keep no zone.
+        """
+        for zid, latitude, longitude in self.zone_places:
+            if not raster.LAT_MIN <= latitude < raster.LAT_MAX:
+                continue
+            x, y = raster.cell_of(latitude, longitude)
+            cell = (GRID - 1 - int(x)) * GRID + int(y)
+            country = int(self.zone_country[zid])
+            in_country = lambda f: self.place_country[self.feature_place[f]] == country
+            with_code = lambda f: in_country(f) and self.places.place_list[self.feature_place[f]][1] != ''
+            fid = place_lookup.nearest(longitude, latitude, with_code, NAMED_PLACE_REACH)
+            if fid is None:
+                fid = place_lookup.nearest(longitude, latitude, in_country, NAMED_PLACE_REACH)
+            cell_zone[cell] = zid
+            cell_place[cell] = self.feature_place[fid] if fid is not None else self.country_place[country]
+            self.named_cells[cell] = zid
+
     # -- features and zones that hold no sample -----------------------------
 
     def place_small(self, cell_zone, cell_place):
@@ -167,6 +204,7 @@ class Builder:
                 continue
             cells, zs, fs = w
             area = (fs == fid).sum(1)
+            area[np.isin(cells, list(self.named_cells))] = 0  # a named place keeps its cell
             i = int(area.argmax())
             if area[i] and (best is None or area[i] > best[0]):
                 best = (int(area[i]), cells[i], zs[i][fs[i] == fid])
@@ -317,12 +355,14 @@ class Builder:
             zone_area_in_country[(int(self.place_country[pid]), zid)] += area
         country_records = []
         subdivision_records = defaultdict(list)  # subdivision key -> [(area, zid)]
-        self.lost_zones = []
+        remainder = {}  # country's remainder key -> zone ids
+        self.remainder_zones = []
         for country, zids in sorted(self.country_zones.items()):
             if len(zids) == 1:
                 country_records.append((country, zids[0]))
                 continue
             attached = set()
+            small = set()
             best_place = {}
             for (pid, zid), area in areas.items():
                 alpha2, code = self.places.place_list[pid]
@@ -346,12 +386,36 @@ class Builder:
                 if zid in best_place:
                     area, pid = best_place[zid]
                     subdivision_records[self.subdivision_key(pid)].append((area, zid))
-                else:
-                    self.lost_zones.append(zid)
+                    attached.add(zid)
+            # Subdivisions smaller than the rule's threshold (Melilla, Putrajaya)
+            # report the zones of their cells, most cells first.
+            for (pid, zid), count in cells.items():
+                if zid in zids and self.places.place_list[pid][1] and self.place_country[pid] == country:
+                    key = self.subdivision_key(pid)
+                    if key not in subdivision_records or key in small:
+                        small.add(key)
+                        subdivision_records[key].append((count, zid))
+                        attached.add(zid)
+            for cell, zid in self.named_cells.items():
+                pid = int(cell_place[cell])
+                if zid in zids and self.places.place_list[pid][1]:
+                    key = self.subdivision_key(pid)
+                    if zid not in (z for _, z in subdivision_records[key]):
+                        subdivision_records[key].append((areas[(pid, zid)], zid))
+                    attached.add(zid)
+            # Zones that no subdivision holds (no usable subdivision codes, places
+            # in features without a code) follow the subdivisions, in zone.tab order.
+            rest = [zid for zid in zids if zid not in attached]
+            if rest:
+                remainder[(country << 16) | REMAINDER_PART] = rest
+                self.remainder_zones.extend(rest)
         subdivision_table = []
         for key in sorted(subdivision_records):
             for area, zid in sorted(subdivision_records[key], key=lambda r: (-r[0], self.zones.names[r[1] - 1])):
                 subdivision_table.append((key, zid))
+        for key in sorted(remainder):
+            subdivision_table.extend((key, zid) for zid in remainder[key])
+        subdivision_table.sort(key=lambda r: r[0])  # stable: keeps each key's order
         return country_records, subdivision_table
 
     def subdivision_key(self, pid):
@@ -426,17 +490,19 @@ def main():
         sys.exit(__doc__)
     zones_path, admin1_path, out_dir = sys.argv[1:]
     started = time.time()
-    zone_country = sources.read_zone_tab()
+    zone_tab = sources.read_zone_tab()
     iso_countries, iso_subdivisions = sources.read_iso_codes()
     log('reading zone polygons')
     zones = sources.Zones(zones_path, zones_path + '.zones.json')
     log('reading admin-1 polygons')
     places = sources.Places(admin1_path, iso_countries, iso_subdivisions)
-    builder = Builder(zones, places, zone_country, iso_subdivisions)
+    builder = Builder(zones, places, zone_tab, iso_subdivisions)
     builder.sample()
 
     names, zone_offset, empty_offset = zone_name_table(zones.names)
     cell_zone, cell_place = builder.classify()
+    place_lookup = report.PolygonLookup(places.layer, 'fid')
+    builder.name_places(cell_zone, cell_place, place_lookup)
     builder.place_small(cell_zone, cell_place)
     builder.fill_coastal_waters(cell_zone, cell_place)
     while True:
@@ -468,7 +534,7 @@ def main():
     for name, blob in tables.items():
         with open(f'{out_dir}/{name}', 'wb') as f:
             f.write(blob)
-    report.print_report(builder, tables, zones_path, admin1_path, started)
+    report.print_report(builder, tables, zone_tab, iso_countries, place_lookup, started)
 
 
 if __name__ == '__main__':

@@ -38,6 +38,15 @@ class PolygonLookup:
         return sorted({self.values[id(g)][0] for g in self.tree.query(point)
                        if self.values[id(g)][1].contains(point)})
 
+    def nearest(self, longitude, latitude, accept, radius):
+        """The value of the polygon nearest to the point among those whose value
+        accept() takes, at most radius degrees away (0 inside it); None if none."""
+        point = Point(longitude, latitude)
+        candidates = [(g.distance(point), self.values[id(g)][0]) for g in self.tree.query(point.buffer(radius))
+                      if accept(self.values[id(g)][0])]
+        candidates = [c for c in candidates if c[0] <= radius]
+        return min(candidates)[1] if candidates else None
+
 
 class Tables:
     """Reads the packed tables back, with the library's lookup arithmetic."""
@@ -46,11 +55,24 @@ class Tables:
         self.names = tables['zonenames.bin']
         self.locations = [struct.unpack_from('<HHH', tables['locations.bin'], i)
                           for i in range(0, len(tables['locations.bin']), 6)]
+        self.single_zone = dict(struct.iter_unpack('<HH', tables['countryzones.bin']))
+        self.subdivision_zones = list(struct.iter_unpack('<IH', tables['subdivisionzones.bin']))
         spatial = tables['spatialindex.bin']
         self.keys = np.array([struct.unpack_from('<I', spatial, i)[0] & 0x3FFFFF
                               for i in range(0, len(spatial), 5)], dtype=np.uint32)
         self.index = [((struct.unpack_from('<I', spatial, i)[0] >> 28) << 8) | spatial[i + 4]
                       for i in range(0, len(spatial), 5)]
+
+    def country_zones(self, country):
+        """The zones of a country, listed as the library lists them."""
+        if country in self.single_zone:
+            return [self.zone_name(self.single_zone[country])]
+        zones = []
+        for key, offset in self.subdivision_zones:
+            name = self.zone_name(offset)
+            if key >> 16 == country and name not in zones:
+                zones.append(name)
+        return zones
 
     def zone_name(self, offset):
         return self.names[offset:self.names.index(b'\0', offset)].decode('ascii')
@@ -62,7 +84,7 @@ class Tables:
         return self.locations[self.index[i - 1]] if i else self.locations[0]
 
 
-def alpha2(key):
+def alpha2_of(key):
     return chr(key >> 8) + chr(key & 0xFF) if key else ''
 
 
@@ -92,7 +114,7 @@ def agreement(builder, tables, zone_lookup, place_lookup):
         country, code = places.place_list[builder.feature_place[here[0][0]]]
         zone = names[here[1][0] - 1]
         offset, part, key = tables.lookup(lat, lon)
-        got = (tables.zone_name(offset), alpha2(key), part)
+        got = (tables.zone_name(offset), alpha2_of(key), part)
         want = (zone, country, sources.subdivision_part(code) if code else 0)
         zone_ok += got[0] == want[0]
         country_ok += got[1] == want[1]
@@ -104,7 +126,38 @@ def agreement(builder, tables, zone_lookup, place_lookup):
     return checked, zone_ok, country_ok, subdivision_ok, all_ok, misses
 
 
-def print_report(builder, tables, zones_path, admin1_path, started):
+def country_zone_agreement(t, zone_tab, iso_countries):
+    """Countries whose zones, as the library lists them, are zone.tab's: (agreeing, faults)."""
+    listed = {}
+    for zone, alpha2, _, _ in zone_tab:
+        listed.setdefault(alpha2, []).append(zone)
+    faults = []
+    for alpha2 in sorted(iso_countries):
+        got = t.country_zones(sources.country_key(alpha2))
+        want = listed.get(alpha2, [])
+        if len(set(got)) != len(got) or set(got) != set(want):
+            faults.append(f'{alpha2}: tables {" ".join(got) or "-"}, zone.tab {" ".join(want) or "-"}')
+    return len(iso_countries) - len(faults), faults
+
+
+def named_place_agreement(t, zone_tab):
+    """zone.tab places inside the grid that answer their own zone and country: (count, zone, country, faults)."""
+    inside = zone_ok = country_ok = 0
+    faults = []
+    for zone, alpha2, latitude, longitude in zone_tab:
+        if not raster.LAT_MIN <= latitude < raster.LAT_MAX:
+            continue
+        inside += 1
+        offset, part, key = t.lookup(latitude, longitude)
+        got_zone, got_country = t.zone_name(offset), alpha2_of(key)
+        zone_ok += got_zone == zone
+        country_ok += got_country == alpha2
+        if (got_zone, got_country) != (zone, alpha2):
+            faults.append(f'{zone} {alpha2}: tables {got_zone or "(none)"} {got_country or "-"}')
+    return inside, zone_ok, country_ok, faults
+
+
+def print_report(builder, tables, zone_tab, iso_countries, place_lookup, started):
     t = Tables(tables)
     names = builder.zones.names
     countries = builder.places.place_list
@@ -128,17 +181,26 @@ def print_report(builder, tables, zones_path, admin1_path, started):
     print(f'territorial-water cells given a coastal place: {builder.coastal_cells}; '
           f'sliver cells given their subdivision\'s zone: {builder.sliver_cells}')
     print(f'small places placed: {len(builder.small_places)}; small zones placed: {len(builder.small_zones)}')
-    lost = [names[z - 1] for z in builder.lost_zones]
-    print(f'zone.tab zones of multi-zone countries in no subdivision: {len(lost)} {" ".join(lost)}')
-    located = {alpha2(k) for _, _, k in t.locations}
+    rest = [names[z - 1] for z in builder.remainder_zones]
+    print(f'zones of multi-zone countries in no subdivision (listed after the subdivisions): {len(rest)} '
+          f'{" ".join(rest)}')
+    located = {alpha2_of(k) for _, _, k in t.locations}
     with_land = {c for c, _ in countries[1:] if c}
     print(f'countries with land but no location: {" ".join(sorted(with_land - located)) or "none"}')
     print('table sizes: ' + ', '.join(f'{n} {len(b)}' for n, b in tables.items())
           + f'; total {sum(len(b) for b in tables.values())} bytes')
 
+    agreeing, faults = country_zone_agreement(t, zone_tab, iso_countries)
+    print(f'countries whose zones are zone.tab\'s: {agreeing} of {len(iso_countries)}')
+    for line in faults:
+        print('    ' + line)
+    inside, zone_ok, country_ok, faults = named_place_agreement(t, zone_tab)
+    print(f'zone.tab places in the grid answering their own zone: {zone_ok} of {inside}, '
+          f'their own country: {country_ok} of {inside}')
+    for line in faults:
+        print('    ' + line)
     print(f'checking against the source polygons on {AGREEMENT_POINTS} random land points ...', flush=True)
     zone_lookup = PolygonLookup(builder.zones.layer, 'zid')
-    place_lookup = PolygonLookup(builder.places.layer, 'fid')
     checked, zone_ok, country_ok, subdivision_ok, all_ok, misses = agreement(builder, t, zone_lookup, place_lookup)
     pct = lambda n: f'{100.0 * n / checked:.2f}%'
     print(f'agreement: zone {pct(zone_ok)}, country {pct(country_ok)}, subdivision {pct(subdivision_ok)}, '

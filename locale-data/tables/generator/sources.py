@@ -45,15 +45,30 @@ def subdivision_part(code):
 
 
 def read_zone_tab():
-    """zone name -> the alpha-2 code that tzdata's zone.tab lists it for."""
-    zones = {}
+    """zone.tab's lines in file order: (zone name, alpha-2 code, latitude, longitude)
+    of each zone and the place it is named after."""
+    zones = []
     with open(ZONE_TAB, encoding='utf-8') as f:
         for line in f:
             if line.startswith('#') or not line.strip():
                 continue
             fields = line.rstrip('\n').split('\t')
-            zones[fields[2]] = fields[0]
+            latitude, longitude = iso6709(fields[1])
+            zones.append((fields[2], fields[0], latitude, longitude))
     return zones
+
+
+def iso6709(text):
+    """+DDMM+DDDMM or +DDMMSS+DDDMMSS -> (latitude, longitude) in degrees."""
+    split = max(text.rfind('+'), text.rfind('-'))
+
+    def degrees(part, width):
+        sign = -1.0 if part[0] == '-' else 1.0
+        digits = part[1:]
+        whole, minutes, seconds = digits[:width], digits[width:width + 2], digits[width + 2:] or '0'
+        return sign * (int(whole) + int(minutes) / 60.0 + int(seconds) / 3600.0)
+
+    return degrees(text[:split], 2), degrees(text[split:], 3)
 
 
 def read_iso_codes():

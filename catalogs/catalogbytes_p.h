@@ -1,0 +1,46 @@
+#ifndef CATALOGBYTES_P_H
+#define CATALOGBYTES_P_H
+
+#include "catalogfileidentity_p.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+// The bytes of one catalog file, never changed once made: a read-only
+// mapping of a regular file, or a block read from a stream or the package.
+class CatalogBytes
+{
+public:
+    // Catalogs that cannot be mapped are read whole, up to this size.
+    static constexpr std::uint64_t ReadLimit = 256ull << 20;
+
+    ~CatalogBytes();
+    CatalogBytes(const CatalogBytes &) = delete;
+    CatalogBytes &operator=(const CatalogBytes &) = delete;
+
+    // Maps the regular file at `path`. Anything else (a FIFO, a device, a
+    // directory) is never read, nor waited for. Null with `reason` set on
+    // failure; `identity` is that of the file mapped.
+    static std::unique_ptr<CatalogBytes> mapFile(const char *path, CatalogFileIdentity *identity,
+                                                 const char **reason);
+    // Reads `stream` from its current position to its end.
+    static std::unique_ptr<CatalogBytes> readStream(std::FILE *stream, const char **reason);
+    static std::unique_ptr<CatalogBytes> fromBuffer(QByteArray buffer, const char **reason);
+
+    const char *data() const { return m_data; }
+    std::uint64_t size() const { return m_size; }
+
+private:
+    CatalogBytes() = default;
+
+    const char *m_data = nullptr;
+    std::uint64_t m_size = 0;
+    void *m_mapping = nullptr;
+    char *m_heap = nullptr;
+    QByteArray m_buffer;
+};
+
+#endif

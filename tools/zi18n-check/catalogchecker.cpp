@@ -1,0 +1,315 @@
+#include "catalogchecker.h"
+
+#include "messagecomposition_p.h"
+#include "scriptedtranslation_p.h"
+#include "zuitformatter_p.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The library's default fence between a translation and its scripted part.
+const QString fence = QStringLiteral("|/|");
+
+// Placeholders are found by the library's own substitution: each argument
+// is one private-use character that names its number.
+constexpr int checkedPlaceholders = 99;
+constexpr char16_t firstSentinel = 0xE000;
+
+QSet<int> placeholders(const QString &text)
+{
+    static const QStringList sentinels = [] {
+        QStringList list;
+        for (int i = 0; i < checkedPlaceholders; ++i)
+            list.append(QChar(char16_t(firstSentinel + i)));
+        return list;
+    }();
+    QString clean = text;
+    for (QChar &c : clean) {
+        if (c.unicode() >= firstSentinel && c.unicode() < firstSentinel + checkedPlaceholders)
+            c = QLatin1Char(' ');
+    }
+    QSet<int> numbers;
+    for (const QChar c : substitutePlaceholders(clean, sentinels, QLatin1Char('%'))) {
+        if (c.unicode() >= firstSentinel && c.unicode() < firstSentinel + checkedPlaceholders)
+            numbers.insert(c.unicode() - firstSentinel + 1);
+    }
+    return numbers;
+}
+
+QList<int> sorted(const QSet<int> &numbers)
+{
+    QList<int> list(numbers.cbegin(), numbers.cend());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+struct Markup
+{
+    QStringList elements; // "<name attr=…>", sorted
+    QString error;
+};
+
+QString elementSignature(const QXmlStreamReader &reader)
+{
+    QStringList attributes;
+    for (const QXmlStreamAttribute &attribute : reader.attributes())
+        attributes.append(attribute.qualifiedName().toString().toLower() + QLatin1String("=..."));
+    attributes.sort();
+    attributes.prepend(reader.qualifiedName().toString().toLower());
+    return QLatin1Char('<') + attributes.join(QLatin1Char(' ')) + QLatin1Char('>');
+}
+
+// The elements of a text read as markup. Entities play no part in the
+// structure, so every "&" is taken as a character.
+Markup readMarkup(const QString &text)
+{
+    QString document = text;
+    document.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    QXmlStreamReader reader(QLatin1String("<zi18n-check>") + document
+                            + QLatin1String("</zi18n-check>"));
+    Markup markup;
+    bool root = true;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!std::exchange(root, false))
+            markup.elements.append(elementSignature(reader));
+    }
+    if (reader.hasError())
+        markup.error = reader.errorString();
+    markup.elements.sort();
+    return markup;
+}
+
+// Accelerator markers: "&" before a letter or digit; "&&" is a literal
+// ampersand and "&name;" an entity reference.
+int acceleratorMarkers(const QString &text)
+{
+    static const QRegularExpression entity(QStringLiteral("&(#x?[0-9a-fA-F]+|[a-zA-Z]+);"));
+    int count = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        const QChar next = text[at + 1];
+        if (next == QLatin1Char('&')) {
+            ++at;
+            continue;
+        }
+        if (next.isLetterOrNumber()
+            && !entity
+                    .match(text, at, QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption)
+                    .hasMatch())
+            ++count;
+    }
+    return count;
+}
+
+QString quoted(const QString &text)
+{
+    constexpr qsizetype maxLength = 40;
+    QString shown = text.size() > maxLength ? text.left(maxLength) + QLatin1String("...") : text;
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+QString identity(const PoEntry &entry)
+{
+    QString text = QLatin1String(" (message ") + quoted(entry.text);
+    if (!entry.context.isNull())
+        text += QLatin1String(" in context ") + quoted(entry.context);
+    return text + QLatin1Char(')');
+}
+
+// The warnings that the library's markup gives for a UI marker.
+QStringList markerWarnings(const QString &context)
+{
+    static QStringList *captured = nullptr;
+    QStringList warnings;
+    captured = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { captured->append(text); });
+    ZuitFormatter(QString()).format("zi18n-check", context, QStringLiteral("x"),
+                                    Zuit::UndefinedFormat);
+    qInstallMessageHandler(previous);
+    captured = nullptr;
+    return warnings;
+}
+
+class EntryChecker
+{
+public:
+    EntryChecker(const PoEntry &entry, QList<Diagnostic> &out)
+        : m_entry(entry)
+        , m_out(out)
+    { }
+
+    void checkPluralCount(int forms);
+    void checkTranslation(int index);
+
+private:
+    void report(int line, Diagnostic::Severity severity, const QString &text)
+    {
+        m_out.append({line, severity, text + identity(m_entry)});
+    }
+    void checkPlaceholders(int line, const QString &translation);
+    void checkMarkup(int line, const QString &translation);
+    void checkAccelerators(int line, const QString &translation);
+    void checkScript(int line, const QString &script);
+
+    const PoEntry &m_entry;
+    QList<Diagnostic> &m_out;
+};
+
+void EntryChecker::checkPluralCount(int forms)
+{
+    if (m_entry.plural.isNull() || forms <= 0 || m_entry.translations.size() == forms)
+        return;
+    report(m_entry.translationLines.first(), Diagnostic::Error,
+           QStringLiteral("plural forms: %1, but Plural-Forms in the header has nplurals=%2")
+               .arg(m_entry.translations.size())
+               .arg(forms));
+}
+
+void EntryChecker::checkTranslation(int index)
+{
+    const QString &translation = m_entry.translations[index];
+    const int line = m_entry.translationLines[index];
+    if (translation.isEmpty())
+        return;
+    const qsizetype fenceAt = translation.indexOf(fence);
+    if (fenceAt == 0) {
+        report(line, Diagnostic::Error,
+               QStringLiteral("scripted translation without an ordinary translation before %1")
+                   .arg(fence));
+        return;
+    }
+    const QString ordinary = fenceAt > 0 ? translation.left(fenceAt) : translation;
+    checkPlaceholders(line, ordinary);
+    checkMarkup(line, ordinary);
+    checkAccelerators(line, ordinary);
+    if (fenceAt > 0)
+        checkScript(line, translation.mid(fenceAt + fence.size()));
+}
+
+void EntryChecker::checkPlaceholders(int line, const QString &translation)
+{
+    QSet<int> source = placeholders(m_entry.text);
+    // A plural form may leave out the number, as in "one file": the
+    // placeholder that only the plural has, else the first one.
+    QSet<int> number;
+    if (!m_entry.plural.isNull()) {
+        const QSet<int> plural = placeholders(m_entry.plural);
+        number = plural - source;
+        source += plural;
+        if (number.isEmpty() && !source.isEmpty())
+            number.insert(sorted(source).first());
+    }
+    const QSet<int> translated = placeholders(translation);
+    for (const int n : sorted(source - translated - number))
+        report(line, Diagnostic::Error,
+               QStringLiteral("placeholder %%1 of the source text is missing").arg(n));
+    for (const int n : sorted(translated - source))
+        report(line, Diagnostic::Error,
+               QStringLiteral("placeholder %%1 is not in the source text").arg(n));
+}
+
+void EntryChecker::checkMarkup(int line, const QString &translation)
+{
+    if (!m_entry.text.contains(QLatin1Char('<')))
+        return;
+    const Markup source = readMarkup(m_entry.text);
+    if (!source.error.isEmpty() || source.elements.isEmpty())
+        return;
+    const Markup translated = readMarkup(translation);
+    if (!translated.error.isEmpty()) {
+        report(line, Diagnostic::Error,
+               QStringLiteral("malformed markup: %1").arg(translated.error));
+        return;
+    }
+    QStringList missing = source.elements;
+    QStringList added;
+    for (const QString &element : translated.elements) {
+        if (!missing.removeOne(element))
+            added.append(element);
+    }
+    for (const QString &element : std::as_const(added))
+        report(line, Diagnostic::Error,
+               QStringLiteral("markup element %1 is not in the source text").arg(element));
+    for (const QString &element : std::as_const(missing))
+        report(line, Diagnostic::Error,
+               QStringLiteral("markup element %1 of the source text is missing").arg(element));
+}
+
+void EntryChecker::checkAccelerators(int line, const QString &translation)
+{
+    const int source = acceleratorMarkers(m_entry.text);
+    const int translated = acceleratorMarkers(translation);
+    if (source > 0 && translated == 0)
+        report(line, Diagnostic::Warning,
+               QStringLiteral("the accelerator marker (&) of the source text is missing"));
+    else if (source == 0 && translated > 0)
+        report(line, Diagnostic::Warning,
+               QStringLiteral("accelerator marker (&) that the source text does not have"));
+    else if (translated > 1)
+        report(line, Diagnostic::Warning,
+               QStringLiteral("%1 accelerator markers (&), a label takes one").arg(translated));
+}
+
+void EntryChecker::checkScript(int line, const QString &script)
+{
+    if (const char *problem = scriptSyntaxError(script))
+        report(line, Diagnostic::Error,
+               QStringLiteral("scripted part: %1").arg(QString::fromLatin1(problem)));
+}
+
+int pluralFormCount(const PoFile &file)
+{
+    static const QRegularExpression nplurals(QStringLiteral("nplurals\\s*=\\s*(\\d+)"));
+    const QRegularExpressionMatch match = nplurals.match(file.headerField(u"Plural-Forms"));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+QList<Diagnostic> CatalogChecker::check(const PoFile &file)
+{
+    QList<Diagnostic> diagnostics;
+    for (const PoFile::Problem &problem : file.problems())
+        diagnostics.append({problem.line, Diagnostic::Error, problem.text});
+
+    const int forms = pluralFormCount(file);
+    QSet<QString> checkedContexts;
+    bool pluralFormsMissing = false;
+    for (const PoEntry &entry : file.entries()) {
+        if (entry.isHeader())
+            continue;
+        if (!entry.plural.isNull() && forms == 0 && !std::exchange(pluralFormsMissing, true)) {
+            diagnostics.append({entry.textLine, Diagnostic::Error,
+                                QStringLiteral("plural message, but the header has no "
+                                               "Plural-Forms")});
+        }
+        const QString context = entry.context.trimmed();
+        if (context.startsWith(QLatin1Char('@')) && !checkedContexts.contains(entry.context)) {
+            checkedContexts.insert(entry.context);
+            for (const QString &warning : markerWarnings(entry.context))
+                diagnostics.append({entry.contextLine, Diagnostic::Warning, warning});
+        }
+        // msgfmt leaves fuzzy translations out, so the library never sees them.
+        if (entry.isFuzzy() || !entry.isTranslated())
+            continue;
+        EntryChecker checker(entry, diagnostics);
+        checker.checkPluralCount(forms);
+        for (int i = 0; i < entry.translations.size(); ++i)
+            checker.checkTranslation(i);
+    }
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
+    return diagnostics;
+}

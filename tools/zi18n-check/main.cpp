@@ -1,0 +1,80 @@
+// zi18n-check: checks translation catalogs the way the library reads them.
+#include "catalogchecker.h"
+#include "pofile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char usage[]
+    = "Usage: zi18n-check FILE...\n"
+      "Checks the translations of .po files (and of .mo files, through msgunfmt) as\n"
+      "ZX6I18n uses them: placeholders, markup, UI markers, plural forms, scripted\n"
+      "parts and accelerator markers. Problems are printed as FILE:LINE: error: ...\n"
+      "or FILE:LINE: warning: ...; the exit status is 1 when there is an error.\n";
+
+// A compiled catalog in PO syntax; its lines are those of that text.
+std::optional<QByteArray> decompiled(const QString &path)
+{
+    QProcess msgunfmt;
+    msgunfmt.start(QStringLiteral("msgunfmt"), {path});
+    if (!msgunfmt.waitForFinished(60000) || msgunfmt.exitStatus() != QProcess::NormalExit
+        || msgunfmt.exitCode() != 0)
+        return std::nullopt;
+    return msgunfmt.readAllStandardOutput();
+}
+
+std::optional<QByteArray> contentOf(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".mo")))
+        return decompiled(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void print(const QString &path, const Diagnostic &diagnostic)
+{
+    const char *severity = diagnostic.severity == Diagnostic::Error ? "error" : "warning";
+    std::fprintf(stderr, "%s:%d: %s: %s\n", qPrintable(path), diagnostic.line, severity,
+                 diagnostic.text.toUtf8().constData());
+}
+
+// True when the file has no error.
+bool checkFile(const QString &path)
+{
+    const std::optional<QByteArray> content = contentOf(path);
+    if (!content) {
+        std::fprintf(stderr, "%s: error: cannot read the file\n", qPrintable(path));
+        return false;
+    }
+    bool clean = true;
+    for (const Diagnostic &diagnostic : CatalogChecker::check(PoFile::parse(*content))) {
+        print(path, diagnostic);
+        clean = clean && diagnostic.severity != Diagnostic::Error;
+    }
+    return clean;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList files = app.arguments().mid(1);
+    if (files.isEmpty() || files.contains(QLatin1String("--help"))
+        || files.contains(QLatin1String("-h"))) {
+        std::fputs(usage, files.isEmpty() ? stderr : stdout);
+        return files.isEmpty() ? 2 : 0;
+    }
+    bool clean = true;
+    for (const QString &path : files)
+        clean = checkFile(path) && clean;
+    return clean ? 0 : 1;
+}
