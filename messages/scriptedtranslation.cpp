@@ -6,9 +6,12 @@
 #include "zlocalizedstring_p.h"
 #include "ztranscript.h"
 
+#include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QStandardPaths>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -213,6 +216,24 @@ void runPostCall(const ScriptCall &call, const QString &name)
     }
 }
 
+// The plugin as installed with this library: Qt's library paths first, so
+// that an application's own choice wins, then the plugin folder relative to
+// this library's file, which holds for any installation prefix.
+QString locateTranscriptPlugin()
+{
+    const QString name = QStringLiteral("zx6/ztranscript");
+    QString path = QPluginLoader(name).fileName();
+    Dl_info info;
+    if (path.isEmpty() && dladdr(reinterpret_cast<void *>(&loadScripting), &info)
+        && info.dli_fname) {
+        const QString libraryDir = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+        path
+            = QPluginLoader(libraryDir + QStringLiteral("/" ZX6_PLUGIN_DIR_FROM_LIBRARY "/") + name)
+                  .fileName();
+    }
+    return path;
+}
+
 } // namespace
 
 void loadScripting()
@@ -221,7 +242,7 @@ void loadScripting()
     state.scripting = nullptr;
     state.scriptingLoadAttempted = true;
 
-    const QString pluginPath = QPluginLoader(QStringLiteral("zx6/ztranscript")).fileName();
+    const QString pluginPath = locateTranscriptPlugin();
     if (pluginPath.isEmpty()) {
         qCWarning(ZI18N_LOG) << "Cannot find Transcript plugin.";
         return;
