@@ -9,6 +9,7 @@
 #include "zlocalizedstring_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
+#include "zuitmessagename_p.h"
 
 #include <QMutexLocker>
 #include <QVarLengthArray>
@@ -179,6 +180,7 @@ QString renderMarkup(TranslationState &state, const ZLocalizedStringPrivate &mes
                      const QString &language, const QByteArray &domain, const QString &text,
                      Zuit::VisualFormat format)
 {
+    const ZuitMessageName name(domain, message.context, message.text);
     return state.formatterFor(language)->format(domain, QString::fromUtf8(message.context), text,
                                                 format);
 }
