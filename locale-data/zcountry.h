@@ -1,7 +1,7 @@
 #ifndef ZCOUNTRY_H
 #define ZCOUNTRY_H
 
-#include <zx6i18nlocaledata_export.h>
+#include <ZX6I18nLocaleData/zx6i18nlocaledata_export.h>
 
 #include <QList>
 #include <QLocale>

@@ -445,33 +445,50 @@ void ToolCommandsTest::zi18nExplains_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment");
+    // The trail without the "not in <folder>" lines, which depend on the
+    // data folders of the machine; the catalog folder of the tools is one.
     QTest::addColumn<QStringList>("expectedLines");
+    QTest::addColumn<bool>("searchesToolsFolder");
 
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
     QTest::newRow("found and translated")
         << QStringList {"-d", "zlocale", "-L", "fr:de", "-c", "@label", "--explain", "Currency:"}
         << QStringList {}
         << QStringList {"message \"Currency:\" context \"@label\" in zlocale: languages fr, de",
-                        "  fr: not translated", "  de: translated", "Währung:"};
+                        "catalog zlocale fr: no catalog found",
+                        "  fr: not translated",
+                        "catalog zlocale de: found " + locale + "/de/LC_MESSAGES/zlocale.mo",
+                        "  de: translated",
+                        "Währung:"}
+        << true;
     QTest::newRow("folder without the language")
         << QStringList {"--explain",     "-d", "zlocale", "-L", "fr", "-n", "3", "%1 subdivisions",
                         "%1 subdivision"}
         << QStringList {}
         << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
-                        "  fr: not translated", "  source language en_US: untranslated text used",
-                        "3 subdivisions"};
+                        "catalog zlocale fr: no catalog found", "  fr: not translated",
+                        "  source language en_US: untranslated text used", "3 subdivisions"}
+        << true;
     QTest::newRow("damaged file") << QStringList {"--explain", "-d", "zx6damaged",
                                                   "-L",        "de", "Open"}
                                   << QStringList {"TEXTDOMAINDIR=" + m_home.path()}
                                   << QStringList {"message \"Open\" in zx6damaged: languages de",
+                                                  "catalog zx6damaged de: found " + damaged,
+                                                  "warning: Cannot load catalog " + damaged
+                                                      + ": string tables outside the file",
                                                   "  de: not translated",
                                                   "  source language en_US: untranslated text used",
-                                                  "Open"};
+                                                  "Open"}
+                                  << false;
     QTest::newRow("unknown language")
         << QStringList {"--explain", "-d", "zlocale", "-L", "xx:en_US:de", "Country:"}
         << QStringList {}
         << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
-                        "  xx: not translated", "  source language en_US: untranslated text used",
-                        "Country:"};
+                        "catalog zlocale xx: no catalog found", "  xx: not translated",
+                        "  source language en_US: untranslated text used", "Country:"}
+        << true;
 }
 
 void ToolCommandsTest::zi18nExplains()
@@ -479,11 +496,17 @@ void ToolCommandsTest::zi18nExplains()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QStringList, expectedLines);
+    QFETCH(bool, searchesToolsFolder);
+    // A real catalog cut short.
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    QFile catalog(locale + QStringLiteral("/de/LC_MESSAGES/zlocale.mo"));
+    QVERIFY(catalog.open(QIODevice::ReadOnly));
     const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
     QVERIFY(QDir().mkpath(QFileInfo(damaged).path()));
     QFile file(damaged);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("\x95\x04\x12\xde\0\0\0\0\x05");
+    file.write(catalog.read(40));
     file.close();
 
     const Result result
@@ -491,12 +514,9 @@ void ToolCommandsTest::zi18nExplains()
     QCOMPARE(result.status, 0);
     QStringList lines = result.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.takeLast(), QString());
-    // Catalog lines come between the conversion's lines; the order of these is fixed.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].startsWith(QLatin1String("catalog "))
-            || lines[i].startsWith(QLatin1String("warning: ")))
-            lines.removeAt(i--);
-    }
+    const QString notInTools = QStringLiteral(": not in ") + locale;
+    QCOMPARE(lines.filter(notInTools).isEmpty(), !searchesToolsFolder);
+    lines.removeIf([](const QString &line) { return line.contains(QLatin1String(": not in ")); });
     QCOMPARE(lines, expectedLines);
 }
 
