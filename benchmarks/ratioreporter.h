@@ -49,9 +49,16 @@ public:
     {
         print(what, a, b, Target::AtLeast, target);
     }
+    // Judged on wall time: what threads gain shows there, while CPU time per
+    // iteration adds up every thread's share.
+    void printWallRatioAtLeast(const char *what, const std::string &a, const std::string &b,
+                               double target) const
+    {
+        print(what, a, b, Target::WallAtLeast, target);
+    }
 
 private:
-    enum class Target { None, AtMost, AtLeast };
+    enum class Target { None, AtMost, AtLeast, WallAtLeast };
     struct Times
     {
         double real = 0;
@@ -73,6 +80,8 @@ private:
             std::printf("  (target <= %.1fx: %s)", value, cpu <= value ? "met" : "missed");
         else if (target == Target::AtLeast)
             std::printf("  (target >= %.0fx: %s)", value, cpu >= value ? "met" : "missed");
+        else if (target == Target::WallAtLeast)
+            std::printf("  (target >= %.1fx, real: %s)", value, real >= value ? "met" : "missed");
         std::printf("\n");
     }
 
