@@ -57,6 +57,16 @@ public:
         print(what, a, b, Target::WallAtLeast, target);
     }
 
+    // "what: time" (CPU time per iteration) against an absolute budget.
+    void printTimeAtMost(const char *what, const std::string &name, double seconds) const
+    {
+        const auto found = m_times.find(name);
+        if (found == m_times.end())
+            return;
+        std::printf("%-52s cpu %8.2f us  (target <= %.1f us: %s)\n", what, found->second.cpu * 1e6,
+                    seconds * 1e6, found->second.cpu <= seconds ? "met" : "missed");
+    }
+
 private:
     enum class Target { None, AtMost, AtLeast, WallAtLeast };
     struct Times

@@ -228,9 +228,9 @@ void ToolCommandsTest::zlocaleRefuses()
 void ToolCommandsTest::zlocaleWithoutIsoData()
 {
     QTemporaryDir nowhere;
-    const QStringList environment {"XDG_DATA_DIRS=" + nowhere.path(),
-                                   "XDG_DATA_HOME=" + nowhere.path(),
-                                   "XDG_CACHE_HOME=" + nowhere.path()};
+    const QStringList environment {
+        "XDG_DATA_DIRS=" + nowhere.path(), "XDG_DATA_HOME=" + nowhere.path(),
+        "XDG_CACHE_HOME=" + nowhere.path(), "ZX6I18N_SYSTEM_DATA_DIR=" + nowhere.path()};
     for (const QStringList &arguments :
          {QStringList {"country", "de"}, QStringList {"subdivision", "DE-BY"},
           QStringList {"countries"}}) {

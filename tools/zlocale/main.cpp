@@ -2,6 +2,8 @@
 #include "localequeries.h"
 #include "zonemap.h"
 
+#include "iso3166cache_p.h"
+
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
@@ -13,8 +15,9 @@
 
 namespace {
 
-// 1: the question has no answer; 2: the question is malformed.
-enum ExitStatus { Answered = 0, NotFound = 1, BadInput = 2 };
+// 1: the question has no answer; 2: the question is malformed; 3: the ISO
+// data is installed but cannot be read.
+enum ExitStatus { Answered = 0, NotFound = 1, BadInput = 2, DataUnreadable = 3 };
 
 struct Options
 {
@@ -127,6 +130,14 @@ bool hasIsoData()
 
 int noIsoData()
 {
+    const Iso3166Cache::Failure failure = Iso3166Cache::instance()->countryFailure();
+    if (failure.problem == Iso3166Cache::Problem::Unreadable) {
+        return fail(DataUnreadable,
+                    zxi18nc("@info:shell",
+                            "The ISO 3166 data in <filename>%1</filename> cannot be read: %2.")
+                        .subs(failure.path)
+                        .subs(failure.reason));
+    }
     return fail(NotFound,
                 zxi18nc("@info:shell",
                         "No ISO 3166 data is installed. On Debian, install the package "
