@@ -871,7 +871,9 @@ QString ZuitFormatter::format(const QByteArray &domain, const QString &context, 
     ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    const ZuitSetupPrivate &setup = *ZuitStaticData::setupForDomain(domain).d;
+    const QExplicitlySharedDataPointer<const ZuitSetupPrivate> current
+        = ZuitStaticData::currentSetup(domain);
+    const ZuitSetupPrivate &setup = *current;
     if (format == Zuit::UndefinedFormat)
         format = resolveMarkerFormat(context, setup, *data);
     const QString rendered = renderText(Zuit::protectForReader(text), format, setup, *data);

@@ -1,5 +1,6 @@
 #include "scriptedtranslation_p.h"
 
+#include "languagename_p.h"
 #include "messagecomposition_p.h"
 #include "translationstate_p.h"
 #include "zi18nlogging_p.h"
@@ -8,10 +9,14 @@
 
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMutexLocker>
 #include <QPluginLoader>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <dlfcn.h>
+
+#include <utility>
 
 namespace {
 
@@ -45,7 +50,7 @@ QString callEngine(const ScriptCall &call, const QList<QVariant> &callArguments,
                    bool &fallback)
 {
     TranslationState &state = TranslationState::instance();
-    return state.scripting->evaluate(
+    return state.scripting.load()->evaluate(
         callArguments, call.language, call.country, QString::fromUtf8(call.message.context),
         call.message.dynamicContext, QString::fromUtf8(call.message.text), call.arguments,
         call.values, call.finalText, state.pendingScripts, error, fallback);
@@ -239,8 +244,13 @@ QString locateTranscriptPlugin()
 void loadScripting()
 {
     TranslationState &state = TranslationState::instance();
-    state.scripting = nullptr;
-    state.scriptingLoadAttempted = true;
+    QMutexLocker locker(&state.scriptingLock);
+    // Started once: the engine may convert messages while it is being loaded.
+    if (std::exchange(state.scriptingLoadStarted, true))
+        return;
+    // Set last, after the engine: whoever sees the flag sees the engine too.
+    const auto attempted
+        = qScopeGuard([&] { state.scriptingLoadAttempted.store(true, std::memory_order_release); });
 
     const QString pluginPath = locateTranscriptPlugin();
     if (pluginPath.isEmpty()) {
@@ -262,12 +272,15 @@ void loadScripting()
         qCWarning(ZI18N_LOG) << "Cannot find function load_transcript in Transcript plugin.";
         return;
     }
-    state.scripting = loadTranscript();
+    state.scripting.store(loadTranscript(), std::memory_order_release);
 }
 
 void registerScript(const QByteArray &domain, const QString &language)
 {
+    if (!isLanguageName(language))
+        return;
     TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.scriptingLock);
     const QString domainName = QString::fromLatin1(domain);
     const QString relativePath
         = QStringLiteral("locale/%1/%2/%3/%3.js").arg(language, state.scriptDirectory, domainName);
@@ -286,10 +299,11 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
                         const QString &language, const QString &country, const QString &finalText,
                         const QStringList &arguments, const QList<QVariant> &values, bool &fallback)
 {
-    const TranslationState &state = TranslationState::instance();
+    TranslationState &state = TranslationState::instance();
     if (!state.scripting)
         return QString();
 
+    QMutexLocker locker(&state.scriptingLock);
     fallback = false;
     const ScriptCall call {message, language, country, finalText, arguments, values};
     const ScriptedPart part {call, script};
@@ -347,9 +361,11 @@ void runPostCalls(const ZLocalizedStringPrivate &message, const QString &languag
                   const QString &country, const QString &finalText, const QStringList &arguments,
                   const QList<QVariant> &values)
 {
-    ZTranscript *engine = TranslationState::instance().scripting;
+    TranslationState &state = TranslationState::instance();
+    ZTranscript *engine = state.scripting;
     if (!engine)
         return;
+    QMutexLocker locker(&state.scriptingLock);
     const ScriptCall call {message, language, country, finalText, arguments, values};
     const QStringList names = engine->postCallNames(language);
     for (const QString &name : names)
