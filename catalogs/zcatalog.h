@@ -75,6 +75,8 @@ public:
 
 private:
     ZCatalogPrivate *const d;
+
+    friend class TranslationState; // keeps no catalog for a pair without a file
 };
 
 #endif

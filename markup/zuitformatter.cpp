@@ -17,6 +17,7 @@
 #include "zuit_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
+#include "zuitmessagename_p.h"
 #include "zuitsalvagescanner_p.h"
 #include "zuitsetup_p.h"
 #include "zuitstaticdata_p.h"
@@ -265,6 +266,14 @@ QString unrenderedText(const QString &text, Zuit::VisualFormat format, const Zui
 QString shownText(const QString &text)
 {
     return Zuit::quotedForLog(shorten(text));
+}
+
+// The message in a warning: its name when composition renders it, else the
+// wrapped text.
+QString shownMessage(const QString &wrapped)
+{
+    const QString name = ZuitMessageName::current();
+    return name.isNull() ? shownText(wrapped) : name;
 }
 
 Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPrivate &setup,
@@ -516,6 +525,16 @@ void MarkupRenderer::warnOnce(bool &warned, const QString &warning)
 
 void MarkupRenderer::warnMarkupError() const
 {
+    const QString name = ZuitMessageName::current();
+    if (!name.isNull()) {
+        QString error = Zuit::quotedForLog(m_reader.errorString());
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
+        qCWarning(ZUIT_LOG).noquote()
+            << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3.")
+                   .arg(name, error, m_lastTag);
+        return;
+    }
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3. Complete "
                           "message follows:\n%4")
@@ -575,7 +594,7 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         element.handling = Handling::Verbatim;
         warnOnce(m_warnedUnknownTag,
                  QStringLiteral("Tag '%1' is not defined in message {%2}.")
-                     .arg(element.name, shownText(m_wrapped)));
+                     .arg(element.name, shownMessage(m_wrapped)));
         return element;
     }
 
@@ -587,7 +606,7 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         warnOnce(m_warnedStructure,
                  QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') in "
                                 "message {%3}.")
-                     .arg(element.name, enclosing.name, shownText(m_wrapped)));
+                     .arg(element.name, enclosing.name, shownMessage(m_wrapped)));
     }
     const QXmlStreamAttributes attributes = m_reader.attributes();
     for (const QXmlStreamAttribute &attribute : attributes) {
@@ -597,7 +616,7 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         } else {
             warnOnce(m_warnedAttribute,
                      QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
-                         .arg(name, element.name, shownText(m_wrapped)));
+                         .arg(name, element.name, shownMessage(m_wrapped)));
         }
     }
     return element;
@@ -660,7 +679,7 @@ void MarkupRenderer::keepDeepElementAsText()
              QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
                             "{%2}.")
                  .arg(maxNestingDepth)
-                 .arg(shownText(m_wrapped)));
+                 .arg(shownMessage(m_wrapped)));
     // The reader stands right after the start tag; attribute values hold no "<".
     const qsizetype start = m_wrapped.lastIndexOf(QLatin1Char('<'), m_reader.characterOffset() - 1);
     for (int open = 1; open > 0 && !m_reader.atEnd();) {
@@ -807,7 +826,7 @@ QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSet
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Rendered text of message {%1} exceeds %2 characters; markup kept as "
                           "text.")
-               .arg(shownText(wrapped))
+               .arg(shownMessage(wrapped))
                .arg(budget.limit());
     return unrenderedText(text, format, data);
 }
@@ -852,7 +871,9 @@ QString ZuitFormatter::format(const QByteArray &domain, const QString &context, 
     ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    const ZuitSetupPrivate &setup = *ZuitStaticData::setupForDomain(domain).d;
+    const QExplicitlySharedDataPointer<const ZuitSetupPrivate> current
+        = ZuitStaticData::currentSetup(domain);
+    const ZuitSetupPrivate &setup = *current;
     if (format == Zuit::UndefinedFormat)
         format = resolveMarkerFormat(context, setup, *data);
     const QString rendered = renderText(Zuit::protectForReader(text), format, setup, *data);
