@@ -1,12 +1,13 @@
 #include "countrynumericcodes_p.h"
 
+#include "iso3166cache_p.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +19,7 @@ constexpr qint64 MaximumJsonSize = 16 * 1024 * 1024;
 QHash<int, QString> readNumericCodes()
 {
     QHash<int, QString> codes;
-    const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                u"iso-codes/json/iso_3166-1.json"_s);
+    const QString path = Iso3166Cache::jsonFile("iso_3166-1.json"_L1);
     const QFileInfo info(path);
     QFile file(path);
     if (path.isEmpty() || !info.isFile() || info.size() > MaximumJsonSize

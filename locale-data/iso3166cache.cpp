@@ -157,6 +157,11 @@ QString Iso3166Cache::cacheDirectory()
     return base.isEmpty() ? QString() : base + "/zanfor.zi18n/iso-codes/"_L1;
 }
 
+QString Iso3166Cache::jsonFile(QLatin1String jsonName)
+{
+    return jsonPath(jsonName);
+}
+
 QString Iso3166Cache::systemDataDirectory()
 {
     const QString configured = qEnvironmentVariable("ZX6I18N_SYSTEM_DATA_DIR");

@@ -72,6 +72,9 @@ public:
     // folder of the iso-codes found when the library was built (its own
     // prefix's, else /usr/share), or the folder ZX6I18N_SYSTEM_DATA_DIR names.
     static QString systemDataDirectory();
+    // The iso-codes JSON file of that name that the caches are built from,
+    // or an empty string; for data the caches do not keep.
+    static QString jsonFile(QLatin1String jsonName);
 
 private:
     struct Loaded
