@@ -1,6 +1,7 @@
 #include "languagescope.h"
 
 #include "scriptfile.h"
+#include "transcriptlogging.h"
 
 #include <QUrl>
 
@@ -146,15 +147,23 @@ void LanguageScope::load(const QString &path)
     QByteArray source;
     const QString readError = readScriptFile(path, maxScriptSize, source);
     if (!readError.isEmpty()) {
-        m_loadErrors.append(path + QStringLiteral(": ") + readError);
+        addLoadError("Cannot load script:", path + QStringLiteral(": ") + readError);
         return;
     }
     const QJSValue result = m_engine.evaluate(QString::fromUtf8(source), path, 1);
     if (result.isError())
-        m_loadErrors.append(describeThrown(result, path));
+        addLoadError("Cannot load script:", describeThrown(result, path));
     const QString phraseError = m_phrases.loadBeside(path);
     if (!phraseError.isEmpty())
-        m_loadErrors.append(phraseError);
+        addLoadError("Cannot read phrase data:", phraseError);
+}
+
+// Said once, where a translator trying the script sees it, and kept for the
+// errors of the calls the file would have defined.
+void LanguageScope::addLoadError(const char *what, const QString &error)
+{
+    qCWarning(ZX6_TRANSCRIPT_LOG) << what << error;
+    m_loadErrors.append(error);
 }
 
 QString LanguageScope::unknownCall(const ScriptCall &call) const

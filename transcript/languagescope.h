@@ -29,6 +29,7 @@ public:
 
 private:
     QString unknownCall(const ScriptCall &call) const;
+    void addLoadError(const char *what, const QString &error);
 
     QJSEngine m_engine;
     PhraseTable m_phrases;

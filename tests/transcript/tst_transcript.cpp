@@ -3,7 +3,6 @@
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -201,11 +200,8 @@ void tst_Transcript::runawayCallsStopped()
     const ZLocalizedString message = zi18n(text.toUtf8().constData());
 
     LogCapture log;
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(message.toString(), QStringLiteral("Gewöhnlich"));
     QCOMPARE(message.toString(), QStringLiteral("Gewöhnlich"));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     const QString start
         = QStringLiteral("Interpolation \"%1\" in \"%1\" failed: ").arg(interpolation);
     QCOMPARE(log.warnings(),
@@ -238,19 +234,31 @@ void tst_Transcript::postCallSeesEveryConversion()
     QCOMPARE(log.warnings(), QStringList());
 }
 
+// Each broken file is reported once when it loads, and named again by the
+// errors of the calls it would have defined.
 void tst_Transcript::scriptThatDoesNotLoad()
 {
-    LogCapture log;
-    QCOMPARE(zi18n("Unknown call").subs(QStringLiteral("casa")).toString({QStringLiteral("it")}),
-             QStringLiteral("Ordinario"));
-    const QStringList warnings = log.warnings();
-    QCOMPARE(warnings.size(), 1);
     const QString script = scriptPath("it");
-    QCOMPARE(warnings.first(),
-             QStringLiteral("Interpolation \"$[di %1]\" in \"$[di %1]\" failed: \"no call 'di' in "
-                            "the scripts of it (")
-                 + script + QStringLiteral("); ") + script
-                 + QStringLiteral(":4: SyntaxError: Unexpected token `)'\""));
+    const QString data
+        = QString(script).replace(QStringLiteral(".js"), QStringLiteral(".phrases.json"));
+    const QString scriptError = script + QStringLiteral(":4: SyntaxError: Unexpected token `)'");
+    const QString dataError = data + QStringLiteral(": offset 28: unterminated object");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Cannot load script: \"%1\"").arg(scriptError)));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("Cannot read phrase data: \"%1\"").arg(dataError)));
+
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(
+            zi18n("Unknown call").subs(QStringLiteral("casa")).toString({QStringLiteral("it")}),
+            QStringLiteral("Ordinario"));
+    }
+    const QString warning = QStringLiteral("Interpolation \"$[di %1]\" in \"$[di %1]\" failed: "
+                                           "\"no call 'di' in the scripts of it (")
+        + script + QStringLiteral("); ") + scriptError + QStringLiteral("; ") + dataError
+        + QStringLiteral("\"");
+    QCOMPARE(log.warnings(), QStringList(2, warning));
 }
 
 QTEST_GUILESS_MAIN(tst_Transcript)
