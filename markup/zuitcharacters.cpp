@@ -119,6 +119,15 @@ QString Zuit::escapeArgument(const QString &text)
     return result;
 }
 
+void Zuit::appendResolvedCharacter(QString &out, QStringView character)
+{
+    const char16_t c = character.size() == 1 ? character.front().unicode() : u' ';
+    if (isControl(c) || c == 0xfffe || c == 0xffff)
+        appendProtected(out, c);
+    else
+        out += character;
+}
+
 QString Zuit::protectForReader(const QString &text)
 {
     const QStringView view(text);
@@ -173,10 +182,14 @@ QString Zuit::quotedForLog(QStringView text)
 {
     QString result;
     result.reserve(text.size());
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        int c = text[i].unicode();
-        if (isProtectedPair(text, i))
-            c = characterOfPayload(text[++i].unicode());
+        const char16_t u = text[i].unicode();
+        const bool pair = isProtectedPair(text, i);
+        if (!pair && !isControl(u) && u != u'\n' && u != 0xfffe && u != 0xffff)
+            continue;
+        result += text.sliced(runStart, i - runStart);
+        const int c = pair ? characterOfPayload(text[++i].unicode()) : u;
         if (c == u'\n')
             result += QLatin1String("\\n");
         else if (c == u'\r')
@@ -187,6 +200,8 @@ QString Zuit::quotedForLog(QStringView text)
             result += QChar(QChar::ReplacementCharacter);
         else
             result += QChar(char16_t(c));
+        runStart = i + 1;
     }
+    result += text.sliced(runStart);
     return result;
 }

@@ -20,6 +20,10 @@ namespace Zuit {
 void appendEscapedArgument(QString &out, QStringView text);
 QString escapeArgument(const QString &text);
 
+// A character resolved from a reference, protected when it is a control
+// character, so that terminal text shows it escaped like any other.
+void appendResolvedCharacter(QString &out, QStringView character);
+
 // The text with what the XML reader refuses protected; the text itself when
 // there is nothing to protect.
 QString protectForReader(const QString &text);

@@ -189,36 +189,46 @@ QString characterOfReference(QStringView body)
     return QString::fromUcs4(&ucs4, 1);
 }
 
+// The replacement of a named entity, found without making a key: a
+// translation may hold tens of thousands of references.
+QString entityText(QStringView name, const ZuitStaticData &data)
+{
+    // A list: walking a hash visits its empty buckets too.
+    static const QList<std::pair<QString, QString>> entities(data.entityTexts.keyValueBegin(),
+                                                             data.entityTexts.keyValueEnd());
+    for (const auto &[entityName, text] : entities) {
+        if (entityName == name)
+            return text;
+    }
+    return QString();
+}
+
+// Text without a reference it resolves comes back shared, not copied.
 QString resolveEntities(const QString &text, const ZuitStaticData &data)
 {
-    if (!text.contains(QLatin1Char('&')))
-        return text;
+    const QStringView view(text);
     QString result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
-         amp = text.indexOf(QLatin1Char('&'), from)) {
-        const qsizetype bodyLength = entityBodyLength(text, amp + 1);
-        if (bodyLength == 0) {
-            result += QStringView(text).sliced(from, amp + 1 - from);
-            from = amp + 1;
+    qsizetype copied = 0; // text before this is in result
+    for (qsizetype amp = view.indexOf(QLatin1Char('&')); amp >= 0;
+         amp = view.indexOf(QLatin1Char('&'), amp + 1)) {
+        const qsizetype bodyLength = entityBodyLength(view, amp + 1);
+        if (bodyLength == 0)
             continue;
-        }
-        result += QStringView(text).sliced(from, amp - from);
-        const QStringView match = QStringView(text).sliced(amp, bodyLength + 1);
-        const QStringView body = match.sliced(1, bodyLength - 1);
-        QString replacement;
-        if (body.startsWith(QLatin1Char('#')))
-            replacement = characterOfReference(body);
-        else
-            replacement = data.entityTexts.value(body.toString());
+        const QStringView body = view.sliced(amp + 1, bodyLength - 1);
+        const QString replacement = body.startsWith(QLatin1Char('#')) ? characterOfReference(body)
+                                                                      : entityText(body, data);
         if (replacement.isNull())
-            result += match;
-        else
-            result += replacement;
-        from = amp + 1 + bodyLength;
+            continue;
+        if (result.isNull())
+            result.reserve(text.size());
+        result += view.sliced(copied, amp - copied);
+        Zuit::appendResolvedCharacter(result, replacement);
+        copied = amp + 1 + bodyLength;
+        amp = copied - 1;
     }
-    result += QStringView(text).sliced(from);
+    if (result.isNull())
+        return text;
+    result += view.sliced(copied);
     return result;
 }
 
@@ -757,40 +767,57 @@ QString salvageElement(QStringView text, const ZuitSalvageScanner::Match &match,
     return result;
 }
 
-// Formats whatever well-formed elements a malformed text still has.
-QString salvageElements(const QString &text, const SalvageContext &context, int depth)
+QString salvageElements(const QString &text, const SalvageContext &context, int depth);
+
+// Elements with content, their content salvaged in turn. A text without
+// any comes back shared.
+QString salvageFilledElements(const QString &text, const SalvageContext &context, int depth)
 {
-    QString withElements;
-    const ZuitSalvageScanner elements(text);
+    const QStringView view(text);
+    QString result;
     qsizetype from = 0;
+    const ZuitSalvageScanner elements(text);
     for (auto match = elements.nextElement(0); match.start >= 0 && !context.budget.exhausted();
          match = elements.nextElement(match.end)) {
-        const QStringView view(text);
-        withElements += view.sliced(from, match.start - from);
+        result += view.sliced(from, match.start - from);
         const QString content
             = view.sliced(match.contentStart, match.contentEnd - match.contentStart).toString();
         const QString rendered
             = depth < maxSalvageDepth ? salvageElements(content, context, depth + 1) : content;
         if (context.budget.exhausted())
             return QString();
-        withElements += salvageElement(view, match, rendered, context);
+        result += salvageElement(view, match, rendered, context);
         from = match.end;
     }
-    withElements += QStringView(text).sliced(from);
+    if (from == 0)
+        return text;
+    result += view.sliced(from);
+    return result;
+}
 
+QString salvageEmptyElements(const QString &text, const SalvageContext &context)
+{
+    const QStringView view(text);
     QString result;
-    const ZuitSalvageScanner emptyElements(withElements);
-    from = 0;
+    qsizetype from = 0;
+    const ZuitSalvageScanner emptyElements(text);
     for (auto match = emptyElements.nextEmptyElement(0);
          match.start >= 0 && !context.budget.exhausted();
          match = emptyElements.nextEmptyElement(match.end)) {
-        const QStringView view(withElements);
         result += view.sliced(from, match.start - from);
         result += salvageElement(view, match, QString(), context);
         from = match.end;
     }
-    result += QStringView(withElements).sliced(from);
+    if (from == 0)
+        return text;
+    result += view.sliced(from);
     return result;
+}
+
+// Formats whatever well-formed elements a malformed text still has.
+QString salvageElements(const QString &text, const SalvageContext &context, int depth)
+{
+    return salvageEmptyElements(salvageFilledElements(text, context, depth), context);
 }
 
 // Nothing when the salvaged text would exceed the budget.

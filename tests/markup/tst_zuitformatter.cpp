@@ -744,6 +744,9 @@ void tst_ZuitFormatter::controlCharacters_data()
     QTest::newRow("lone surrogate")
         << u"<emphasis>"_s + high + u"</emphasis>"_s + low << u"*\uFFFD*\uFFFD"_s
         << u"<html><i>\uFFFD</i>\uFFFD</html>"_s << u"*\uFFFD*\uFFFD"_s;
+    QTest::newRow("from references")
+        << u"&#27;&#x9b;&#9;<emphasis>&#x1b;</emphasis>"_s << u"\x1b\x9b\t*\x1b*"_s
+        << u"<html>&#27;&#x9b;&#9;<i>&#x1b;</i></html>"_s << u"\\x1b\\x9b\t*\\x1b*"_s;
     QTest::newRow("in salvage") << u"<emphasis>\x1b</emphasis><"_s << u"*\x1b*<"_s
                                 << u"<html><i>\x1b</i><</html>"_s << u"*\\x1b*<"_s;
 }
