@@ -149,6 +149,19 @@ bool MessageCatalog::stringAt(std::uint32_t table, std::size_t entry, MessageStr
     return true;
 }
 
+// Inside the file, its NUL not looked at: enough to compare it with a key,
+// and spares a step of the search a read at the end of each string.
+bool MessageCatalog::keyBoundsAt(std::size_t entry, MessageString *key) const
+{
+    const std::uint64_t descriptor = m_keyTable + 8ull * entry;
+    const std::uint32_t length = m_file.word(descriptor);
+    const std::uint32_t offset = m_file.word(descriptor + 4);
+    if (!m_file.holds(offset, std::uint64_t(length) + 1, 1))
+        return false;
+    *key = MessageString {m_file.data + offset, length};
+    return true;
+}
+
 bool MessageCatalog::keyAt(std::size_t entry, MessageString *key) const
 {
     if (entry < m_count)
@@ -186,13 +199,13 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
 }
 
 // The hash reads the key a byte at a time, each byte waiting for the last;
-// a step of the binary search costs about as much as four of those bytes.
+// a step of the binary search costs about as much as eight of those bytes.
 // So long keys are found sooner in the sorted keys, unless the file has
 // system-dependent strings, which only the hash table holds.
 std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
 {
     const std::size_t searchSteps = std::bit_width(m_count);
-    if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 4 * searchSteps))
+    if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 8 * searchSteps))
         return findSorted(key, length, preferred);
     bool unusable = false;
     const std::ptrdiff_t entry = findHashed(key, length, preferred, &unusable);
@@ -240,7 +253,7 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
         const std::size_t middle = low + (high - low) / 2;
         MessageString stored;
         bool before = true;
-        if (keyAt(middle, &stored)) {
+        if (keyBoundsAt(middle, &stored)) {
             const std::size_t common = stored.length < length ? stored.length : length;
             const int order = std::memcmp(stored.data, key, common);
             before = order < 0 || (order == 0 && stored.length < length);

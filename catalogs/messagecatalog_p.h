@@ -80,6 +80,7 @@ private:
     void parseHeader();
     std::size_t entryCount() const { return m_count + m_sysdep.count(); }
     bool keyAt(std::size_t entry, MessageString *key) const;
+    bool keyBoundsAt(std::size_t entry, MessageString *key) const;
     bool translationAt(std::size_t entry, MessageString *translation) const;
     bool stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const;
     bool fitsInFile(std::uint32_t table, std::size_t entry) const;
