@@ -321,8 +321,12 @@ void tst_CatalogFaults::environmentChangesKeptWhole()
     }
     stop = true;
     other.join();
+    // AddressSanitizer holds freed memory back for a while: the bound only
+    // means something without it.
+#ifndef __SANITIZE_ADDRESS__
     QVERIFY2(residentKiB() - before < 4 * 1024,
              qPrintable(QString::number(residentKiB() - before)));
+#endif
     QCOMPARE(qgetenv("ZX6_OTHER_THREAD"), QByteArray("done"));
     QCOMPARE(qgetenv("ZX6_PUT"), QByteArray("put"));
     for (int i = 19990; i < 20000; ++i) {
