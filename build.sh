@@ -70,7 +70,7 @@ sanitizer_checks() {
     # The package tests build consumers outside these flags: not for this build.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         LSAN_OPTIONS=suppressions=$root/tests/reliability/lsan.supp \
-        ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^(package_consumer|catalog_helpers_consumer)$'
+        ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^(package_consumer|catalog_helpers_consumer|two_prefixes|pkgconfig_consumer)$'
     cmake -S "$root" -B build/tsan -G Ninja "${lean[@]}" -DZX6_SANITIZE=thread
     cmake --build build/tsan -j "$jobs" --target concurrency-tests
     # Why these options: tests/reliability/CMakeLists.txt.

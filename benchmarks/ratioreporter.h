@@ -49,9 +49,26 @@ public:
     {
         print(what, a, b, Target::AtLeast, target);
     }
+    // Judged on wall time: what threads gain shows there, while CPU time per
+    // iteration adds up every thread's share.
+    void printWallRatioAtLeast(const char *what, const std::string &a, const std::string &b,
+                               double target) const
+    {
+        print(what, a, b, Target::WallAtLeast, target);
+    }
+
+    // "what: time" (CPU time per iteration) against an absolute budget.
+    void printTimeAtMost(const char *what, const std::string &name, double seconds) const
+    {
+        const auto found = m_times.find(name);
+        if (found == m_times.end())
+            return;
+        std::printf("%-52s cpu %8.2f us  (target <= %.1f us: %s)\n", what, found->second.cpu * 1e6,
+                    seconds * 1e6, found->second.cpu <= seconds ? "met" : "missed");
+    }
 
 private:
-    enum class Target { None, AtMost, AtLeast };
+    enum class Target { None, AtMost, AtLeast, WallAtLeast };
     struct Times
     {
         double real = 0;
@@ -73,6 +90,8 @@ private:
             std::printf("  (target <= %.1fx: %s)", value, cpu <= value ? "met" : "missed");
         else if (target == Target::AtLeast)
             std::printf("  (target >= %.0fx: %s)", value, cpu >= value ? "met" : "missed");
+        else if (target == Target::WallAtLeast)
+            std::printf("  (target >= %.1fx, real: %s)", value, real >= value ? "met" : "missed");
         std::printf("\n");
     }
 

@@ -1,7 +1,7 @@
 #ifndef ZCATALOG_H
 #define ZCATALOG_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QByteArray>
 #include <QSet>
@@ -75,6 +75,8 @@ public:
 
 private:
     ZCatalogPrivate *const d;
+
+    friend class TranslationState; // keeps no catalog for a pair without a file
 };
 
 #endif

@@ -1,7 +1,7 @@
 #ifndef ZMESSAGECATALOG_H
 #define ZMESSAGECATALOG_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <stdio.h>
 

@@ -97,6 +97,15 @@ function(zx6_install_package)
         ${PROJECT_BINARY_DIR}/ZX6I18nConfig.cmake
         ${PROJECT_BINARY_DIR}/ZX6I18nConfigVersion.cmake
         DESTINATION ${ZX6_INSTALL_CMAKEDIR})
+    # pkg-config files for builds without CMake, relative to their own folder
+    # so that the prefix given at installation (or a moved one) is used.
+    set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    file(RELATIVE_PATH ZX6_PC_TO_PREFIX /root/${pc_dir} /root)
+    string(REGEX REPLACE "/$" "" ZX6_PC_TO_PREFIX "${ZX6_PC_TO_PREFIX}")
+    foreach(pc zx6i18n zx6i18nlocaledata)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+        install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pc_dir})
+    endforeach()
     file(GLOB helpers ${PROJECT_SOURCE_DIR}/cmake/ZX6I18n*Helpers.cmake)
     if(helpers)
         install(FILES ${helpers} DESTINATION ${ZX6_INSTALL_CMAKEDIR})

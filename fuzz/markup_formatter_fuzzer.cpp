@@ -1,7 +1,13 @@
 // Markup formatter: input lines are the format name, the language, the
-// context (with its UI marker) and the text.
+// context (with its UI marker), the text and an argument for its "%1". A
+// text "#n" picks one of the templates below instead: with them, the render
+// must be the render with a harmless argument, the argument's characters
+// shown as text in its place.
 #include "fuzz_input.h"
+#include "markup/zuitcharacters_p.h"
 #include "markup/zuitformatter_p.h"
+
+#include <cstdlib>
 
 static Zuit::VisualFormat formatNamed(const QByteArray &name)
 {
@@ -25,6 +31,73 @@ static QString languageNamed(const QByteArray &name)
     return QStringLiteral("de");
 }
 
+static const char *const templates[] = {
+    "Visit <link url='%1'>site</link>",
+    "Visit <link url='https://trusted.example'>%1</link>",
+    "<link>%1</link>",
+    "Mail <email address=\"%1\">Ann</email> <email>%1</email>",
+    "<note label='%1'>Save first</note><warning label='%1'>w</warning>",
+    "<para>Open <filename>%1</filename>?</para><command section='%1'>ls</command>",
+    "<foo>%1</foo> <emphasis strong='%1'>x</emphasis>",
+    "Visit <link url='https://trusted.example'>%1</link> <b",
+};
+
+// The argument as each format shows it.
+static QString shownArgument(const QString &argument, Zuit::VisualFormat format)
+{
+    QString shown;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const QChar c = argument[i];
+        const char16_t u = c.unicode();
+        const bool lone = (c.isHighSurrogate()
+                           && (i + 1 == argument.size() || !argument[i + 1].isLowSurrogate()))
+            || (c.isLowSurrogate() && (i == 0 || !argument[i - 1].isHighSurrogate()));
+        const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u < 0xa0);
+        if (lone)
+            shown += QChar(QChar::ReplacementCharacter);
+        else if (format == Zuit::RichText)
+            shown += Zuit::escape(QString(c));
+        else if (format == Zuit::TermText && control)
+            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+static QString filled(const QString &text, const QString &argument)
+{
+    return QString(text).replace(QLatin1String("%1"), Zuit::escapeArgument(argument));
+}
+
+// Output is bounded by the input; terminal text never carries an escape.
+static void checkBounds(const QString &input, const QString &result, Zuit::VisualFormat format)
+{
+    // Terminal text may show each protected character (two units) in four.
+    if (result.size() > 2 * (16 * input.size() + 4096) + 16)
+        std::abort();
+    if (format == Zuit::TermText && result.contains(QChar(0x1b)))
+        std::abort();
+}
+
+static void checkArgumentIsData(const ZuitFormatter &formatter, const QString &context,
+                                const QString &pattern, const QString &argument,
+                                Zuit::VisualFormat format)
+{
+    const QString harmless = QStringLiteral("harmless");
+    const QString token = QStringLiteral("\uE123ARGUMENT\uE123");
+    const QString shown = shownArgument(argument, format);
+    QString expected = formatter.format("fuzz", context, filled(pattern, harmless), format);
+    // The argument must be told apart from the rest of the render.
+    if (shown.isEmpty() || expected.contains(shown) || shown.contains(harmless)
+        || argument.contains(token.front()))
+        return;
+    QString hostile = formatter.format("fuzz", context, filled(pattern, argument), format);
+    if (!hostile.contains(shown)
+        || hostile.replace(shown, token) != expected.replace(harmless, token))
+        std::abort();
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     silenceQtMessages();
@@ -33,11 +106,26 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QList<QByteArray> fields = splitFuzzInput(data, size, 4);
+    const QList<QByteArray> fields = splitFuzzInput(data, size, 5);
     const ZuitFormatter formatter(languageNamed(fields[1]));
+    const Zuit::VisualFormat format = formatNamed(fields[0]);
     const QString context = QString::fromUtf8(fields[2]);
-    const QString text = QString::fromUtf8(fields[3]);
-    formatter.format("fuzz", context, text, formatNamed(fields[0]));
-    formatter.format(QByteArray(), context, text, Zuit::UndefinedFormat);
+    // UTF-16 as it comes, lone surrogates included: QString arguments can hold them.
+    const QString argument = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(fields[4].constData()), fields[4].size() / 2);
+
+    const QByteArray &pattern = fields[3];
+    if (pattern.startsWith('#') && format != Zuit::UndefinedFormat) {
+        const int index = pattern.mid(1).toInt();
+        if (index >= 0 && index < int(std::size(templates)))
+            checkArgumentIsData(formatter, context, QString::fromUtf8(templates[index]), argument,
+                                format);
+        return 0;
+    }
+    const QString text = filled(QString::fromUtf8(pattern), argument);
+    checkBounds(text, formatter.format("fuzz", context, text, format), format);
+    // The marker decides this format: only the bound is checked.
+    checkBounds(text, formatter.format(QByteArray(), context, text, Zuit::UndefinedFormat),
+                Zuit::UndefinedFormat);
     return 0;
 }

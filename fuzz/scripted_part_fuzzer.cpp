@@ -71,12 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString finalText = QStringLiteral("ordinary");
 
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
+    QMutexLocker locker(&state.scriptingLock);
     RecordingEngine engine;
     state.scripting = &engine;
     bool fallback = false;
-    const QString result = runScriptedPart(record, script, language, country, finalText,
-                                           record.arguments, record.values, fallback);
+    const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
+    const QList<QVariant> values(record.values.cbegin(), record.values.cend());
+    const QString result = runScriptedPart(record, script, language, country, finalText, arguments,
+                                           values, fallback);
     state.scripting = nullptr;
 
     if (!result.isNull() && (fallback || engine.askedForOrdinary))
@@ -89,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Without an engine nothing is evaluated and the flag stays as it was.
     bool untouched = true;
-    if (!runScriptedPart(record, script, language, country, finalText, record.arguments,
-                         record.values, untouched)
+    if (!runScriptedPart(record, script, language, country, finalText, arguments, values, untouched)
              .isNull()
         || !untouched) {
         abort();

@@ -3,17 +3,28 @@
 #include "iso3166tables_p.h"
 #include "zlocaledatalogging_p.h"
 
+#include "regularfile_p.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using Iso3166CacheBuilder::BuiltCache;
+using Iso3166CacheBuilder::JsonSizeLimit;
 
 namespace {
 
@@ -95,24 +106,70 @@ QByteArray placeNames(NameBlock &names, const QList<int> &nameIndex, QList<Recor
     return bytes;
 }
 
-QJsonArray readJsonArray(const QString &jsonPath, const char *jsonName, QLatin1String key,
-                         bool *opened)
+struct JsonFile
 {
-    *opened = false;
+    QByteArray bytes;
+    struct timespec modified
+    {
+    };
+    QString error; // null when read
+};
+
+// The whole JSON file, if it is a regular file within the size limit.
+JsonFile readJsonFile(const QString &jsonPath, const char *jsonName)
+{
+    JsonFile json;
     if (jsonPath.isEmpty()) {
-        qCWarning(ZLOCALEDATA_LOG)
-            << "Unable to open" << jsonName << "iso-codes/json/"_L1 + QLatin1String(jsonName)
-            << QStringLiteral("not found in the generic data locations");
-        return {};
+        json.error = u"not found in the data folders"_s;
+        qCWarning(ZLOCALEDATA_LOG) << "Unable to open" << jsonName
+                                   << "iso-codes/json/"_L1 + QLatin1String(jsonName) << json.error;
+        return json;
     }
-    QFile file(jsonPath);
-    *opened = file.open(QIODevice::ReadOnly);
-    if (!*opened) {
-        qCWarning(ZLOCALEDATA_LOG)
-            << "Unable to open" << jsonName << jsonPath << file.errorString();
-        return {};
+    const RegularFile::Opened opened = RegularFile::open(jsonPath, RegularFile::Links::Follow);
+    if (opened.fd < 0) {
+        json.error = opened.error;
+        qCWarning(ZLOCALEDATA_LOG) << "Unable to open" << jsonName << jsonPath << json.error;
+        return json;
     }
-    return QJsonDocument::fromJson(file.readAll()).object().value(key).toArray();
+    QFile file;
+    file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (opened.info.st_size > JsonSizeLimit) {
+        json.error = u"larger than 64 MiB"_s;
+        qCWarning(ZLOCALEDATA_LOG).nospace()
+            << "Not reading " << jsonName << " " << jsonPath << ": " << opened.info.st_size
+            << " bytes, larger than the limit of 64 MiB";
+        return json;
+    }
+    json.modified = opened.info.st_mtim;
+    json.bytes = file.read(opened.info.st_size);
+    if (file.error() != QFileDevice::NoError) {
+        json.error = file.errorString();
+        json.bytes.clear();
+        qCWarning(ZLOCALEDATA_LOG) << "Unable to read" << jsonName << jsonPath << json.error;
+    }
+    return json;
+}
+
+// Reads the JSON and hands its array under `key` to build(); the cache bytes
+// or, when the JSON cannot be had, none. Memory running out while the JSON is
+// read or parsed must not take the application down: the data is then missing.
+template<typename Build>
+BuiltCache buildFrom(const QString &jsonPath, const char *jsonName, QLatin1String key, Build build)
+{
+    BuiltCache cache;
+    try {
+        const JsonFile json = readJsonFile(jsonPath, jsonName);
+        cache.error = json.error;
+        if (json.error.isNull()) {
+            cache.jsonModified = json.modified;
+            cache.bytes = build(QJsonDocument::fromJson(json.bytes).object().value(key).toArray());
+        }
+    } catch (const std::bad_alloc &) {
+        cache = {};
+        cache.error = u"out of memory"_s;
+        qCWarning(ZLOCALEDATA_LOG) << "Out of memory while reading" << jsonName << jsonPath;
+    }
+    return cache;
 }
 
 template<typename T> void appendRaw(QByteArray &out, T value)
@@ -137,35 +194,98 @@ void sortByKey(QList<Record> &records)
               [](const Record &a, const Record &b) { return a.key < b.key; });
 }
 
-// Written to a temporary file and renamed, so no reader ever sees a torn cache.
-// Unbuffered: a write that fails (full disk, file-size limit) must fail here;
-// buffered, it would fail in commit's flush, which still publishes the short file.
-void writeCache(const QString &cachePath, const char *what, const QByteArray &bytes)
+QString writeError(const QString &what, int error)
 {
-    QSaveFile file(cachePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(ZLOCALEDATA_LOG).nospace()
-            << "Failed to write " << what << " cache: " << file.errorString() << " "
-            << file.fileName();
+    return RegularFile::describe(what, error);
+}
+
+bool writeAll(int fd, const QByteArray &bytes, int *error)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A short write is retried: the retry reports the real cause (EFBIG, ENOSPC).
+        if (n <= 0) {
+            *error = n < 0 ? errno : EIO;
+            return false;
+        }
+        written += n;
     }
+    return true;
+}
+
+// An unnamed file in `folder` when the file system has them (nothing is left
+// behind by a writer that dies), else a named one.
+int createTemporaryFile(const QByteArray &folder, QByteArray *name)
+{
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        return fd;
+    *name = folder + "/.iso-cache-XXXXXX";
+    return mkostemp(name->data(), O_CLOEXEC);
+}
+
+// Gives the unnamed file `fd` a fresh name in `folder`.
+bool linkTemporaryFile(int fd, const QByteArray &folder, QByteArray *name, int *error)
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = folder + "/.iso-cache-"
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        if (linkat(AT_FDCWD, source.constData(), AT_FDCWD, name->constData(), AT_SYMLINK_FOLLOW)
+            == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    *error = errno;
+    name->clear();
+    return false;
 }
 
 } // namespace
 
-namespace Iso3166CacheBuilder {
-
-void buildCountryCache(const QString &jsonPath, const QString &cachePath)
+QString Iso3166CacheBuilder::writeCache(const QString &cachePath, const BuiltCache &cache)
 {
-    qCDebug(ZLOCALEDATA_LOG) << "Rebuilding ISO 3166-1 cache";
-    bool opened = false;
-    const QJsonArray countries = readJsonArray(jsonPath, "iso_3166-1.json", "3166-1"_L1, &opened);
-    if (!opened)
-        return;
+    const QString folderPath = QFileInfo(cachePath).path();
+    const QByteArray folder = QFile::encodeName(folderPath);
+    QByteArray temporary;
+    const int fd = createTemporaryFile(folder, &temporary);
+    if (fd < 0)
+        return writeError(u"Cannot create a file in "_s + folderPath, errno);
+    int error = 0;
+    QString failure;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, cache.jsonModified};
+    if (!writeAll(fd, cache.bytes, &error))
+        failure = writeError(u"Cannot write"_s, error);
+    else if (fchmod(fd, 0644) != 0 || futimens(fd, times) != 0)
+        failure = writeError(u"Cannot set the file's time"_s, errno);
+    else if (temporary.isEmpty() && !linkTemporaryFile(fd, folder, &temporary, &error))
+        failure = writeError(u"Cannot create a file in "_s + folderPath, error);
+    if (::close(fd) != 0 && failure.isNull())
+        failure = writeError(u"Cannot write"_s, errno);
+    // Not synced to disk: a cache torn by a crash fails validation and is
+    // rebuilt, and the rename alone keeps readers from seeing a partial file.
+    if (failure.isNull()
+        && ::rename(temporary.constData(), QFile::encodeName(cachePath).constData()) != 0)
+        failure = writeError(u"Cannot rename the new file to "_s + cachePath, errno);
+    if (!failure.isNull() && !temporary.isEmpty())
+        ::unlink(temporary.constData());
+    return failure;
+}
 
+namespace {
+
+QByteArray countryCacheBytes(const QJsonArray &countries)
+{
     QList<Record> alpha2Records;
     QList<Record> alpha3Records;
     QList<int> nameIndex;
+    alpha2Records.reserve(countries.size());
+    alpha3Records.reserve(countries.size());
+    nameIndex.reserve(countries.size());
     NameBlock names;
     for (const QJsonValue &element : countries) {
         const QJsonObject country = element.toObject();
@@ -182,26 +302,22 @@ void buildCountryCache(const QString &jsonPath, const QString &cachePath)
     sortByKey(alpha3Records);
 
     QByteArray out;
+    out.reserve(8 + 8 * alpha2Records.size() + nameBytes.size());
     appendRaw<quint32>(out, Iso3166::CountryCacheMagic);
     appendRaw<quint32>(out, quint32(alpha2Records.size()));
     appendRecords(out, alpha2Records, false);
     appendRecords(out, alpha3Records, false);
     out.append(nameBytes);
-    writeCache(cachePath, "ISO 3166-1", out);
+    return out;
 }
 
-void buildSubdivisionCache(const QString &jsonPath, const QString &cachePath)
+QByteArray subdivisionCacheBytes(const QJsonArray &subdivisions)
 {
-    qCDebug(ZLOCALEDATA_LOG) << "Rebuilding ISO 3166-2 cache";
-    bool opened = false;
-    const QJsonArray subdivisions
-        = readJsonArray(jsonPath, "iso_3166-2.json", "3166-2"_L1, &opened);
-    if (!opened)
-        return;
-
     QList<Record> subdivisionRecords;
     QList<Record> parentRecords;
     QList<int> nameIndex;
+    subdivisionRecords.reserve(subdivisions.size());
+    nameIndex.reserve(subdivisions.size());
     NameBlock names;
     for (const QJsonValue &element : subdivisions) {
         const QJsonObject subdivision = element.toObject();
@@ -219,13 +335,26 @@ void buildSubdivisionCache(const QString &jsonPath, const QString &cachePath)
     sortByKey(parentRecords);
 
     QByteArray out;
+    out.reserve(12 + 6 * (subdivisionRecords.size() + parentRecords.size()) + nameBytes.size());
     appendRaw<quint32>(out, Iso3166::SubdivisionCacheMagic);
     appendRaw<quint32>(out, quint32(subdivisionRecords.size()));
     appendRecords(out, subdivisionRecords, true);
     appendRaw<quint32>(out, quint32(parentRecords.size()));
     appendRecords(out, parentRecords, true);
     out.append(nameBytes);
-    writeCache(cachePath, "ISO 3166-2", out);
+    return out;
 }
 
-} // namespace Iso3166CacheBuilder
+} // namespace
+
+Iso3166CacheBuilder::BuiltCache Iso3166CacheBuilder::buildCountryCache(const QString &jsonPath)
+{
+    qCDebug(ZLOCALEDATA_LOG) << "Rebuilding ISO 3166-1 cache";
+    return buildFrom(jsonPath, "iso_3166-1.json", "3166-1"_L1, countryCacheBytes);
+}
+
+Iso3166CacheBuilder::BuiltCache Iso3166CacheBuilder::buildSubdivisionCache(const QString &jsonPath)
+{
+    qCDebug(ZLOCALEDATA_LOG) << "Rebuilding ISO 3166-2 cache";
+    return buildFrom(jsonPath, "iso_3166-2.json", "3166-2"_L1, subdivisionCacheBytes);
+}

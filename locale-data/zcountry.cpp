@@ -1,6 +1,7 @@
 #include "zcountry.h"
 
 #include "countrynamematcher_p.h"
+#include "countrynumericcodes_p.h"
 #include "iso3166cache_p.h"
 #include "timezonetables_p.h"
 #include "zcountrysubdivision.h"
@@ -167,6 +168,12 @@ ZCountry ZCountry::fromAlpha3(const char *code)
 {
     return code ? ZCountry(findAlpha3(encodeAlpha3(QLatin1String(code, qstrnlen(code, 4)))))
                 : ZCountry();
+}
+
+ZCountry ZCountry::fromNumeric(int code)
+{
+    const QString alpha2 = CountryNumericCodes::alpha2For(code);
+    return alpha2.isNull() ? ZCountry() : fromAlpha2(alpha2);
 }
 
 ZCountry ZCountry::fromQLocale(QLocale::Country country)

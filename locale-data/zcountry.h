@@ -1,7 +1,7 @@
 #ifndef ZCOUNTRY_H
 #define ZCOUNTRY_H
 
-#include <zx6i18nlocaledata_export.h>
+#include <ZX6I18nLocaleData/zx6i18nlocaledata_export.h>
 
 #include <QList>
 #include <QLocale>
@@ -100,6 +100,9 @@ public:
     static ZCountry fromAlpha3(QStringView code);
     /*! \overload */
     static ZCountry fromAlpha3(const char *code);
+    /*! The country with the ISO 3166-1 numeric \a code (276 is Germany), as
+        the iso-codes data gives it; invalid when there is none. */
+    static ZCountry fromNumeric(int code);
     /*! The country of the QLocale territory \a country; invalid for
         QLocale::AnyCountry and territories without an ISO code. */
     static ZCountry fromQLocale(QLocale::Country country);

@@ -1,9 +1,9 @@
 #ifndef ZCOUNTRYSUBDIVISION_H
 #define ZCOUNTRYSUBDIVISION_H
 
-#include <zx6i18nlocaledata_export.h>
+#include <ZX6I18nLocaleData/zx6i18nlocaledata_export.h>
 
-#include <zcountry.h>
+#include <ZX6I18nLocaleData/zcountry.h>
 
 #include <QList>
 #include <QMetaType>

@@ -1,9 +1,9 @@
 #ifndef ZTIMEZONE_H
 #define ZTIMEZONE_H
 
-#include <zx6i18nlocaledata_export.h>
+#include <ZX6I18nLocaleData/zx6i18nlocaledata_export.h>
 
-#include <zcountry.h>
+#include <ZX6I18nLocaleData/zcountry.h>
 
 /*!
     \namespace ZTimeZone

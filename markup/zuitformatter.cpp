@@ -1,7 +1,23 @@
+// Rendering of markup-aware messages.
+//
+// format() protects the characters that the XML reader refuses, decides the
+// visual format and renders the text in one pass of a QXmlStreamReader over
+// the text wrapped in the internal top element (MarkupRenderer). Only
+// formatted elements own a text: an unknown (verbatim) or unwrapped element
+// writes into the text of its nearest formatted ancestor and remembers where
+// its own content starts there, so that neither finding the enclosing element
+// nor closing one costs more than the element itself. Elements nested deeper
+// than maxNestingDepth are kept as text. A text that the reader rejects, or
+// that declares a document type, goes to the salvage rendering, which formats
+// the well-formed known elements it still finds. Both are held to an output
+// budget proportional to the input; a message that would exceed it is shown
+// with its markup as text.
 #include "zuitformatter_p.h"
 
 #include "zuit_p.h"
+#include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
+#include "zuitmessagename_p.h"
 #include "zuitsalvagescanner_p.h"
 #include "zuitsetup_p.h"
 #include "zuitstaticdata_p.h"
@@ -21,15 +37,47 @@ const QString topTagName = QStringLiteral("__zuit_internal_top__");
 // which recurses once per level.
 constexpr int maxSalvageDepth = 64;
 
+// Elements nested deeper are kept as text: every level of formatted elements
+// copies its content once more.
+constexpr qsizetype maxNestingDepth = 256;
+
+// Rendering may produce this many characters per input character, plus the
+// allowance. Patterns repeat their content (a link without target shows it
+// twice), so nested ones multiply it; legitimate messages stay far below.
+constexpr qsizetype outputGrowth = 16;
+constexpr qsizetype outputAllowance = 4096;
+
 enum class Handling { Formatted, Verbatim, Unwrapped };
 
 struct OpenElement
 {
     QString name;
     QHash<QString, QString> attributes;
-    QString attributeText;
     Handling handling = Handling::Formatted;
-    QString formattedText;
+    // The formatted element (its index on the stack) whose text holds this
+    // element's content, and where that content starts in it.
+    qsizetype owner = 0;
+    qsizetype contentStart = 0;
+    QString formattedText; // formatted elements only
+};
+
+// What one rendering may still produce. Every character added to any text
+// counts, so the budget bounds the work as well as the result.
+class OutputBudget
+{
+public:
+    explicit OutputBudget(qsizetype inputSize)
+        : m_limit(inputSize * outputGrowth + outputAllowance)
+        , m_left(m_limit)
+    { }
+
+    void spend(qsizetype size) { m_left -= size; }
+    bool exhausted() const { return m_left < 0; }
+    qsizetype limit() const { return m_limit; }
+
+private:
+    qsizetype m_limit;
+    qsizetype m_left;
 };
 
 QString shorten(const QString &text)
@@ -84,8 +132,22 @@ qsizetype entityBodyLength(QStringView text, qsizetype pos)
     return 0;
 }
 
-// The text as the root element of a document. A lone "&" (an accelerator
-// marker, say) would be an XML error; it becomes "&amp;".
+// A lone "&" (an accelerator marker, say) would be an XML error and is no
+// entity reference in rich text either; it becomes "&amp;".
+void appendProtectingAmpersands(QString &out, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
+         amp = text.indexOf(QLatin1Char('&'), from)) {
+        out += text.sliced(from, amp + 1 - from);
+        if (entityBodyLength(text, amp + 1) == 0)
+            out += QLatin1String("amp;");
+        from = amp + 1;
+    }
+    out += text.sliced(from);
+}
+
+// The text as the root element of a document.
 QString wrapAndProtectAmpersands(const QString &text)
 {
     QString result;
@@ -93,19 +155,25 @@ QString wrapAndProtectAmpersands(const QString &text)
     result += QLatin1Char('<');
     result += topTagName;
     result += QLatin1Char('>');
-    qsizetype from = 0;
-    for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
-         amp = text.indexOf(QLatin1Char('&'), from)) {
-        result += QStringView(text).sliced(from, amp + 1 - from);
-        if (entityBodyLength(text, amp + 1) == 0)
-            result += QLatin1String("amp;");
-        from = amp + 1;
-    }
-    result += QStringView(text).sliced(from);
+    appendProtectingAmpersands(result, text);
     result += QLatin1String("</");
     result += topTagName;
     result += QLatin1Char('>');
     return result;
+}
+
+// Markup written as it stands, shown as text in rich text.
+void appendAngleBracketsEscaped(QString &out, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('<') && text[i] != QLatin1Char('>'))
+            continue;
+        out += text.sliced(from, i - from);
+        out += text[i] == QLatin1Char('<') ? QLatin1String("&lt;") : QLatin1String("&gt;");
+        from = i + 1;
+    }
+    out += text.sliced(from);
 }
 
 // The character of a numeric reference body ("#65", "#x41"), or nothing when
@@ -121,36 +189,46 @@ QString characterOfReference(QStringView body)
     return QString::fromUcs4(&ucs4, 1);
 }
 
+// The replacement of a named entity, found without making a key: a
+// translation may hold tens of thousands of references.
+QString entityText(QStringView name, const ZuitStaticData &data)
+{
+    // A list: walking a hash visits its empty buckets too.
+    static const QList<std::pair<QString, QString>> entities(data.entityTexts.keyValueBegin(),
+                                                             data.entityTexts.keyValueEnd());
+    for (const auto &[entityName, text] : entities) {
+        if (entityName == name)
+            return text;
+    }
+    return QString();
+}
+
+// Text without a reference it resolves comes back shared, not copied.
 QString resolveEntities(const QString &text, const ZuitStaticData &data)
 {
-    if (!text.contains(QLatin1Char('&')))
-        return text;
+    const QStringView view(text);
     QString result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    for (qsizetype amp = text.indexOf(QLatin1Char('&')); amp >= 0;
-         amp = text.indexOf(QLatin1Char('&'), from)) {
-        const qsizetype bodyLength = entityBodyLength(text, amp + 1);
-        if (bodyLength == 0) {
-            result += QStringView(text).sliced(from, amp + 1 - from);
-            from = amp + 1;
+    qsizetype copied = 0; // text before this is in result
+    for (qsizetype amp = view.indexOf(QLatin1Char('&')); amp >= 0;
+         amp = view.indexOf(QLatin1Char('&'), amp + 1)) {
+        const qsizetype bodyLength = entityBodyLength(view, amp + 1);
+        if (bodyLength == 0)
             continue;
-        }
-        result += QStringView(text).sliced(from, amp - from);
-        const QStringView match = QStringView(text).sliced(amp, bodyLength + 1);
-        const QStringView body = match.sliced(1, bodyLength - 1);
-        QString replacement;
-        if (body.startsWith(QLatin1Char('#')))
-            replacement = characterOfReference(body);
-        else
-            replacement = data.entityTexts.value(body.toString());
+        const QStringView body = view.sliced(amp + 1, bodyLength - 1);
+        const QString replacement = body.startsWith(QLatin1Char('#')) ? characterOfReference(body)
+                                                                      : entityText(body, data);
         if (replacement.isNull())
-            result += match;
-        else
-            result += replacement;
-        from = amp + 1 + bodyLength;
+            continue;
+        if (result.isNull())
+            result.reserve(text.size());
+        result += view.sliced(copied, amp - copied);
+        Zuit::appendResolvedCharacter(result, replacement);
+        copied = amp + 1 + bodyLength;
+        amp = copied - 1;
     }
-    result += QStringView(text).sliced(from);
+    if (result.isNull())
+        return text;
+    result += view.sliced(copied);
     return result;
 }
 
@@ -172,6 +250,42 @@ QString finishText(const QString &text, Zuit::VisualFormat format, const ZuitSta
     return resolveEntities(text, data);
 }
 
+// A text without tags: entity references resolved, or an HTML document.
+QString finishUntagged(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
+{
+    if (format != Zuit::RichText)
+        return resolveEntities(text, data);
+    QString protectedText;
+    protectedText.reserve(text.size() + 8);
+    appendProtectingAmpersands(protectedText, text);
+    return htmlDocument(protectedText);
+}
+
+// The message with its markup as text: what is shown when rendering it would
+// exceed the output budget.
+QString unrenderedText(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
+{
+    if (format != Zuit::RichText)
+        return resolveEntities(text, data);
+    QString escaped;
+    appendAngleBracketsEscaped(escaped, text);
+    return finishUntagged(escaped, format, data);
+}
+
+// User text in a warning: shortened, and on one line.
+QString shownText(const QString &text)
+{
+    return Zuit::quotedForLog(shorten(text));
+}
+
+// The message in a warning: its name when composition renders it, else the
+// wrapped text.
+QString shownMessage(const QString &wrapped)
+{
+    const QString name = ZuitMessageName::current();
+    return name.isNull() ? shownText(wrapped) : name;
+}
+
 Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPrivate &setup,
                                        const ZuitStaticData &data)
 {
@@ -182,19 +296,20 @@ Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPr
         if (!marker.role.isEmpty())
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Unknown role '@%1' in UI marker in context {%2}.")
-                       .arg(marker.role, shorten(context));
+                       .arg(Zuit::quotedForLog(marker.role), shownText(context));
     } else {
         cue = data.cueIds.value(marker.cue, Zuit::UndefinedCue);
         if (cue != Zuit::UndefinedCue && !data.roleCues.value(role).contains(cue)) {
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Subcue ':%1' does not belong to role '@%2' in UI marker in "
                                   "context {%3}.")
-                       .arg(marker.cue, marker.role, shorten(context));
+                       .arg(Zuit::quotedForLog(marker.cue), Zuit::quotedForLog(marker.role),
+                            shownText(context));
             cue = Zuit::UndefinedCue;
         } else if (cue == Zuit::UndefinedCue && !marker.cue.isEmpty()) {
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Unknown subcue ':%1' in UI marker in context {%2}.")
-                       .arg(marker.cue, shorten(context));
+                       .arg(Zuit::quotedForLog(marker.cue), shownText(context));
         }
     }
 
@@ -210,12 +325,12 @@ Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPr
         if (!marker.format.isEmpty())
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Unknown format '/%1' in UI marker for message {%2}.")
-                       .arg(marker.format, shorten(context));
+                       .arg(Zuit::quotedForLog(marker.format), shownText(context));
     }
     return format == Zuit::UndefinedFormat ? Zuit::PlainText : format;
 }
 
-qsizetype leadingNewlineCount(const QString &text)
+qsizetype leadingNewlineCount(QStringView text)
 {
     qsizetype count = 0;
     while (count < text.size() && text[count] == QLatin1Char('\n'))
@@ -223,7 +338,7 @@ qsizetype leadingNewlineCount(const QString &text)
     return count;
 }
 
-qsizetype trailingNewlineCount(const QString &text)
+qsizetype trailingNewlineCount(QStringView text)
 {
     qsizetype count = 0;
     while (count < text.size() && text[text.size() - 1 - count] == QLatin1Char('\n'))
@@ -272,92 +387,10 @@ QString attributeText(const QXmlStreamAttributes &attributes)
     return text;
 }
 
-OpenElement openElement(const QXmlStreamReader &reader, const QString &rawName,
-                        const OpenElement &enclosing, const QString &wrapped,
-                        const ZuitSetupPrivate &setup)
-{
-    OpenElement element;
-    element.name = rawName.toLower();
-    const QXmlStreamAttributes readerAttributes = reader.attributes();
-
-    const auto tag = setup.knownTags.constFind(element.name);
-    if (tag == setup.knownTags.cend()) {
-        element.handling = Handling::Verbatim;
-        element.attributeText = attributeText(readerAttributes);
-        qCWarning(ZUIT_LOG).noquote() << QStringLiteral("Tag '%1' is not defined in message {%2}.")
-                                             .arg(element.name, shorten(wrapped));
-        return element;
-    }
-
-    const auto etag = setup.knownTags.constFind(enclosing.name);
-    const Zuit::TagClass enclosingClass
-        = etag != setup.knownTags.cend() ? etag->tagClass : Zuit::PhraseTag;
-    if (tag->tagClass == Zuit::StructTag && enclosingClass != Zuit::StructTag) {
-        element.handling = Handling::Unwrapped;
-        qCWarning(ZUIT_LOG).noquote()
-            << QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') in "
-                              "message {%3}.")
-                   .arg(element.name, enclosing.name, shorten(wrapped));
-    }
-    for (const QXmlStreamAttribute &attribute : readerAttributes) {
-        const QString name = lowerCaseName(attribute);
-        if (tag->knownAttributes.contains(name)) {
-            element.attributes.insert(name, escapedValue(attribute));
-        } else {
-            qCWarning(ZUIT_LOG).noquote()
-                << QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
-                       .arg(name, element.name, shorten(wrapped));
-        }
-    }
-    return element;
-}
-
-// An unknown tag as it stood, around its rendered content.
-QString verbatimElement(const OpenElement &element)
-{
-    QString result;
-    result += QLatin1Char('<');
-    result += element.name;
-    result += element.attributeText;
-    result += QLatin1Char('>');
-    result += element.formattedText;
-    result += QLatin1String("</");
-    result += element.name;
-    result += QLatin1Char('>');
-    return result;
-}
-
-QString closeElement(const QString &parentText, const OpenElement &element,
-                     const QStringList &tagPath, Zuit::VisualFormat format,
-                     const ZuitSetupPrivate &setup)
-{
-    switch (element.handling) {
-    case Handling::Verbatim:
-        return verbatimElement(element);
-    case Handling::Unwrapped:
-        return element.formattedText;
-    case Handling::Formatted:
-        break;
-    }
-
-    const std::optional<ZuitTag> tag = findTag(setup, element.name);
-    if (!tag)
-        return element.formattedText;
-    QString ftext
-        = tag->format(QStringList(), element.attributes, element.formattedText, tagPath, format);
-    const int wanted = tag->leadingNewlines;
-    if (!parentText.isEmpty() && wanted > 0) {
-        const qsizetype present = trailingNewlineCount(parentText) + leadingNewlineCount(ftext);
-        if (present < wanted)
-            ftext.prepend(QString(wanted - present, QLatin1Char('\n')));
-    }
-    return ftext;
-}
-
 // Setting up a reader costs about as much as reading a short message, so a
 // reader that closed its document cleanly is kept for the thread's next
-// message. A reader whose document failed or declared a document type is
-// dropped: clearing undoes neither open tags nor declared entities.
+// message. A reader whose document failed is dropped: clearing undoes
+// neither open tags nor declared entities.
 class ReaderLease
 {
 public:
@@ -390,133 +423,439 @@ private:
 
 thread_local std::unique_ptr<QXmlStreamReader> ReaderLease::s_spare;
 
-void warnMarkupError(const QString &wrapped, const QXmlStreamReader &reader, const QString &lastTag)
+// One pass of the reader over a wrapped text.
+class MarkupRenderer
 {
+public:
+    enum class Outcome { Rendered, Failed, TooLong };
+
+    MarkupRenderer(const QString &wrapped, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
+                   ZuitStaticData &data, OutputBudget &budget)
+        : m_wrapped(wrapped)
+        , m_format(format)
+        , m_setup(setup)
+        , m_data(data)
+        , m_budget(budget)
+        , m_lease(wrapped, &data.entityResolver)
+        , m_reader(m_lease.reader())
+    {
+        m_stack.reserve(8);
+    }
+
+    Outcome render(QString *result);
+
+private:
+    void readToken(QXmlStreamReader::TokenType token);
+    void startElement();
+    void endElement();
+    void keepDeepElementAsText();
+    OpenElement openElement(const OpenElement &enclosing);
+    QString closeFormatted(const OpenElement &element, QStringView parentText) const;
+    QString &ownerText() { return m_stack[m_stack.last().owner].formattedText; }
+    void append(QStringView text);
+    void warnOnce(bool &warned, const QString &warning);
+    void warnMarkupError() const;
+
+    const QString &m_wrapped;
+    const Zuit::VisualFormat m_format;
+    const ZuitSetupPrivate &m_setup;
+    ZuitStaticData &m_data;
+    OutputBudget &m_budget;
+    ReaderLease m_lease;
+    QXmlStreamReader &m_reader;
+    QList<OpenElement> m_stack;
+    // Names of the open formatted elements, innermost first: the tag path of
+    // the next element.
+    QStringList m_tagPath;
+    QString m_lastTag;
+    QString m_topText;
+    bool m_topClosed = false;
+    // One warning of each kind per message: a run of unknown or misplaced
+    // tags would otherwise write a line per element.
+    bool m_warnedUnknownTag = false;
+    bool m_warnedAttribute = false;
+    bool m_warnedStructure = false;
+    bool m_warnedDepth = false;
+};
+
+MarkupRenderer::Outcome MarkupRenderer::render(QString *result)
+{
+    while (!m_reader.atEnd() && !m_budget.exhausted())
+        readToken(m_reader.readNext());
+    if (m_budget.exhausted())
+        return Outcome::TooLong;
+    if (m_reader.hasError() || !m_topClosed) {
+        warnMarkupError();
+        return Outcome::Failed;
+    }
+    m_lease.setReusable();
+    *result = finishText(m_topText, m_format, m_data);
+    return Outcome::Rendered;
+}
+
+void MarkupRenderer::readToken(QXmlStreamReader::TokenType token)
+{
+    switch (token) {
+    case QXmlStreamReader::StartElement:
+        startElement();
+        break;
+    case QXmlStreamReader::EndElement:
+        endElement();
+        break;
+    case QXmlStreamReader::Characters:
+        if (!m_stack.isEmpty()) {
+            QString &text = ownerText();
+            const qsizetype before = text.size();
+            Zuit::appendEscaped(text, m_reader.text());
+            m_budget.spend(text.size() - before);
+        }
+        break;
+    case QXmlStreamReader::DTD:
+        // Its entities could multiply the text; the markup has entities of its own.
+        m_reader.raiseError(QStringLiteral("Document type declaration not allowed"));
+        break;
+    default:
+        break;
+    }
+}
+
+void MarkupRenderer::append(QStringView text)
+{
+    ownerText() += text;
+    m_budget.spend(text.size());
+}
+
+void MarkupRenderer::warnOnce(bool &warned, const QString &warning)
+{
+    if (warned)
+        return;
+    warned = true;
+    qCWarning(ZUIT_LOG).noquote() << warning;
+}
+
+void MarkupRenderer::warnMarkupError() const
+{
+    const QString name = ZuitMessageName::current();
+    if (!name.isNull()) {
+        QString error = Zuit::quotedForLog(m_reader.errorString());
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
+        qCWarning(ZUIT_LOG).noquote()
+            << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3.")
+                   .arg(name, error, m_lastTag);
+        return;
+    }
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3. Complete "
                           "message follows:\n%4")
-               .arg(shorten(wrapped), reader.errorString(), lastTag, wrapped);
+               .arg(shownText(m_wrapped), Zuit::quotedForLog(m_reader.errorString()), m_lastTag,
+                    Zuit::quotedForLog(m_wrapped));
 }
 
-QString renderMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
-                     ZuitStaticData &data)
+void MarkupRenderer::startElement()
 {
-    const QString wrapped = wrapAndProtectAmpersands(text);
+    m_lastTag = m_reader.qualifiedName().toString();
+    if (m_stack.isEmpty()) {
+        OpenElement top;
+        top.name = topTagName;
+        top.formattedText.reserve(m_wrapped.size() + 32);
+        m_stack.append(std::move(top));
+        m_tagPath.prepend(topTagName);
+        return;
+    }
+    if (m_stack.size() > maxNestingDepth) {
+        keepDeepElementAsText();
+        return;
+    }
 
-    ReaderLease lease(wrapped, &data.entityResolver);
-    QXmlStreamReader &reader = lease.reader();
-    QList<OpenElement> stack;
-    stack.reserve(8);
-    // Names of the open formatted elements, innermost first: the tag path of
-    // the next element. Kept alongside the stack rather than copied into every
-    // element, which would take memory quadratic in the nesting depth.
-    QStringList tagPath;
-    QString lastTag;
-    bool declaredDocumentType = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            lastTag = reader.qualifiedName().toString();
-            if (stack.isEmpty()) {
-                OpenElement top;
-                top.name = topTagName;
-                top.formattedText.reserve(text.size() + 64);
-                stack.append(std::move(top));
-                tagPath.prepend(topTagName);
-                break;
-            }
-            auto enclosing = stack.crbegin();
-            while (enclosing->handling != Handling::Formatted)
-                ++enclosing;
-            OpenElement element = openElement(reader, lastTag, *enclosing, wrapped, setup);
-            if (element.handling == Handling::Formatted)
-                tagPath.prepend(element.name);
-            stack.append(std::move(element));
-            break;
+    const qsizetype parentOwner = m_stack.last().owner;
+    OpenElement element = openElement(m_stack[parentOwner]);
+    switch (element.handling) {
+    case Handling::Formatted:
+        element.owner = m_stack.size();
+        m_tagPath.prepend(element.name);
+        break;
+    case Handling::Verbatim: {
+        QString start;
+        start += QLatin1Char('<');
+        start += element.name;
+        start += attributeText(m_reader.attributes());
+        start += QLatin1Char('>');
+        append(start);
+        element.owner = parentOwner;
+        element.contentStart = ownerText().size();
+        break;
+    }
+    case Handling::Unwrapped:
+        element.owner = parentOwner;
+        element.contentStart = ownerText().size();
+        break;
+    }
+    m_stack.append(std::move(element));
+}
+
+OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
+{
+    OpenElement element;
+    element.name = m_lastTag.toLower();
+
+    const auto tag = m_setup.knownTags.constFind(element.name);
+    if (tag == m_setup.knownTags.cend()) {
+        element.handling = Handling::Verbatim;
+        warnOnce(m_warnedUnknownTag,
+                 QStringLiteral("Tag '%1' is not defined in message {%2}.")
+                     .arg(element.name, shownMessage(m_wrapped)));
+        return element;
+    }
+
+    const auto etag = m_setup.knownTags.constFind(enclosing.name);
+    const Zuit::TagClass enclosingClass
+        = etag != m_setup.knownTags.cend() ? etag->tagClass : Zuit::PhraseTag;
+    if (tag->tagClass == Zuit::StructTag && enclosingClass != Zuit::StructTag) {
+        element.handling = Handling::Unwrapped;
+        warnOnce(m_warnedStructure,
+                 QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') in "
+                                "message {%3}.")
+                     .arg(element.name, enclosing.name, shownMessage(m_wrapped)));
+    }
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QString name = lowerCaseName(attribute);
+        if (tag->knownAttributes.contains(name)) {
+            element.attributes.insert(name, escapedValue(attribute));
+        } else {
+            warnOnce(m_warnedAttribute,
+                     QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
+                         .arg(name, element.name, shownMessage(m_wrapped)));
         }
-        case QXmlStreamReader::EndElement: {
-            if (stack.isEmpty())
-                break;
-            const OpenElement element = stack.takeLast();
-            if (element.handling == Handling::Formatted)
-                tagPath.removeFirst();
-            if (stack.isEmpty()) {
-                if (!declaredDocumentType)
-                    lease.setReusable();
-                return finishText(element.formattedText, format, data);
-            }
-            QString &parentText = stack.last().formattedText;
-            parentText += closeElement(parentText, element, tagPath, format, setup);
+    }
+    return element;
+}
+
+void MarkupRenderer::endElement()
+{
+    if (m_stack.isEmpty())
+        return;
+    OpenElement element = m_stack.takeLast();
+    if (element.handling == Handling::Formatted)
+        m_tagPath.removeFirst();
+    if (m_stack.isEmpty()) {
+        // Whatever follows the top element is a reader error.
+        m_topText = std::move(element.formattedText);
+        m_topClosed = true;
+        return;
+    }
+    switch (element.handling) {
+    case Handling::Verbatim: {
+        QString end;
+        end += QLatin1String("</");
+        end += element.name;
+        end += QLatin1Char('>');
+        append(end);
+        break;
+    }
+    case Handling::Unwrapped:
+        break;
+    case Handling::Formatted: {
+        const OpenElement &parent = m_stack.last();
+        const QString &text = m_stack[parent.owner].formattedText;
+        append(closeFormatted(element, QStringView(text).sliced(parent.contentStart)));
+        break;
+    }
+    }
+}
+
+QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView parentText) const
+{
+    const std::optional<ZuitTag> tag = findTag(m_setup, element.name);
+    if (!tag)
+        return element.formattedText;
+    QString ftext = tag->format(QStringList(), element.attributes, element.formattedText, m_tagPath,
+                                m_format);
+    const int wanted = tag->leadingNewlines;
+    if (!parentText.isEmpty() && wanted > 0) {
+        const qsizetype present = trailingNewlineCount(parentText) + leadingNewlineCount(ftext);
+        if (present < wanted)
+            ftext.prepend(QString(wanted - present, QLatin1Char('\n')));
+    }
+    return ftext;
+}
+
+// The element that would be one level too deep, with all it holds, as it
+// stands in the text.
+void MarkupRenderer::keepDeepElementAsText()
+{
+    warnOnce(m_warnedDepth,
+             QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
+                            "{%2}.")
+                 .arg(maxNestingDepth)
+                 .arg(shownMessage(m_wrapped)));
+    // The reader stands right after the start tag; attribute values hold no "<".
+    const qsizetype start = m_wrapped.lastIndexOf(QLatin1Char('<'), m_reader.characterOffset() - 1);
+    for (int open = 1; open > 0 && !m_reader.atEnd();) {
+        switch (m_reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            m_lastTag = m_reader.qualifiedName().toString();
+            ++open;
             break;
-        }
-        case QXmlStreamReader::Characters:
-            if (!stack.isEmpty())
-                Zuit::appendEscaped(stack.last().formattedText, reader.text());
+        case QXmlStreamReader::EndElement:
+            --open;
             break;
         case QXmlStreamReader::DTD:
-            declaredDocumentType = true;
+            m_reader.raiseError(QStringLiteral("Document type declaration not allowed"));
             break;
         default:
             break;
         }
     }
-    if (reader.hasError()) {
-        warnMarkupError(wrapped, reader, lastTag);
-        return QString();
+    if (m_reader.hasError())
+        return;
+    QString &text = ownerText();
+    const qsizetype before = text.size();
+    appendAngleBracketsEscaped(
+        text, QStringView(m_wrapped).sliced(start, m_reader.characterOffset() - start));
+    m_budget.spend(text.size() - before);
+}
+
+bool hasAttributes(QStringView text, const ZuitSalvageScanner::Match &match)
+{
+    const qsizetype nameEnd = match.name.data() - text.data() + match.name.size();
+    // The opening tag ends with ">" right before the content.
+    const QStringView rest = text.sliced(nameEnd, match.contentStart - 1 - nameEnd);
+    return std::any_of(rest.cbegin(), rest.cend(),
+                       [](QChar c) { return !Zuit::isAsciiSpace(c) && c != QLatin1Char('/'); });
+}
+
+struct SalvageContext
+{
+    Zuit::VisualFormat format;
+    const ZuitSetupPrivate &setup;
+    OutputBudget &budget;
+};
+
+// A known tag written with attributes is never formatted without them: it
+// stays text, as it stands (rich text shows its angle brackets).
+void appendTagAsText(QString &out, QStringView tag, Zuit::VisualFormat format)
+{
+    if (format == Zuit::RichText)
+        appendAngleBracketsEscaped(out, tag);
+    else
+        out += tag;
+}
+
+QString salvageElement(QStringView text, const ZuitSalvageScanner::Match &match,
+                       const QString &content, const SalvageContext &context)
+{
+    const QStringView startTag = text.sliced(match.start, match.contentStart - match.start);
+    const QStringView endTag = text.sliced(match.contentEnd, match.end - match.contentEnd);
+    const std::optional<ZuitTag> tag = findTag(context.setup, match.name.toString().toLower());
+    QString result;
+    if (tag && !hasAttributes(text, match)) {
+        result = tag->format(QStringList(), {}, content, QStringList(), context.format);
+    } else {
+        if (tag)
+            appendTagAsText(result, startTag, context.format);
+        else
+            result += startTag;
+        result += content;
+        if (tag)
+            appendTagAsText(result, endTag, context.format);
+        else
+            result += endTag;
     }
-    return wrapped;
+    context.budget.spend(result.size());
+    return result;
+}
+
+QString salvageElements(const QString &text, const SalvageContext &context, int depth);
+
+// Elements with content, their content salvaged in turn. A text without
+// any comes back shared.
+QString salvageFilledElements(const QString &text, const SalvageContext &context, int depth)
+{
+    const QStringView view(text);
+    QString result;
+    qsizetype from = 0;
+    const ZuitSalvageScanner elements(text);
+    for (auto match = elements.nextElement(0); match.start >= 0 && !context.budget.exhausted();
+         match = elements.nextElement(match.end)) {
+        result += view.sliced(from, match.start - from);
+        const QString content
+            = view.sliced(match.contentStart, match.contentEnd - match.contentStart).toString();
+        const QString rendered
+            = depth < maxSalvageDepth ? salvageElements(content, context, depth + 1) : content;
+        if (context.budget.exhausted())
+            return QString();
+        result += salvageElement(view, match, rendered, context);
+        from = match.end;
+    }
+    if (from == 0)
+        return text;
+    result += view.sliced(from);
+    return result;
+}
+
+QString salvageEmptyElements(const QString &text, const SalvageContext &context)
+{
+    const QStringView view(text);
+    QString result;
+    qsizetype from = 0;
+    const ZuitSalvageScanner emptyElements(text);
+    for (auto match = emptyElements.nextEmptyElement(0);
+         match.start >= 0 && !context.budget.exhausted();
+         match = emptyElements.nextEmptyElement(match.end)) {
+        result += view.sliced(from, match.start - from);
+        result += salvageElement(view, match, QString(), context);
+        from = match.end;
+    }
+    if (from == 0)
+        return text;
+    result += view.sliced(from);
+    return result;
 }
 
 // Formats whatever well-formed elements a malformed text still has.
-QString salvageElements(const QString &text, Zuit::VisualFormat format,
-                        const ZuitSetupPrivate &setup, int depth)
+QString salvageElements(const QString &text, const SalvageContext &context, int depth)
 {
-    QString withElements;
-    const ZuitSalvageScanner elements(text);
-    qsizetype from = 0;
-    for (auto match = elements.nextElement(0); match.start >= 0;
-         match = elements.nextElement(match.end)) {
-        const QStringView view(text);
-        withElements += view.sliced(from, match.start - from);
-        const QString content
-            = view.sliced(match.contentStart, match.contentEnd - match.contentStart).toString();
-        const QString rendered = depth < maxSalvageDepth
-            ? salvageElements(content, format, setup, depth + 1)
-            : content;
-        if (const std::optional<ZuitTag> tag = findTag(setup, match.name.toString().toLower())) {
-            withElements += tag->format(QStringList(), {}, rendered, QStringList(), format);
-        } else {
-            withElements += view.sliced(match.start, match.contentStart - match.start);
-            withElements += rendered;
-            withElements += view.sliced(match.contentEnd, match.end - match.contentEnd);
-        }
-        from = match.end;
-    }
-    withElements += QStringView(text).sliced(from);
-
-    QString result;
-    const ZuitSalvageScanner emptyElements(withElements);
-    from = 0;
-    for (auto match = emptyElements.nextEmptyElement(0); match.start >= 0;
-         match = emptyElements.nextEmptyElement(match.end)) {
-        const QStringView view(withElements);
-        result += view.sliced(from, match.start - from);
-        if (const std::optional<ZuitTag> tag = findTag(setup, match.name.toString().toLower()))
-            result += tag->format(QStringList(), {}, QString(), QStringList(), format);
-        else
-            result += view.sliced(match.start, match.end - match.start);
-        from = match.end;
-    }
-    result += QStringView(withElements).sliced(from);
-    return result;
+    return salvageEmptyElements(salvageFilledElements(text, context, depth), context);
 }
 
-QString salvageMarkup(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup)
+// Nothing when the salvaged text would exceed the budget.
+std::optional<QString> salvageMarkup(const QString &text, Zuit::VisualFormat format,
+                                     const ZuitSetupPrivate &setup, const ZuitStaticData &data)
 {
-    const QString result = salvageElements(text, format, setup, 0);
-    if (format == Zuit::RichText)
-        return htmlDocument(result);
-    return result;
+    OutputBudget budget(text.size());
+    const QString result = salvageElements(text, {format, setup, budget}, 0);
+    if (budget.exhausted())
+        return std::nullopt;
+    return finishUntagged(result, format, data);
+}
+
+QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
+                   ZuitStaticData &data)
+{
+    if (!text.contains(QLatin1Char('<')))
+        return finishUntagged(text, format, data);
+
+    const QString wrapped = wrapAndProtectAmpersands(text);
+    OutputBudget budget(text.size());
+    QString rendered;
+    switch (MarkupRenderer(wrapped, format, setup, data, budget).render(&rendered)) {
+    case MarkupRenderer::Outcome::Rendered:
+        return rendered;
+    case MarkupRenderer::Outcome::Failed:
+        if (std::optional<QString> salvaged = salvageMarkup(text, format, setup, data))
+            return *salvaged;
+        break;
+    case MarkupRenderer::Outcome::TooLong:
+        break;
+    }
+    qCWarning(ZUIT_LOG).noquote()
+        << QStringLiteral("Rendered text of message {%1} exceeds %2 characters; markup kept as "
+                          "text.")
+               .arg(shownMessage(wrapped))
+               .arg(budget.limit());
+    return unrenderedText(text, format, data);
 }
 
 } // namespace
@@ -559,13 +898,11 @@ QString ZuitFormatter::format(const QByteArray &domain, const QString &context, 
     ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    const ZuitSetupPrivate &setup = *ZuitStaticData::setupForDomain(domain).d;
+    const QExplicitlySharedDataPointer<const ZuitSetupPrivate> current
+        = ZuitStaticData::currentSetup(domain);
+    const ZuitSetupPrivate &setup = *current;
     if (format == Zuit::UndefinedFormat)
         format = resolveMarkerFormat(context, setup, *data);
-    if (!text.contains(QLatin1Char('<')))
-        return finishText(text, format, *data);
-    const QString result = renderMarkup(text, format, setup, *data);
-    if (!result.isEmpty())
-        return result;
-    return salvageMarkup(text, format, setup);
+    const QString rendered = renderText(Zuit::protectForReader(text), format, setup, *data);
+    return Zuit::restoreProtected(rendered, format);
 }

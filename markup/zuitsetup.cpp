@@ -228,21 +228,21 @@ ZuitSetup::ZuitSetup(const QByteArray &domain)
     d->setDefaultFormats();
 }
 
-ZuitSetup::~ZuitSetup()
-{
-    delete d;
-}
+ZuitSetup::~ZuitSetup() = default;
 
 void ZuitSetup::setTagPattern(const QString &tagName, const QStringList &attribNames,
                               Zuit::VisualFormat format, const ZLocalizedString &pattern,
                               Zuit::TagFormatter formatter, int leadingNewlines)
 {
-    d->setTagPattern(tagName, attribNames, format, pattern, formatter, leadingNewlines);
+    ZuitStaticData::changeSetup(*this, [&](ZuitSetupPrivate &setup) {
+        setup.setTagPattern(tagName, attribNames, format, pattern, formatter, leadingNewlines);
+    });
 }
 
 void ZuitSetup::setTagClass(const QString &tagName, Zuit::TagClass aClass)
 {
-    d->setTagClass(tagName, aClass);
+    ZuitStaticData::changeSetup(
+        *this, [&](ZuitSetupPrivate &setup) { setup.setTagClass(tagName, aClass); });
 }
 
 void ZuitSetup::setFormatForMarker(const QString &marker, Zuit::VisualFormat format)
@@ -274,12 +274,15 @@ void ZuitSetup::setFormatForMarker(const QString &marker, Zuit::VisualFormat for
                        .arg(parsed.cue, parsed.role, marker);
             return;
         }
-        d->formatsByRoleCue[*role][*cue] = format;
+        ZuitStaticData::changeSetup(
+            *this, [&](ZuitSetupPrivate &setup) { setup.formatsByRoleCue[*role][*cue] = format; });
     } else if (!parsed.cue.isEmpty()) {
         qCWarning(ZUIT_LOG).noquote()
             << QStringLiteral("Unknown subcue ':%1' in UI marker {%2}, visual format not set.")
                    .arg(parsed.cue, marker);
     } else {
-        d->formatsByRoleCue[*role][Zuit::UndefinedCue] = format;
+        ZuitStaticData::changeSetup(*this, [&](ZuitSetupPrivate &setup) {
+            setup.formatsByRoleCue[*role][Zuit::UndefinedCue] = format;
+        });
     }
 }

@@ -1,8 +1,9 @@
 #ifndef ZUITSETUP_H
 #define ZUITSETUP_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
+#include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,10 @@ ZX6I18N_EXPORT ZuitSetup &setupForDomain(const QByteArray &domain);
                         zi18ndc("myapp", "tag-format-pattern <filename> plain", "[%1]"));
     setup.setFormatForMarker(QStringLiteral("@info:tooltip"), Zuit::PlainText);
     \endcode
+
+    Setters may run while other threads render: a rendering reads the setup
+    as it stood when the rendering started, and the change applies to the
+    renderings that start after the setter returns.
 */
 class ZX6I18N_EXPORT ZuitSetup
 {
@@ -105,10 +110,10 @@ public:
 
 private:
     explicit ZuitSetup(const QByteArray &domain);
-    ZuitSetupPrivate *const d;
+    // Replaced, never changed, once a rendering may read it.
+    QExplicitlySharedDataPointer<ZuitSetupPrivate> d;
 
     friend class ZuitStaticData;
-    friend class ZuitFormatter;
 };
 
 #endif

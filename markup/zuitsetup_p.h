@@ -7,9 +7,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSharedData>
 
-// The markup setup of one translation domain.
-class ZuitSetupPrivate
+// The markup setup of one translation domain, shared by the renderings that
+// read it and copied by a setter that changes it meanwhile.
+class ZuitSetupPrivate : public QSharedData
 {
 public:
     void setTagClass(const QString &tagName, Zuit::TagClass aClass);

@@ -1,8 +1,32 @@
 #include "zuitstaticdata_p.h"
 
+#include "zuitsetup_p.h"
+
 #include <QGlobalStatic>
+#include <QMutexLocker>
+
+#include <iterator>
 
 Q_GLOBAL_STATIC(ZuitStaticData, staticData)
+
+namespace {
+
+// The setups a thread rendered with last, so that a rendering takes no lock.
+struct ThreadSetups
+{
+    struct Entry
+    {
+        QByteArray domain;
+        QExplicitlySharedDataPointer<const ZuitSetupPrivate> setup;
+    };
+    quint64 generation = 0;
+    Entry entries[4];
+    int next = 0;
+};
+
+thread_local ThreadSetups threadSetups;
+
+} // namespace
 
 static QHash<QString, QString> builtinEntityTexts()
 {
@@ -140,6 +164,14 @@ void ZuitStaticData::setKeyNamesAndDelimiters()
         keyNames.insert(QString::fromUtf8(name.untranslatedText()).trimmed().toLower(), name);
 }
 
+ZuitSetup &ZuitStaticData::findOrCreateSetup(const QByteArray &domain)
+{
+    ZuitSetup *&setup = setups[domain];
+    if (!setup)
+        setup = new ZuitSetup(domain);
+    return *setup;
+}
+
 ZuitSetup &ZuitStaticData::setupForDomain(const QByteArray &domain)
 {
     ZuitStaticData *data = instance();
@@ -148,8 +180,44 @@ ZuitSetup &ZuitStaticData::setupForDomain(const QByteArray &domain)
         static ZuitSetup *const orphan = new ZuitSetup(domain);
         return *orphan;
     }
-    ZuitSetup *&setup = data->setups[domain];
-    if (!setup)
-        setup = new ZuitSetup(domain);
-    return *setup;
+    QMutexLocker locker(&data->setupsLock);
+    return data->findOrCreateSetup(domain);
+}
+
+QExplicitlySharedDataPointer<const ZuitSetupPrivate>
+ZuitStaticData::currentSetup(const QByteArray &domain)
+{
+    ZuitStaticData *data = instance();
+    if (!data)
+        return QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setupForDomain(domain).d);
+
+    ThreadSetups &thread = threadSetups;
+    const quint64 generation = data->setupGeneration.load(std::memory_order_acquire);
+    if (thread.generation != generation) {
+        thread = ThreadSetups();
+        thread.generation = generation;
+    }
+    for (const ThreadSetups::Entry &entry : thread.entries) {
+        if (entry.setup && entry.domain == domain)
+            return entry.setup;
+    }
+    QMutexLocker locker(&data->setupsLock);
+    QExplicitlySharedDataPointer<const ZuitSetupPrivate> setup(data->findOrCreateSetup(domain).d);
+    thread.entries[thread.next] = {domain, setup};
+    thread.next = (thread.next + 1) % int(std::size(thread.entries));
+    return setup;
+}
+
+void ZuitStaticData::changeSetup(ZuitSetup &setup,
+                                 const std::function<void(ZuitSetupPrivate &)> &change)
+{
+    ZuitStaticData *data = instance();
+    if (!data) {
+        change(*setup.d);
+        return;
+    }
+    QMutexLocker locker(&data->setupsLock);
+    setup.d.detach();
+    change(*setup.d);
+    data->setupGeneration.fetch_add(1, std::memory_order_release);
 }

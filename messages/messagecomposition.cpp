@@ -1,13 +1,16 @@
 #include "messagecomposition_p.h"
 
+#include "lookuptrace_p.h"
+#include "pseudolanguage_p.h"
 #include "scriptedtranslation_p.h"
 #include "translationstate_p.h"
 #include "zcatalog.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
+#include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
+#include "zuitmessagename_p.h"
 
-#include <QMutexLocker>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -17,7 +20,9 @@ namespace {
 
 struct Translation
 {
-    QString language;
+    // One of the languages searched, or the source language: both outlive
+    // the conversion, and no thread shares a count with another through them.
+    const QString &language;
     QString text;
 };
 
@@ -63,13 +68,28 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
             << "msgid_plural:" << QString::fromUtf8(message.plural)
             << "msgctxt:" << QString::fromUtf8(message.context);
     } else {
+        const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
+        if (traced)
+            traceLookup(message, domain, languages);
         for (const QString &language : languages) {
             if (language == state.sourceLanguage)
                 break;
-            QString translated = translateIn(*state.catalogFor(domain, language), message);
+            if (isPseudoLanguage(language) && domain != state.ownDomain) {
+                if (traced)
+                    traceLanguage(language, true);
+                return Translation {
+                    language,
+                    pseudoLocalized(language, sourceText(message, !message.plural.isNull()))};
+            }
+            const ZCatalog *catalog = state.catalogFor(domain, language);
+            QString translated = catalog ? translateIn(*catalog, message) : QString();
+            if (traced)
+                traceLanguage(language, !translated.isEmpty());
             if (!translated.isEmpty())
                 return Translation {language, std::move(translated)};
         }
+        if (traced)
+            traceSourceLanguage(state.sourceLanguage);
     }
     return Translation {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
 }
@@ -103,55 +123,71 @@ qsizetype indexOfFence(const QString &text, const QString &fence)
     return -1;
 }
 
+// A nested message's text padded to the field width; the fill characters
+// are argument text like any other.
+QString padded(const QString &text, int fieldWidth, QChar fillChar, bool markupAware)
+{
+    const qsizetype width = qAbs(qsizetype(fieldWidth));
+    const QString fill(std::max<qsizetype>(0, width - text.size()), fillChar);
+    const QString shownFill = markupAware ? Zuit::escapeArgument(fill) : fill;
+    return fieldWidth < 0 ? text + shownFill : shownFill + text;
+}
+
+// The arguments as the placeholders take them: nested messages converted and
+// what goes into markup escaped. Most messages need neither; their own
+// arguments are then used in place.
 struct ResolvedArguments
 {
-    QStringList arguments;
+    ResolvedArguments() = default;
+    ResolvedArguments(const ResolvedArguments &) = delete;
+    ResolvedArguments &operator=(const ResolvedArguments &) = delete;
+
+    std::span<const QString> arguments;
+    QVarLengthArray<QString, 2> converted;
+    // Only scripts read them, so they are collected only for scripts.
     QList<QVariant> values;
 };
 
-// Converts nested messages and escapes what goes into markup. Values are
-// only needed by scripts, so they are collected only on request.
-ResolvedArguments resolveArguments(const ZLocalizedStringPrivate &message,
-                                   const QStringList &languages, Zuit::VisualFormat format,
-                                   bool withValues)
+void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList &languages,
+                      Zuit::VisualFormat format, bool withValues, ResolvedArguments &resolved)
 {
-    ResolvedArguments resolved {message.arguments, {}};
     if (withValues)
-        resolved.values.reserve(message.arguments.size());
+        resolved.values = QList<QVariant>(message.values.cbegin(), message.values.cend());
     if (!message.markupAware && message.nestedArguments.isEmpty()) {
-        if (withValues)
-            resolved.values = message.values;
-        return resolved;
+        resolved.arguments = std::span(message.arguments.cbegin(), message.arguments.cend());
+        return;
     }
 
+    resolved.converted.reserve(message.arguments.size());
     for (qsizetype i = 0; i < message.arguments.size(); ++i) {
         const auto nested = message.nestedArguments.constFind(int(i));
         if (nested == message.nestedArguments.cend()) {
-            if (message.markupAware)
-                resolved.arguments[i] = Zuit::escape(message.arguments[i]);
-            if (withValues)
-                resolved.values.append(message.values[i]);
+            resolved.converted.append(message.markupAware
+                                          ? Zuit::escapeArgument(message.arguments[i])
+                                          : message.arguments[i]);
             continue;
         }
         const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(*nested);
         QString text = composeMessage(inner, inner.domain, languages, format, true);
         if (withValues)
-            resolved.values.append(text);
+            resolved.values[i] = text;
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
-            text = Zuit::escape(text);
+            text = Zuit::escapeArgument(text);
         const int fieldWidth = message.nestedFieldWidths.value(int(i));
-        resolved.arguments[i] = fieldWidth == 0
-            ? text
-            : QStringLiteral("%1").arg(text, fieldWidth, message.nestedFillChars.value(int(i)));
+        resolved.converted.append(fieldWidth == 0 ? text
+                                                  : padded(text, fieldWidth,
+                                                           message.nestedFillChars.value(int(i)),
+                                                           message.markupAware));
     }
-    return resolved;
+    resolved.arguments = std::span(resolved.converted.cbegin(), resolved.converted.cend());
 }
 
 QString renderMarkup(TranslationState &state, const ZLocalizedStringPrivate &message,
                      const QString &language, const QByteArray &domain, const QString &text,
                      Zuit::VisualFormat format)
 {
+    const ZuitMessageName name(domain, message.context, message.text);
     return state.formatterFor(language)->format(domain, QString::fromUtf8(message.context), text,
                                                 format);
 }
@@ -166,8 +202,9 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         return QString();
     }
 
+    const ConversionScope scope;
+    const TranslationSettings &settings = scope.settings();
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
 
     if (!message.plural.isEmpty() && !message.numberSet) {
         qCWarning(ZI18N_LOG) << "Plural argument to message"
@@ -175,10 +212,8 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
                              << "not supplied before conversion.";
     }
 
-    // References into the state are safe: only the static setters change
-    // these fields, and nothing called during a lookup calls them.
-    const QByteArray &effectiveDomain = domain.isEmpty() ? state.applicationDomain : domain;
-    const QStringList &effectiveLanguages = languages.isEmpty() ? state.languages : languages;
+    const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
+    const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
     const Translation translation
         = lookUpTranslation(state, effectiveDomain, effectiveLanguages, message);
 
@@ -194,7 +229,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     } else if (fenceAt > 0) {
         ordinary = ordinary.left(fenceAt);
         script = translation.text.mid(fenceAt + state.fence.size());
-        if (!script.isEmpty() && !state.scriptingLoadAttempted) {
+        if (!script.isEmpty() && !state.scriptingLoadAttempted.load(std::memory_order_acquire)) {
             loadScripting();
             state.catalogFor(state.ownDomain, translation.language);
         }
@@ -202,8 +237,11 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 
     const bool scripted = !script.isEmpty() || state.scripting;
     const QString country = scripted ? countryOf(effectiveLanguages) : QString();
-    const ResolvedArguments resolved
-        = resolveArguments(message, effectiveLanguages, format, scripted);
+    ResolvedArguments resolved;
+    resolveArguments(message, effectiveLanguages, format, scripted, resolved);
+    const QStringList scriptArguments = scripted
+        ? QStringList(resolved.arguments.begin(), resolved.arguments.end())
+        : QStringList();
 
     QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
     const bool rendersMarkup = message.markupAware && !nested;
@@ -215,7 +253,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         bool fallback = false;
         QString scriptedText
             = runScriptedPart(message, script, translation.language, country, finalText,
-                              resolved.arguments, resolved.values, fallback);
+                              scriptArguments, resolved.values, fallback);
         if (!scriptedText.isEmpty() && !fallback) {
             finalText = rendersMarkup ? renderMarkup(state, message, translation.language,
                                                      effectiveDomain, scriptedText, format)
@@ -224,7 +262,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     }
 
     if (state.scripting)
-        runPostCalls(message, translation.language, country, finalText, resolved.arguments,
+        runPostCalls(message, translation.language, country, finalText, scriptArguments,
                      resolved.values);
     return finalText;
 }
@@ -248,14 +286,14 @@ struct Piece
     bool missingArgument = false;
 };
 
-qsizetype pieceSize(const Piece &piece, const QStringList &arguments)
+qsizetype pieceSize(const Piece &piece, std::span<const QString> arguments)
 {
     if (piece.argument >= 0)
         return arguments[piece.argument].size();
     return piece.text.size();
 }
 
-QChar *writePiece(QChar *out, const Piece &piece, const QStringList &arguments, QChar marker)
+QChar *writePiece(QChar *out, const Piece &piece, std::span<const QString> arguments, QChar marker)
 {
     if (piece.argument >= 0) {
         const QString &argument = arguments[piece.argument];
@@ -271,7 +309,7 @@ QChar *writePiece(QChar *out, const Piece &piece, const QStringList &arguments, 
 
 } // namespace
 
-QString substitutePlaceholders(QStringView text, const QStringList &arguments, QChar marker)
+QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker)
 {
     QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
@@ -289,7 +327,7 @@ QString substitutePlaceholders(QStringView text, const QStringList &arguments, Q
                 number = number * 10 + digit;
         }
         pieces.append(Piece {text.mid(cut, at - cut)});
-        if (number <= arguments.size())
+        if (number <= qint64(arguments.size()))
             pieces.append(Piece {QStringView(), number - 1});
         else
             pieces.append(Piece {text.mid(at, end - at), -1, true});

@@ -10,17 +10,20 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <span>
+
 class ZLocalizedStringPrivate;
 
 // Turns a message into its final text; nested is true for a message that
-// is an argument of another one. Takes the translation-state lock.
+// is an argument of another one. Conversions of different threads run at
+// the same time; only calls into the scripting engine are serialised.
 QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray &domain,
                        const QStringList &languages, Zuit::VisualFormat format, bool nested);
 
 // Replaces marker + decimal number n by arguments[n - 1]; a placeholder
 // without argument is written back with ASCII digits. Exported for the
 // catalog checker.
-ZX6I18N_EXPORT QString substitutePlaceholders(QStringView text, const QStringList &arguments,
+ZX6I18N_EXPORT QString substitutePlaceholders(QStringView text, std::span<const QString> arguments,
                                               QChar marker);
 
 // The first 20 code units and "..." for longer strings, as warnings show them.

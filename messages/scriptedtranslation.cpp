@@ -1,14 +1,22 @@
 #include "scriptedtranslation_p.h"
 
+#include "languagename_p.h"
 #include "messagecomposition_p.h"
 #include "translationstate_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
 #include "ztranscript.h"
 
+#include <QFileInfo>
 #include <QLibrary>
+#include <QMutexLocker>
 #include <QPluginLoader>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <dlfcn.h>
+
+#include <utility>
 
 namespace {
 
@@ -33,17 +41,16 @@ struct ScriptedPart
 {
     const ScriptCall &call;
     const QString &script;
-    // Set by a check of the syntax alone: the engine is not called and the
-    // first syntax problem is recorded instead of logged.
-    bool syntaxOnly = false;
-    mutable const char *problem = nullptr;
+    // Given by a check of the syntax alone: the engine is not called and the
+    // syntax problem is recorded here instead of logged.
+    const char **problem = nullptr;
 };
 
 QString callEngine(const ScriptCall &call, const QList<QVariant> &callArguments, QString &error,
                    bool &fallback)
 {
     TranslationState &state = TranslationState::instance();
-    return state.scripting->evaluate(
+    return state.scripting.load()->evaluate(
         callArguments, call.language, call.country, QString::fromUtf8(call.message.context),
         call.message.dynamicContext, QString::fromUtf8(call.message.text), call.arguments,
         call.values, call.finalText, state.pendingScripts, error, fallback);
@@ -69,9 +76,10 @@ qsizetype skipSpace(QStringView text, qsizetype at)
 
 void warnSyntax(const char *problem, const ScriptedPart &part, qsizetype start)
 {
-    part.problem = problem;
-    if (part.syntaxOnly)
+    if (part.problem) {
+        *part.problem = problem;
         return;
+    }
     qCWarning(ZI18N_LOG) << problem << part.script.sliced(start) << "in message"
                          << abbreviateForLog(part.script);
 }
@@ -185,7 +193,7 @@ qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QStr
         callArguments.append(value);
     }
     at += state.interpolationEnd.size();
-    if (part.syntaxOnly)
+    if (part.problem)
         return at;
 
     QString error;
@@ -213,15 +221,38 @@ void runPostCall(const ScriptCall &call, const QString &name)
     }
 }
 
+// The plugin as installed with this library: Qt's library paths first, so
+// that an application's own choice wins, then the plugin folder relative to
+// this library's file, which holds for any installation prefix.
+QString locateTranscriptPlugin()
+{
+    const QString name = QStringLiteral("zx6/ztranscript");
+    QString path = QPluginLoader(name).fileName();
+    Dl_info info;
+    if (path.isEmpty() && dladdr(reinterpret_cast<void *>(&loadScripting), &info)
+        && info.dli_fname) {
+        const QString libraryDir = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+        path
+            = QPluginLoader(libraryDir + QStringLiteral("/" ZX6_PLUGIN_DIR_FROM_LIBRARY "/") + name)
+                  .fileName();
+    }
+    return path;
+}
+
 } // namespace
 
 void loadScripting()
 {
     TranslationState &state = TranslationState::instance();
-    state.scripting = nullptr;
-    state.scriptingLoadAttempted = true;
+    QMutexLocker locker(&state.scriptingLock);
+    // Started once: the engine may convert messages while it is being loaded.
+    if (std::exchange(state.scriptingLoadStarted, true))
+        return;
+    // Set last, after the engine: whoever sees the flag sees the engine too.
+    const auto attempted
+        = qScopeGuard([&] { state.scriptingLoadAttempted.store(true, std::memory_order_release); });
 
-    const QString pluginPath = QPluginLoader(QStringLiteral("zx6/ztranscript")).fileName();
+    const QString pluginPath = locateTranscriptPlugin();
     if (pluginPath.isEmpty()) {
         qCWarning(ZI18N_LOG) << "Cannot find Transcript plugin.";
         return;
@@ -241,12 +272,15 @@ void loadScripting()
         qCWarning(ZI18N_LOG) << "Cannot find function load_transcript in Transcript plugin.";
         return;
     }
-    state.scripting = loadTranscript();
+    state.scripting.store(loadTranscript(), std::memory_order_release);
 }
 
 void registerScript(const QByteArray &domain, const QString &language)
 {
+    if (!isLanguageName(language))
+        return;
     TranslationState &state = TranslationState::instance();
+    QMutexLocker locker(&state.scriptingLock);
     const QString domainName = QString::fromLatin1(domain);
     const QString relativePath
         = QStringLiteral("locale/%1/%2/%3/%3.js").arg(language, state.scriptDirectory, domainName);
@@ -265,10 +299,11 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
                         const QString &language, const QString &country, const QString &finalText,
                         const QStringList &arguments, const QList<QVariant> &values, bool &fallback)
 {
-    const TranslationState &state = TranslationState::instance();
+    TranslationState &state = TranslationState::instance();
     if (!state.scripting)
         return QString();
 
+    QMutexLocker locker(&state.scriptingLock);
     fallback = false;
     const ScriptCall call {message, language, country, finalText, arguments, values};
     const ScriptedPart part {call, script};
@@ -298,16 +333,17 @@ const char *scriptSyntaxError(const QString &script)
     const QList<QVariant> noValues;
     const ScriptCall call {
         ZLocalizedStringPrivate::empty(), none, none, none, noArguments, noValues};
-    const ScriptedPart part {call, script, true};
-    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0;
+    const char *problem = nullptr;
+    const ScriptedPart part {call, script, &problem};
+    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0 && !problem;
          at = script.indexOf(state.interpolationStart, at)) {
         QString ignored;
         bool fallback = false;
         at = interpolate(part, at, 0, ignored, fallback);
         if (at < 0)
-            return part.problem;
+            break;
     }
-    return nullptr;
+    return problem;
 }
 
 QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text)
@@ -325,9 +361,11 @@ void runPostCalls(const ZLocalizedStringPrivate &message, const QString &languag
                   const QString &country, const QString &finalText, const QStringList &arguments,
                   const QList<QVariant> &values)
 {
-    ZTranscript *engine = TranslationState::instance().scripting;
+    TranslationState &state = TranslationState::instance();
+    ZTranscript *engine = state.scripting;
     if (!engine)
         return;
+    QMutexLocker locker(&state.scriptingLock);
     const ScriptCall call {message, language, country, finalText, arguments, values};
     const QStringList names = engine->postCallNames(language);
     for (const QString &name : names)

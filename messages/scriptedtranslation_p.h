@@ -12,12 +12,14 @@
 
 class ZLocalizedStringPrivate;
 
-// Everything here runs with the translation-state lock held.
+// The engine's interface is not thread-safe: each function that reaches
+// the engine or its script registrations takes the state's scripting lock.
 
-// Loads the scripting plugin; composition calls it at most once per process.
+// Loads the scripting plugin, once per process.
 void loadScripting();
 
-// Records the script file of (domain, language) for the scripting engine.
+// Records the script file of (domain, language) for the scripting engine;
+// a language that is no name has none.
 void registerScript(const QByteArray &domain, const QString &language);
 
 // The scripted translation, or a null string when the ordinary one stays.

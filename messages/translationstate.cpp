@@ -1,8 +1,10 @@
 #include "translationstate_p.h"
 
+#include "languagename_p.h"
 #include "scriptedtranslation_p.h"
 #include "translationchanges_p.h"
 #include "zcatalog.h"
+#include "zcatalog_p.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
 
@@ -11,8 +13,45 @@
 #include <QMutexLocker>
 
 #include <iterator>
+#include <utility>
 
 Q_GLOBAL_STATIC(TranslationState, translationState)
+
+// The calling thread's copy of the settings (see ConversionScope).
+struct ThreadSettings
+{
+    quint64 generation = 0;
+    int depth = 0;
+    TranslationSettings settings;
+};
+
+namespace {
+
+thread_local ThreadSettings threadSettings;
+
+// The catalogs and the formatter a thread asked for last, so that a
+// conversion and its fallback languages take no lock and skip the hash
+// look-ups. Catalogs and formatters are never removed, so the pointers stay
+// valid; a null catalog is a pair without one.
+struct RecentCatalog
+{
+    QByteArray domain;
+    QString language;
+    ZCatalog *catalog = nullptr;
+    bool known = false;
+};
+
+struct ThreadCaches
+{
+    RecentCatalog catalogs[4];
+    int nextCatalog = 0;
+    QString formatterLanguage;
+    ZuitFormatter *formatter = nullptr;
+};
+
+thread_local ThreadCaches threadCaches;
+
+} // namespace
 
 TranslationState &TranslationState::instance()
 {
@@ -28,12 +67,9 @@ TranslationState::TranslationState()
     , scriptPlaceholderMarker(QLatin1Char('%'))
     , scriptValueMarker(QLatin1Char('^'))
     , scriptDirectory(QStringLiteral("LC_SCRIPTS"))
-    , scriptingLoadAttempted(false)
-    , scripting(nullptr)
 {
-    QMutexLocker locker(&lock);
     buildSystemLanguages();
-    languages = systemLanguages;
+    m_settings.languages = systemLanguages;
 }
 
 // The scripting object belongs to its plugin and is left alone.
@@ -65,33 +101,103 @@ void TranslationState::buildSystemLanguages()
         expandLocale(tag.replace(QLatin1Char('-'), QLatin1Char('_')), systemLanguages);
 }
 
+TranslationSettings TranslationState::settings() const
+{
+    QMutexLocker locker(&settingsLock);
+    return m_settings;
+}
+
 ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
 {
-    for (const RecentCatalog &recent : recentCatalogs) {
-        if (recent.catalog && recent.language == language && recent.domain == domain)
+    ThreadCaches &thread = threadCaches;
+    for (const RecentCatalog &recent : thread.catalogs) {
+        if (recent.known && recent.language == language && recent.domain == domain)
             return recent.catalog;
     }
-    QHash<QString, ZCatalog *> &byLanguage = catalogs[domain];
-    ZCatalog *catalog = byLanguage.value(language);
-    if (!catalog) {
-        catalog = new ZCatalog(domain, language);
-        byLanguage.insert(language, catalog);
-        registerScript(domain, language);
+    ZCatalog *catalog = findOrCreateCatalog(domain, language);
+    thread.catalogs[thread.nextCatalog] = RecentCatalog {domain, language, catalog, true};
+    thread.nextCatalog = (thread.nextCatalog + 1) % int(std::size(thread.catalogs));
+    return catalog;
+}
+
+ZCatalog *TranslationState::findOrCreateCatalog(const QByteArray &domain, const QString &language)
+{
+    const auto cached = [&](bool *known) -> ZCatalog * {
+        QMutexLocker locker(&cacheLock);
+        const auto byLanguage = catalogs.constFind(domain);
+        if (byLanguage != catalogs.cend()) {
+            if (ZCatalog *catalog = byLanguage->value(language)) {
+                *known = true;
+                return catalog;
+            }
+        }
+        *known = missingCatalogs.contains(CatalogKey {domain, language});
+        return nullptr;
+    };
+    bool known = false;
+    if (ZCatalog *catalog = cached(&known); known)
+        return catalog;
+    if (!isLanguageName(language))
+        return nullptr;
+
+    // Creation is serialised with the engine's calls, which read the script
+    // registrations; a catalog is handed out only once its script is known.
+    QMutexLocker scriptingLocker(&scriptingLock);
+    if (ZCatalog *catalog = cached(&known); known)
+        return catalog;
+    ZCatalog *catalog = new ZCatalog(domain, language);
+    if (catalog->d->catalogPath.isEmpty()) {
+        delete catalog;
+        catalog = nullptr;
     }
-    recentCatalogs[nextRecentCatalog] = RecentCatalog {domain, language, catalog};
-    nextRecentCatalog = (nextRecentCatalog + 1) % int(std::size(recentCatalogs));
+    registerScript(domain, language);
+
+    QMutexLocker locker(&cacheLock);
+    if (catalog) {
+        catalogs[domain].insert(language, catalog);
+    } else {
+        if (missingCatalogs.size() >= MaxMissingCatalogs)
+            missingCatalogs.clear();
+        missingCatalogs.insert(CatalogKey {domain, language});
+    }
     return catalog;
 }
 
 ZuitFormatter *TranslationState::formatterFor(const QString &language)
 {
-    // Created before it is stored: a formatter may convert messages itself.
-    ZuitFormatter *formatter = markupFormatters.value(language);
-    if (!formatter) {
+    ThreadCaches &thread = threadCaches;
+    if (thread.formatter && thread.formatterLanguage == language)
+        return thread.formatter;
+    QMutexLocker locker(&cacheLock);
+    ZuitFormatter *&formatter = markupFormatters[language];
+    if (!formatter)
         formatter = new ZuitFormatter(language);
-        markupFormatters.insert(language, formatter);
-    }
+    thread.formatterLanguage = language;
+    thread.formatter = formatter;
     return formatter;
+}
+
+ConversionScope::ConversionScope()
+    : m_thread(&threadSettings)
+{
+    if (m_thread->depth++ > 0)
+        return;
+    TranslationState &state = TranslationState::instance();
+    if (state.settingsGeneration.load(std::memory_order_acquire) == m_thread->generation)
+        return;
+    QMutexLocker locker(&state.settingsLock);
+    m_thread->settings = state.m_settings;
+    m_thread->generation = state.settingsGeneration.load(std::memory_order_relaxed);
+}
+
+ConversionScope::~ConversionScope()
+{
+    --m_thread->depth;
+}
+
+const TranslationSettings &ConversionScope::settings() const
+{
+    return m_thread->settings;
 }
 
 void expandLocale(QStringView locale, QStringList &languages)
@@ -128,83 +234,68 @@ void expandLocale(QStringView locale, QStringList &languages)
 
 void ZLocalizedString::setApplicationDomain(const QByteArray &domain)
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    if (state.applicationDomain == domain)
-        return;
-    state.applicationDomain = domain;
-    locker.unlock();
-    TranslationChanges::notify();
+    const bool changed
+        = TranslationState::instance().changeSettings([&](TranslationSettings &settings) {
+              return std::exchange(settings.applicationDomain, domain) != domain;
+          });
+    if (changed)
+        TranslationChanges::notify();
 }
 
 QByteArray ZLocalizedString::applicationDomain()
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    return state.applicationDomain;
+    return TranslationState::instance().settings().applicationDomain;
 }
 
 QStringList ZLocalizedString::languages()
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    return state.languages;
+    return TranslationState::instance().settings().languages;
 }
 
 void ZLocalizedString::setLanguages(const QStringList &languages)
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    if (state.languages == languages)
-        return;
-    state.languages = languages;
-    locker.unlock();
-    TranslationChanges::notify();
+    const bool changed
+        = TranslationState::instance().changeSettings([&](TranslationSettings &settings) {
+              return std::exchange(settings.languages, languages) != languages;
+          });
+    if (changed)
+        TranslationChanges::notify();
 }
 
 void ZLocalizedString::clearLanguages()
 {
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    if (state.languages == state.systemLanguages)
-        return;
-    state.languages = state.systemLanguages;
-    locker.unlock();
-    TranslationChanges::notify();
+    const bool changed = state.changeSettings([&](TranslationSettings &settings) {
+        return std::exchange(settings.languages, state.systemLanguages) != state.systemLanguages;
+    });
+    if (changed)
+        TranslationChanges::notify();
 }
 
 bool ZLocalizedString::isApplicationTranslatedInto(const QString &language)
 {
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
     return language == state.sourceLanguage
-        || !ZCatalog::catalogLocaleDir(state.applicationDomain, language).isEmpty();
+        || !ZCatalog::catalogLocaleDir(state.settings().applicationDomain, language).isEmpty();
 }
 
 QSet<QString> ZLocalizedString::availableApplicationTranslations()
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    return availableDomainTranslations(state.applicationDomain);
+    return availableDomainTranslations(TranslationState::instance().settings().applicationDomain);
 }
 
 QSet<QString> ZLocalizedString::availableDomainTranslations(const QByteArray &domain)
 {
     if (domain.isEmpty())
         return {};
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
     QSet<QString> languages = ZCatalog::availableCatalogLanguages(domain);
-    languages.insert(state.sourceLanguage);
+    languages.insert(TranslationState::instance().sourceLanguage);
     return languages;
 }
 
 void ZLocalizedString::addDomainLocaleDir(const QByteArray &domain, const QString &path)
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
     ZCatalog::addDomainLocaleDir(domain, path);
-    locker.unlock();
     TranslationChanges::notify();
 }
 
@@ -216,9 +307,10 @@ QString ZLocalizedString::localizedFilePath(const QString &filePath)
         return filePath;
 
     const QString name = file.fileName();
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
-    for (const QString &language : std::as_const(state.languages)) {
+    const QStringList languages = TranslationState::instance().settings().languages;
+    for (const QString &language : languages) {
+        if (!isLanguageName(language))
+            continue;
         const QString candidate
             = l10nDirectory + QLatin1Char('/') + language + QLatin1Char('/') + name;
         const QFileInfo localized(candidate);

@@ -4,17 +4,39 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
+
 class ZCatalog;
 class ZTranscript;
 class ZuitFormatter;
+struct ThreadSettings;
 
-// Process-wide settings and caches of message translation. Every field is
-// guarded by lock, which a conversion holds from start to end.
+// The settings that the setters change and every conversion reads.
+struct TranslationSettings
+{
+    QByteArray applicationDomain;
+    QStringList languages;
+};
+
+// Process-wide settings and caches of message translation. Conversions of
+// different threads run at the same time:
+// - the settings are copied into each thread when a setter has changed
+//   them, at the start of the thread's outermost conversion (ConversionScope);
+// - catalogs and formatters are created once under cacheLock, never removed,
+//   and remembered per thread, so a conversion takes no lock once warm;
+// - the scripting engine's interface is not thread-safe: loading it, calling
+//   it and the script registrations it reads take scriptingLock, which the
+//   engine may re-enter on its thread by converting messages.
+// Lock order: scriptingLock, then cacheLock or settingsLock, then the catalog
+// layer's own lock.
 class TranslationState
 {
 public:
@@ -27,14 +49,25 @@ public:
     // Created on first use by whichever thread needs it first.
     static TranslationState &instance();
 
-    // Both are called with lock held; the state keeps ownership.
+    // The catalog of the pair, null when the language has none for the
+    // domain (or is no language name); the state keeps ownership.
     ZCatalog *catalogFor(const QByteArray &domain, const QString &language);
     ZuitFormatter *formatterFor(const QString &language);
 
-    QHash<QByteArray, QHash<QString, ZCatalog *>> catalogs;
-    QStringList languages;
+    TranslationSettings settings() const;
+    // change returns whether it changed the settings; conversions that start
+    // after changeSettings() returns see the change.
+    template<typename Change> bool changeSettings(Change change)
+    {
+        QMutexLocker locker(&settingsLock);
+        if (!change(m_settings))
+            return false;
+        settingsGeneration.fetch_add(1, std::memory_order_release);
+        return true;
+    }
+
+    // Constant once the state exists: read without a lock.
     QByteArray ownDomain;
-    QByteArray applicationDomain;
     QString sourceLanguage;
     QStringList systemLanguages;
     QString fence;
@@ -43,27 +76,66 @@ public:
     QChar scriptPlaceholderMarker;
     QChar scriptValueMarker;
     QString scriptDirectory;
+
+    // Guarded by scriptingLock. scriptingLoadAttempted and scripting are
+    // also read without it: both are set once, scripting first.
+    QRecursiveMutex scriptingLock;
     QHash<QString, QList<QByteArray>> scriptDomains;
     QList<QStringList> pendingScripts;
-    bool scriptingLoadAttempted;
-    ZTranscript *scripting;
-    QHash<QString, ZuitFormatter *> markupFormatters;
-    QRecursiveMutex lock;
+    bool scriptingLoadStarted = false;
+    std::atomic<bool> scriptingLoadAttempted = false;
+    std::atomic<ZTranscript *> scripting = nullptr;
 
 private:
-    void buildSystemLanguages();
+    friend class ConversionScope;
 
-    // The catalogs asked for last, so that a conversion and its fallback
-    // languages skip the hash look-ups; catalogs are never removed, so the
-    // pointers stay valid.
-    struct RecentCatalog
+    void buildSystemLanguages();
+    ZCatalog *findOrCreateCatalog(const QByteArray &domain, const QString &language);
+
+    mutable QMutex settingsLock;
+    TranslationSettings m_settings;
+    // Changes with every setter call; threads compare it with the value
+    // their copy of the settings was taken at.
+    std::atomic<quint64> settingsGeneration = 1;
+
+    // Names that find no catalog keep no catalog, only a place here. The
+    // set is bounded, so that a stream of distinct names (a language taken
+    // from requests, say) cannot grow it without end.
+    struct CatalogKey
     {
         QByteArray domain;
         QString language;
-        ZCatalog *catalog = nullptr;
+        bool operator==(const CatalogKey &other) const = default;
     };
-    RecentCatalog recentCatalogs[4];
-    int nextRecentCatalog = 0;
+    friend size_t qHash(const CatalogKey &key, size_t seed)
+    {
+        return qHashMulti(seed, key.domain, key.language);
+    }
+    static constexpr qsizetype MaxMissingCatalogs = 1024;
+
+    QMutex cacheLock;
+    QHash<QByteArray, QHash<QString, ZCatalog *>> catalogs;
+    QSet<CatalogKey> missingCatalogs;
+    QHash<QString, ZuitFormatter *> markupFormatters;
+};
+
+// One conversion on the calling thread, for as long as it lives. The
+// outermost one on a thread brings the thread's copy of the settings up to
+// date; nested conversions use the same copy, so that it stays valid while
+// any conversion of the thread refers to it.
+class ConversionScope
+{
+public:
+    ConversionScope();
+    ~ConversionScope();
+
+    ConversionScope(const ConversionScope &) = delete;
+    ConversionScope &operator=(const ConversionScope &) = delete;
+
+    const TranslationSettings &settings() const;
+
+private:
+    ThreadSettings *const m_thread;
 };
 
 // Appends the variants of a POSIX locale string, most specific first:

@@ -59,14 +59,8 @@ void ZLocalizedStringPrivate::capturePluralNumber(quint64 absoluteValue)
 
 void ZLocalizedStringPrivate::appendArgument(QString argument, QVariant value)
 {
-    // Allocated directly at the first argument: the lists' growth path costs
-    // as much again, and most messages take one or two arguments.
-    if (arguments.isEmpty()) {
-        arguments.reserve(2);
-        values.reserve(2);
-    }
-    arguments.emplaceBack(std::move(argument));
-    values.emplaceBack(std::move(value));
+    arguments.append(std::move(argument));
+    values.append(std::move(value));
 }
 
 ZLocalizedString::ZLocalizedString()
@@ -84,25 +78,13 @@ ZLocalizedString::ZLocalizedString(const char *domain, const char *context, cons
     d->markupAware = markupAware;
 }
 
-ZLocalizedString::ZLocalizedString(const ZLocalizedString &other)
-    : d(new ZLocalizedStringPrivate(ZLocalizedStringPrivate::of(other)))
-{ }
+ZLocalizedString::ZLocalizedString(const ZLocalizedString &other) = default;
 
-ZLocalizedString::ZLocalizedString(ZLocalizedString &&other) noexcept
-    : d(std::exchange(other.d, nullptr))
-{ }
+ZLocalizedString::ZLocalizedString(ZLocalizedString &&other) noexcept = default;
 
-ZLocalizedString &ZLocalizedString::operator=(const ZLocalizedString &other)
-{
-    if (this != &other)
-        ZLocalizedStringPrivate::ownedBy(*this) = ZLocalizedStringPrivate::of(other);
-    return *this;
-}
+ZLocalizedString &ZLocalizedString::operator=(const ZLocalizedString &other) = default;
 
-ZLocalizedString::~ZLocalizedString()
-{
-    delete d;
-}
+ZLocalizedString::~ZLocalizedString() = default;
 
 QString ZLocalizedString::toString() const
 {
@@ -141,21 +123,21 @@ QByteArray ZLocalizedString::untranslatedText() const
 ZLocalizedString ZLocalizedString::withLanguages(const QStringList &languages) const
 {
     ZLocalizedString copy(*this);
-    copy.d->languages = languages;
+    ZLocalizedStringPrivate::ownedBy(copy).languages = languages;
     return copy;
 }
 
 ZLocalizedString ZLocalizedString::withDomain(const char *domain) const
 {
     ZLocalizedString copy(*this);
-    copy.d->domain = fromCString(domain);
+    ZLocalizedStringPrivate::ownedBy(copy).domain = fromCString(domain);
     return copy;
 }
 
 ZLocalizedString ZLocalizedString::withFormat(Zuit::VisualFormat format) const
 {
     ZLocalizedString copy(*this);
-    copy.d->format = format;
+    ZLocalizedStringPrivate::ownedBy(copy).format = format;
     return copy;
 }
 
@@ -308,21 +290,21 @@ ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidt
 ZLocalizedString ZLocalizedString::inContext(const QString &key, const QString &value) const
 {
     ZLocalizedString copy(*this);
-    copy.d->dynamicContext.insert(key, value);
+    ZLocalizedStringPrivate::ownedBy(copy).dynamicContext.insert(key, value);
     return copy;
 }
 
 ZLocalizedString ZLocalizedString::relaxSubs() const
 {
     ZLocalizedString copy(*this);
-    copy.d->relaxedSubs = true;
+    ZLocalizedStringPrivate::ownedBy(copy).relaxedSubs = true;
     return copy;
 }
 
 ZLocalizedString ZLocalizedString::ignoreMarkup() const
 {
     ZLocalizedString copy(*this);
-    copy.d->markupAware = false;
+    ZLocalizedStringPrivate::ownedBy(copy).markupAware = false;
     return copy;
 }
 

@@ -1,12 +1,13 @@
 #ifndef ZLOCALIZEDSTRING_H
 #define ZLOCALIZEDSTRING_H
 
-#include <zuitsetup.h>
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zuitsetup.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QByteArray>
 #include <QChar>
 #include <QSet>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
@@ -32,8 +33,10 @@ class ZLocalizedStringPrivate;
 
     Every modifier (subs(), withLanguages(), withDomain(), withFormat(),
     inContext(), relaxSubs(), ignoreMarkup()) is const and returns a modified
-    copy. Values are not synchronised internally: different values, including
-    copies of one value, may be used from different threads at once.
+    copy. Copies share their record until one of them is modified (implicit
+    sharing), so copying a message is cheap. Values are not synchronised
+    internally: different values, including copies of one value, may be used
+    from different threads at once, and so may conversions.
 
     The static members hold the process-wide language and domain settings.
 
@@ -199,7 +202,7 @@ public:
     static QString removeAcceleratorMarker(const QString &label);
 
 private:
-    ZLocalizedStringPrivate *d;
+    QSharedDataPointer<ZLocalizedStringPrivate> d;
 
     friend class ZLocalizedStringPrivate;
 };

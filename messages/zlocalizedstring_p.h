@@ -5,16 +5,19 @@
 
 #include <QHash>
 #include <QList>
+#include <QSharedData>
+#include <QVarLengthArray>
 #include <QVariant>
 
-class ZLocalizedStringPrivate
+class ZLocalizedStringPrivate : public QSharedData
 {
 public:
     // A moved-from message has no record and reads as the empty message.
     static const ZLocalizedStringPrivate &of(const ZLocalizedString &message)
     {
-        return message.d ? *message.d : empty();
+        return message.d ? *message.d.constData() : empty();
     }
+    // The message's own record, copied first if another value shares it.
     static ZLocalizedStringPrivate &ownedBy(ZLocalizedString &message)
     {
         if (!message.d)
@@ -33,8 +36,9 @@ public:
     QByteArray context;
     QByteArray text;
     QByteArray plural;
-    QStringList arguments;
-    QList<QVariant> values;
+    // Kept in the record: most messages take one or two arguments.
+    QVarLengthArray<QString, 2> arguments;
+    QVarLengthArray<QVariant, 2> values;
     QHash<int, ZLocalizedString> nestedArguments;
     QHash<int, int> nestedFieldWidths;
     QHash<int, QChar> nestedFillChars;

@@ -1,7 +1,7 @@
 #ifndef ZTRANSCRIPT_H
 #define ZTRANSCRIPT_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QHash>
 #include <QList>

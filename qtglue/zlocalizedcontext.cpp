@@ -9,10 +9,67 @@
 #include <QJSEngine>
 
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 
 using Arguments = std::array<const QVariant *, 10>;
+
+// QML numbers are doubles: whole numbers up to 2^53 are exact in them.
+constexpr double largestExactInteger = 9007199254740992.0;
+
+std::optional<qlonglong> exactInteger(double value)
+{
+    if (!(std::abs(value) <= largestExactInteger) || std::trunc(value) != value)
+        return std::nullopt;
+    return qlonglong(value);
+}
+
+// A count that is no exact whole number is rounded as QVariant::toInt rounds;
+// NaN, the infinities and what no 64-bit integer holds count as 0.
+qlonglong roundedCount(double value)
+{
+    constexpr double beyondInt64 = 9223372036854775808.0;
+    if (!(std::abs(value) < beyondInt64))
+        return 0;
+    return qRound64(value);
+}
+
+// The plural count as a 64-bit integer. An absent count is 0; a value that
+// is no exact whole number warns and counts as rounded.
+ZLocalizedString substituteCount(const ZLocalizedString &message, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Int:
+        return message.subs(value.toInt(), 0, 10, QLatin1Char(' '));
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return message.subs(value.toULongLong(), 0, 10, QLatin1Char(' '));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default: {
+        bool integral = false;
+        const qlonglong count = value.toLongLong(&integral);
+        if (integral)
+            return message.subs(count, 0, 10, QLatin1Char(' '));
+        break;
+    }
+    }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (isNumber) {
+        if (const std::optional<qlonglong> integer = exactInteger(number))
+            return message.subs(*integer, 0, 10, QLatin1Char(' '));
+    }
+    const qlonglong count = isNumber ? roundedCount(number) : 0;
+    qCWarning(ZI18N_LOG) << "Plural count" << value << "is no whole number up to 2^53, counted as"
+                         << count;
+    return message.subs(count, 0, 10, QLatin1Char(' '));
+}
 
 ZLocalizedString substituteArgument(const ZLocalizedString &message, const QVariant &value)
 {
@@ -20,6 +77,8 @@ ZLocalizedString substituteArgument(const ZLocalizedString &message, const QVari
     case QMetaType::Int:
         return message.subs(value.toInt(), 0, 10, QLatin1Char(' '));
     case QMetaType::Double:
+        if (const std::optional<qlonglong> integer = exactInteger(value.toDouble()))
+            return message.subs(*integer, 0, 10, QLatin1Char(' '));
         return message.subs(value.toDouble(), 0, 'g', -1, QLatin1Char(' '));
     case QMetaType::QString:
         return message.subs(value.toString(), 0, QLatin1Char(' '));
@@ -52,8 +111,7 @@ QString finish(const ZLocalizedString &message, const Arguments &arguments)
 // The first argument of a plural call is the count, even when absent (0).
 QString finishPlural(const ZLocalizedString &message, const Arguments &arguments)
 {
-    const ZLocalizedString counted
-        = message.subs(arguments.front()->toInt(), 0, 10, QLatin1Char(' '));
+    const ZLocalizedString counted = substituteCount(message, *arguments.front());
     return finish(counted, arguments.begin() + 1, arguments.end());
 }
 
@@ -61,6 +119,12 @@ QString refuse(const char *warning)
 {
     qCWarning(ZI18N_LOG) << warning;
     return QString();
+}
+
+// Messages are C strings: a NUL from QML would cut one short.
+QByteArray utf8WithoutNul(QString text)
+{
+    return text.replace(QChar(0), QChar(QChar::ReplacementCharacter)).toUtf8();
 }
 
 const char *orNull(const QByteArray &bytes)
@@ -73,10 +137,10 @@ const char *orNull(const QByteArray &bytes)
 ZLocalizedString makeMessage(const QString &domain, const QString &context, const QString &text,
                              const QString &plural, bool markupAware)
 {
-    const QByteArray domainBytes = domain.toUtf8();
-    const QByteArray contextBytes = context.toUtf8();
-    const QByteArray textBytes = text.toUtf8();
-    const QByteArray pluralBytes = plural.toUtf8();
+    const QByteArray domainBytes = utf8WithoutNul(domain);
+    const QByteArray contextBytes = utf8WithoutNul(context);
+    const QByteArray textBytes = utf8WithoutNul(text);
+    const QByteArray pluralBytes = utf8WithoutNul(plural);
     return ZLocalizedString(orNull(domainBytes), orNull(contextBytes), orNull(textBytes),
                             orNull(pluralBytes), markupAware);
 }

@@ -1,7 +1,7 @@
 #ifndef ZLOCALIZEDCONTEXT_H
 #define ZLOCALIZEDCONTEXT_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #ifndef ZLOCALIZEDTRANSLATOR_H
 #define ZLOCALIZEDTRANSLATOR_H
 
-#include <zx6i18n_export.h>
+#include <ZX6I18n/zx6i18n_export.h>
 
 #include <QTranslator>
 

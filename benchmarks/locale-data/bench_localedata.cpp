@@ -39,13 +39,26 @@ void fromNameFirst(benchmark::State &state)
 }
 BENCHMARK(fromNameFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void fromNameLater(benchmark::State &state)
+// Later calls: an exact name, a unique partial one, and one that matches
+// nothing (every partial rule is tried).
+void fromNameLater(benchmark::State &state, const char16_t *name)
 {
     ZCountry::fromName(u"Deutschland");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ZCountry::fromName(u"Deutschland"));
+        benchmark::DoNotOptimize(ZCountry::fromName(name));
 }
-BENCHMARK(fromNameLater)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fromNameLater, exact, u"Deutschland")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fromNameLater, partial, u"Bosnia")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fromNameLater, none, u"Xyzzyland")->Unit(benchmark::kMicrosecond);
+
+// What the once-a-second look at the installed catalogs costs the call that
+// makes it (the files' identities add one stat each).
+void listNameCatalogs(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCatalog::availableCatalogLanguages("iso_3166-1"));
+}
+BENCHMARK(listNameCatalogs)->Unit(benchmark::kMicrosecond);
 
 void fromAlpha2(benchmark::State &state)
 {
@@ -94,6 +107,23 @@ void loadSubdivisionCache(benchmark::State &state)
 }
 BENCHMARK(loadSubdivisionCache)->Unit(benchmark::kMicrosecond);
 
+// The first ZCountry::fromAlpha2 of a process without a cache: what it does
+// on a fresh cache object (the process-wide one loads only once).
+void coldFromAlpha2(benchmark::State &state)
+{
+    const QString cache = Iso3166Cache::cacheDirectory() + "iso_3166-1"_L1;
+    const CountryKey germany = Iso3166::encodeAlpha2(u"DE");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(cache);
+        state.ResumeTiming();
+        Iso3166Cache fresh;
+        fresh.loadCountries();
+        benchmark::DoNotOptimize(Iso3166::find(fresh.countries(), germany));
+    }
+}
+BENCHMARK(coldFromAlpha2)->Unit(benchmark::kMicrosecond);
+
 void parseJson(benchmark::State &state, const char *name)
 {
     for (auto _ : state) {
@@ -121,7 +151,11 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatioAtLeast("first fromName vs later", "fromNameFirst/iterations:5",
-                               "fromNameLater", 20);
+                               "fromNameLater/exact", 20);
+    for (const char *name : {"fromNameLater/exact", "fromNameLater/partial", "fromNameLater/none"})
+        reporter.printTimeAtMost(name, name, 50e-6);
+    reporter.printRatioAtMost("cold first fromAlpha2 vs bare JSON parse", "coldFromAlpha2",
+                              "parseJson/countries", 2);
     reporter.printRatioAtLeast("ISO 3166-2: JSON parse vs mapped cache load",
                                "parseJson/subdivisions", "loadSubdivisionCache", 100);
     reporter.printRatio("ISO 3166-1: JSON parse vs mapped cache load", "parseJson/countries",

@@ -8,6 +8,7 @@
 
 #include "ratioreporter.h"
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -118,6 +119,109 @@ void BM_Plain_XmlReader(benchmark::State &state)
     readXml(state, plainText);
 }
 
+// Hostile translations: an internal entity of 4,000 characters used 30,000
+// times (120 KB), and 50,000 nested tags (350 KB).
+QString entityBomb()
+{
+    return QLatin1String("<!DOCTYPE x [<!ENTITY ee \"") + QString(4000, QLatin1Char('v'))
+        + QLatin1String("\">]>") + QStringLiteral("&ee;").repeated(30000);
+}
+
+// The same number of characters with nothing to expand.
+QString entityBombSizedText()
+{
+    return QString(entityBomb().size(), QLatin1Char('v'));
+}
+
+QString nestedTags(const char *name)
+{
+    const QString tag = QString::fromLatin1(name);
+    return (QLatin1Char('<') + tag + QLatin1Char('>')).repeated(50000)
+        + (QLatin1String("</") + tag + QLatin1Char('>')).repeated(50000);
+}
+
+// The resident memory of the process in kB, now and at its peak since the
+// peak was last reset.
+long statusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void renderHostile(benchmark::State &state, const QString &text)
+{
+    ZLocalizedString::setLanguages(sourceLanguage);
+    const ZuitFormatter formatter(sourceLanguage.first());
+    // Warnings are the outcome here; printing them would be most of the time.
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    resetPeakMemory();
+    const long before = statusKilobytes("VmRSS");
+    qsizetype size = 0;
+    for (auto _ : state) {
+        QString result = formatter.format("bench", QString(), text, Zuit::PlainText);
+        size = result.size();
+        benchmark::DoNotOptimize(result);
+    }
+    qInstallMessageHandler(previous);
+    state.counters["peak_MB"] = double(statusKilobytes("VmHWM") - before) / 1024;
+    state.SetLabel(std::to_string(text.size()) + " chars in, " + std::to_string(size) + " out");
+}
+
+void readXmlDocument(benchmark::State &state, const QString &text)
+{
+    const QString input = QLatin1String("<__zuit_internal_top__>") + text
+        + QLatin1String("</__zuit_internal_top__>");
+    for (auto _ : state) {
+        QXmlStreamReader reader(input);
+        while (!reader.atEnd())
+            benchmark::DoNotOptimize(reader.readNext());
+    }
+}
+
+void BM_EntityBomb_Formatter(benchmark::State &state)
+{
+    renderHostile(state, entityBomb());
+}
+void BM_EntityBomb_XmlReader(benchmark::State &state)
+{
+    readXmlDocument(state, entityBombSizedText());
+}
+void BM_NestedUnknown_Formatter(benchmark::State &state)
+{
+    renderHostile(state, nestedTags("t"));
+}
+void BM_NestedKnown_Formatter(benchmark::State &state)
+{
+    renderHostile(state, nestedTags("emphasis"));
+}
+void BM_NestedUnknown_XmlReader(benchmark::State &state)
+{
+    readXmlDocument(state, nestedTags("t"));
+}
+void BM_NestedKnown_XmlReader(benchmark::State &state)
+{
+    readXmlDocument(state, nestedTags("emphasis"));
+}
+
+// First, so that the peak memory of the bomb is its own.
+BENCHMARK(BM_EntityBomb_Formatter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntityBomb_XmlReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedUnknown_Formatter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedUnknown_XmlReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedKnown_Formatter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedKnown_XmlReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tooltip_Formatter);
 BENCHMARK(BM_Tooltip_Formatter_de);
 BENCHMARK(BM_Tooltip_Message);
@@ -149,6 +253,13 @@ int main(int argc, char **argv)
                               "BM_Plain_XmlReader", 2.0);
     reporter.printRatio("tooltip, formatter, against a reused reader", "BM_Tooltip_Formatter",
                         "BM_Tooltip_XmlReaderReused");
+    std::printf("\nHostile translations against a bare reader pass of their size:\n");
+    reporter.printRatioAtMost("entity bomb, formatter", "BM_EntityBomb_Formatter",
+                              "BM_EntityBomb_XmlReader", 3.0);
+    reporter.printRatioAtMost("50,000 nested unknown tags, formatter", "BM_NestedUnknown_Formatter",
+                              "BM_NestedUnknown_XmlReader", 3.0);
+    reporter.printRatioAtMost("50,000 nested known tags, formatter", "BM_NestedKnown_Formatter",
+                              "BM_NestedKnown_XmlReader", 3.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,8 +3,9 @@
 // environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); the language menu at
 // the top switches it while the window is open.
 //
-//   zx6-qml-demo [--png FILE] [LATITUDE LONGITUDE]
+//   zx6-qml-demo [--png FILE] [--map] [LATITUDE LONGITUDE]
 //
+// --map starts on the world map page, where a click picks the place.
 // With --png the window is rendered once into FILE and the program ends;
 // together with QT_QPA_PLATFORM=offscreen it needs no display.
 
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
     const QCommandLineOption png(u"png"_s, u"Render the window once into <file> and quit."_s,
                                  u"file"_s);
     parser.addOption(png);
+    const QCommandLineOption map(u"map"_s, u"Start on the world map."_s);
+    parser.addOption(map);
     parser.addPositionalArgument(u"latitude"_s, u"Latitude in degrees (default 48.137)."_s);
     parser.addPositionalArgument(u"longitude"_s, u"Longitude in degrees (default 11.575)."_s);
     parser.process(app);
@@ -75,7 +78,11 @@ int main(int argc, char **argv)
     // The context object puts i18n(), xi18nc() … in scope of every QML file.
     engine.rootContext()->setContextObject(&i18nContext);
     engine.rootContext()->setContextProperty(u"languageMenu"_s, &languageMenu);
-    engine.setInitialProperties({{u"latitude"_s, latitude}, {u"longitude"_s, longitude}});
+    engine.setInitialProperties(
+        {{u"latitude"_s, latitude},
+         {u"longitude"_s, longitude},
+         {u"mapSource"_s, QUrl::fromLocalFile(QStringLiteral(ZX6_DEMO_MAP))},
+         {u"showMap"_s, parser.isSet(map)}});
     engine.load(QUrl::fromLocalFile(QStringLiteral(ZX6_DEMO_QML)));
     if (engine.rootObjects().isEmpty())
         return 1;

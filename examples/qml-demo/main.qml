@@ -7,6 +7,8 @@ Window {
 
     required property double latitude
     required property double longitude
+    required property url mapSource
+    property bool showMap: false
 
     readonly property var country: Country.fromLocation(latitude, longitude)
     readonly property var subdivision: CountrySubdivision.fromLocation(latitude, longitude)
@@ -18,7 +20,7 @@ Window {
     }
 
     width: 640
-    height: 420
+    height: 440
     visible: true
     color: "white"
     title: i18n("Where is this?")
@@ -30,6 +32,8 @@ Window {
 
         // The language menu: each choice switches every text at once.
         Row {
+            id: menu
+
             spacing: 16
 
             Text {
@@ -50,6 +54,15 @@ Window {
                     TapHandler {
                         onTapped: window.chooseLanguage(parent.modelData.code)
                     }
+                }
+            }
+            Text {
+                text: window.showMap ? i18nc("@action:button", "Details") : i18nc("@action:button", "World map")
+                color: "#1a5fb4"
+                font.underline: true
+
+                TapHandler {
+                    onTapped: window.showMap = !window.showMap
                 }
             }
         }
@@ -82,6 +95,16 @@ Window {
                                          window.country.timeZoneIds.length)
                                  : ""
         }
+    }
+
+    MapPage {
+        anchors.fill: parent
+        anchors.margins: 24
+        anchors.topMargin: 24 + menu.height + 12
+        visible: window.showMap
+        source: window.mapSource
+        latitude: window.latitude
+        longitude: window.longitude
     }
 
     Shortcut {

@@ -29,6 +29,7 @@ void tst_IsoJsonAssets::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home.filePath(u"no-data"_s)));
+    qputenv("ZX6I18N_SYSTEM_DATA_DIR", QFile::encodeName(m_home.filePath(u"no-data"_s)));
     QStandardPaths::setTestModeEnabled(true);
 
     const QString json = m_home.filePath(u"assets/share/iso-codes/json/"_s);

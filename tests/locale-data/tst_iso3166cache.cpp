@@ -1,4 +1,5 @@
 #include "iso3166cache_p.h"
+#include "iso3166cachebuilder_p.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +78,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Takes no room on the disk, however large.
+void writeSparseFile(const QString &path, qint64 size)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+ino_t inode(const QString &path)
+{
+    struct stat info = {};
+    stat(QFile::encodeName(path).constData(), &info);
+    return info.st_ino;
+}
+
 template<typename T> void putWord(QByteArray &bytes, qsizetype offset, T value)
 {
     memcpy(bytes.data() + offset, &value, sizeof(T));
@@ -97,6 +120,15 @@ private slots:
     void damagedCacheRebuilt_data();
     void damagedCacheRebuilt();
     void unwritableCacheDirectory();
+    void cachePathTakenByAnotherFile_data();
+    void cachePathTakenByAnotherFile();
+    void cacheOfFutureJsonIsCurrent();
+    void jsonRefused_data();
+    void jsonRefused();
+    void systemDataAfterDataLocations_data();
+    void systemDataAfterDataLocations();
+    void notInstalled();
+    void outOfMemory();
     void missingJsonAndResource();
     void resourceCacheWithoutJson();
     void overlongNameBlock();
@@ -132,6 +164,8 @@ void tst_Iso3166Cache::init()
     QVERIFY(m_home->isValid());
     qputenv("HOME", QFile::encodeName(m_home->path()));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home->path() + "/data"_L1));
+    // Nothing from the system's own data folder.
+    qputenv("ZX6I18N_SYSTEM_DATA_DIR", QFile::encodeName(m_home->path() + "/no-data"_L1));
 }
 
 void tst_Iso3166Cache::cleanup()
@@ -287,24 +321,217 @@ void tst_Iso3166Cache::damagedCacheRebuilt()
 void tst_Iso3166Cache::unwritableCacheDirectory()
 {
     writeFixtures();
-    // A regular file where the cache directory's parent should be: even root
-    // cannot create a directory below it.
+    // A regular file in the cache directory's place: even root cannot create
+    // a file in it.
     const QString blocker = QFileInfo(Iso3166Cache::cacheDirectory()).path();
     QDir().mkpath(QFileInfo(blocker).path());
     writeFile(blocker, "in the way");
 
+    // Built in memory once, with one warning naming the folder and the reason.
     Iso3166Cache cache;
     QTest::ignoreMessage(
         QtWarningMsg,
-        QRegularExpression(u"^Failed to write ISO 3166-1 cache: \".+\" \"%1\"$"_s.arg(
-            QRegularExpression::escape(cachePath("iso_3166-1")))));
+        u"Failed to write ISO 3166-1 cache: \"Cannot create a file in %1: %2\" \"%3\""_s
+            .arg(blocker, qt_error_string(ENOTDIR), cachePath("iso_3166-1"))
+            .toUtf8());
     cache.loadCountries();
-    QCOMPARE(cache.countryCount(), 0u);
-
-    // The failure is not remembered: the next call succeeds once the way is clear.
-    QVERIFY(QFile::remove(blocker));
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
     cache.loadCountries();
     QCOMPARE(cache.countryCount(), 4u);
+    QCOMPARE(countryName(cache, "DE"), u"Germany"_s);
+    QCOMPARE(cache.countryFailure().problem, Iso3166Cache::Problem::None);
+
+    // A later process writes the cache once the way is clear.
+    QVERIFY(QFile::remove(blocker));
+    Iso3166Cache later;
+    later.loadCountries();
+    QCOMPARE(later.countryCount(), 4u);
+    QVERIFY(QFileInfo(cachePath("iso_3166-1")).isFile());
+}
+
+void tst_Iso3166Cache::cachePathTakenByAnotherFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link to a file") << u"link"_s;
+    QTest::newRow("dangling link") << u"dangling"_s;
+    QTest::newRow("link to a valid cache") << u"cache link"_s;
+    QTest::newRow("FIFO") << u"fifo"_s;
+}
+
+// Whatever stands at the cache path is replaced by the new cache: a link is
+// never followed (neither read as a cache nor written through), a FIFO never
+// blocks.
+void tst_Iso3166Cache::cachePathTakenByAnotherFile()
+{
+    QFETCH(QString, planted);
+    writeFixtures();
+    const QString path = cachePath("iso_3166-1");
+    QVERIFY(QDir().mkpath(Iso3166Cache::cacheDirectory()));
+    const QString victim = m_home->filePath(u"victim"_s);
+    QByteArray victimBytes = "precious notes";
+    if (planted == "cache link"_L1) {
+        // A valid cache of other data, made current for the fixtures' JSON.
+        writeFile(jsonPath("iso_3166-1.json"),
+                  R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})");
+        Iso3166Cache().loadCountries();
+        QVERIFY(QFile::rename(path, victim));
+        writeFixtures();
+        setModificationTime(victim, QDateTime::currentDateTime().addDays(1));
+        victimBytes = readFile(victim);
+    } else if (planted != "dangling"_L1) {
+        writeFile(victim, victimBytes);
+    }
+    if (planted == "fifo"_L1)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(victim, path));
+
+    Iso3166Cache cache;
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 4u);
+    QCOMPARE(countryName(cache, "DE"), u"Germany"_s);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(QFileInfo(path).isFile());
+    if (planted == "dangling"_L1)
+        QVERIFY(!QFileInfo::exists(victim));
+    else if (planted != "fifo"_L1)
+        QCOMPARE(readFile(victim), victimBytes);
+}
+
+// A JSON file dated in the future (clock skew, an unpacked archive): the
+// cache built from it carries its time and is current for the next process.
+void tst_Iso3166Cache::cacheOfFutureJsonIsCurrent()
+{
+    writeFixtures();
+    const QDateTime future = QDateTime::currentDateTime().addDays(30);
+    setModificationTime(jsonPath("iso_3166-1.json"), future);
+    Iso3166Cache().loadCountries();
+    QCOMPARE(QFileInfo(cachePath("iso_3166-1")).lastModified(),
+             QFileInfo(jsonPath("iso_3166-1.json")).lastModified());
+    const ino_t built = inode(cachePath("iso_3166-1"));
+
+    Iso3166Cache later;
+    later.loadCountries();
+    QCOMPARE(later.countryCount(), 4u);
+    QCOMPARE(inode(cachePath("iso_3166-1")), built); // used, not written again
+}
+
+void tst_Iso3166Cache::jsonRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("above 64 MiB") << u"large"_s << u"larger than 64 MiB"_s;
+    QTest::newRow("FIFO") << u"fifo"_s << u"Not a regular file"_s;
+    QTest::newRow("folder") << u"folder"_s << u"Not a regular file"_s;
+}
+
+// Read only when it is a regular file of a sane size; the data is then
+// missing, and the reason kept for tools to tell.
+void tst_Iso3166Cache::jsonRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString json = jsonPath("iso_3166-1.json");
+    QVERIFY(QDir().mkpath(QFileInfo(json).path()));
+    if (kind == "large"_L1) {
+        writeSparseFile(json, Iso3166CacheBuilder::JsonSizeLimit + 1);
+        QTest::ignoreMessage(QtWarningMsg,
+                             u"Not reading iso_3166-1.json \"%1\": 67108865 bytes, larger than "
+                             "the limit of 64 MiB"_s.arg(json)
+                                 .toUtf8());
+        Iso3166Cache cache;
+        cache.loadCountries();
+        QCOMPARE(cache.countryCount(), 0u);
+        QCOMPARE(cache.countryFailure().problem, Iso3166Cache::Problem::Unreadable);
+        QCOMPARE(cache.countryFailure().path, json);
+        QCOMPARE(cache.countryFailure().reason, reason);
+        QVERIFY(!QFileInfo::exists(cachePath("iso_3166-1")));
+        return;
+    }
+    // Not listed by the data locations; read directly it must fail at once.
+    if (kind == "fifo"_L1)
+        QCOMPARE(mkfifo(QFile::encodeName(json).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(json));
+    QTest::ignoreMessage(
+        QtWarningMsg, u"Unable to open iso_3166-1.json \"%1\" \"%2\""_s.arg(json, reason).toUtf8());
+    const Iso3166CacheBuilder::BuiltCache built = Iso3166CacheBuilder::buildCountryCache(json);
+    QVERIFY(built.bytes.isEmpty());
+    QCOMPARE(built.error, reason);
+}
+
+// Without environment variables naming it, the system's own data is found
+// after the data locations, which still come first.
+void tst_Iso3166Cache::systemDataAfterDataLocations_data()
+{
+    QTest::addColumn<bool>("fixturesInDataLocations");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("XDG_DATA_DIRS without it") << false << 200 << 1000;
+    QTest::newRow("XDG_DATA_DIRS with the fixtures") << true << 4 << 4;
+}
+
+void tst_Iso3166Cache::systemDataAfterDataLocations()
+{
+    QFETCH(bool, fixturesInDataLocations);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    if (fixturesInDataLocations)
+        writeFixtures();
+    const pid_t child = fork();
+    if (child == 0) {
+        qunsetenv("ZX6I18N_SYSTEM_DATA_DIR");
+        Iso3166Cache cache;
+        cache.loadCountries();
+        const bool found = cache.countryCount() >= quint32(minimum)
+            && cache.countryCount() <= quint32(maximum) && countryName(cache, "DE") == "Germany"_L1;
+        _exit(found ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void tst_Iso3166Cache::notInstalled()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Unable to open iso_3166-1.json"_s));
+    Iso3166Cache cache;
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), 0u);
+    QCOMPARE(cache.countryFailure().problem, Iso3166Cache::Problem::NotInstalled);
+    QVERIFY(cache.countryFailure().path.isEmpty());
+}
+
+// Memory running out while a JSON file is read: the data is missing, the
+// process goes on. A child with a small address space; not with the
+// sanitizers, whose shadow memory needs a large one.
+void tst_Iso3166Cache::outOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("The address space limit does not work with a sanitizer");
+#endif
+    writeSparseFile(jsonPath("iso_3166-1.json"), 60 * 1024 * 1024);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGABRT, SIG_DFL); // no crash report from a process without memory
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            _exit(2);
+        const rlim_t used = statm.readLine().split(' ').value(0).toULongLong() * 4096;
+        const rlimit space = {used + 32 * 1024 * 1024, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &space) != 0)
+            _exit(2);
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        Iso3166Cache cache;
+        cache.loadCountries();
+        _exit(cache.countryCount() == 0 && cache.countryFailure().reason == u"out of memory"_s ? 0
+                                                                                               : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the allocation failure escaped");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void tst_Iso3166Cache::missingJsonAndResource()

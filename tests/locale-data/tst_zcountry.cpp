@@ -28,6 +28,7 @@ private slots:
     void cleanup();
 
     void roundTripsEveryCountry();
+    void numericCodes();
     void codeLookups_data();
     void codeLookups();
     void flagAndTerritory();
@@ -82,6 +83,21 @@ void tst_ZCountry::roundTripsEveryCountry()
     QVERIFY(std::is_sorted(all.begin(), all.end(), [](const ZCountry &a, const ZCountry &b) {
         return a.alpha2() < b.alpha2();
     }));
+}
+
+// Every numeric code of the data finds its country; codes it lacks find none.
+void tst_ZCountry::numericCodes()
+{
+    QFile json(u"/usr/share/iso-codes/json/iso_3166-1.json"_s);
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QJsonArray elements = QJsonDocument::fromJson(json.readAll())["3166-1"_L1].toArray();
+    for (const QJsonValue &element : elements) {
+        const QString numeric = element["numeric"_L1].toString();
+        QCOMPARE(ZCountry::fromNumeric(numeric.toInt()).alpha2(), element["alpha_2"_L1].toString());
+    }
+    QCOMPARE(ZCountry::fromNumeric(76).alpha2(), u"BR"_s);
+    for (int unassigned : {0, 999, -276, 1276})
+        QVERIFY(!ZCountry::fromNumeric(unassigned).isValid());
 }
 
 void tst_ZCountry::codeLookups_data()

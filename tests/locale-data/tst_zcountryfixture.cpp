@@ -1,6 +1,10 @@
 #include <zcountry.h>
 #include <zcountrysubdivision.h>
 
+#include <zcatalog.h>
+
+#include <QDir>
+
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,6 +26,7 @@ private slots:
     void fromName();
     void nestedSubdivisions();
     void subdivisionWithoutName();
+    void namesFollowInstalledCatalogs();
 
 private:
     QTemporaryDir m_home;
@@ -105,6 +110,44 @@ void tst_ZCountryFixture::subdivisionWithoutName()
     const ZCountrySubdivision unnamed = ZCountrySubdivision::fromCode(u"DE-XC");
     QVERIFY(unnamed.isValid());
     QVERIFY(unnamed.name().isNull());
+}
+
+namespace {
+
+// Renamed into place, as a package manager installs a file.
+void installCatalog(const char *compiledAs, const QString &localeDir)
+{
+    const QString target = localeDir + u"/xx/LC_MESSAGES/iso_3166-1.mo"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    const QString next = target + u".new"_s;
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZX6_NAME_CATALOGS") + u'/' + QLatin1String(compiledAs)
+                            + u"/LC_MESSAGES/iso_3166-1.mo"_s,
+                        next));
+    QVERIFY(QFile::remove(target) || !QFile::exists(target));
+    QVERIFY(QFile::rename(next, target));
+}
+
+} // namespace
+
+// The learned names follow catalogs that come, change and go while the
+// process runs (looked at again within a second or so).
+void tst_ZCountryFixture::namesFollowInstalledCatalogs()
+{
+    QTemporaryDir locale;
+    QVERIFY(locale.isValid());
+    ZCatalog::addDomainLocaleDir("iso_3166-1", locale.path());
+    QVERIFY(!ZCountry::fromName(u"Xyzzyland").isValid());
+
+    installCatalog("xx", locale.path());
+    QTRY_COMPARE_WITH_TIMEOUT(ZCountry::fromName(u"Xyzzyland").alpha2(), u"DE"_s, 5000);
+
+    installCatalog("xy", locale.path());
+    QTRY_COMPARE_WITH_TIMEOUT(ZCountry::fromName(u"Plughland").alpha2(), u"DE"_s, 5000);
+    QVERIFY(!ZCountry::fromName(u"Xyzzyland").isValid());
+
+    QVERIFY(QDir(locale.filePath(u"xx"_s)).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(!ZCountry::fromName(u"Plughland").isValid(), 5000);
+    ZCatalog::addDomainLocaleDir("iso_3166-1", QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ZCountryFixture)

@@ -29,6 +29,37 @@ QString shown(const QString &text)
     return message.size() > 80 ? message.left(80) + u"..."_s : message;
 }
 
+// An argument as each format must show it: its characters as text. Lone
+// surrogates cannot be carried by any output; terminal text shows control
+// characters escaped.
+QString shownArgument(const QString &argument, Zuit::VisualFormat format)
+{
+    QString shown;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const QChar c = argument[i];
+        const bool lone = (c.isHighSurrogate()
+                           && (i + 1 == argument.size() || !argument[i + 1].isLowSurrogate()))
+            || (c.isLowSurrogate() && (i == 0 || !argument[i - 1].isHighSurrogate()));
+        const char16_t u = c.unicode();
+        const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u < 0xa0);
+        if (lone)
+            shown += QChar(QChar::ReplacementCharacter);
+        else if (format == Zuit::RichText)
+            shown += Zuit::escape(QString(c));
+        else if (format == Zuit::TermText && control)
+            shown += u"\\x%1"_s.arg(uint(u), 2, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// The longest text a message of this size may render to.
+qsizetype outputBound(const QString &text)
+{
+    return 16 * text.size() + 4096;
+}
+
 } // namespace
 
 class tst_ZuitFormatter : public QObject
@@ -61,6 +92,16 @@ private Q_SLOTS:
     void oddInputs();
     void messagesAreIndependent_data();
     void messagesAreIndependent();
+    void argumentsAreData_data();
+    void argumentsAreData();
+    void controlCharacters_data();
+    void controlCharacters();
+    void nestedMessageFill_data();
+    void nestedMessageFill();
+    void hostileTranslations_data();
+    void hostileTranslations();
+    void warningsQuoteOnOneLine_data();
+    void warningsQuoteOnOneLine();
 };
 
 void tst_ZuitFormatter::initTestCase()
@@ -70,6 +111,12 @@ void tst_ZuitFormatter::initTestCase()
     // A terminal pattern of its own, so that markers selecting terminal text show.
     Zuit::setupForDomain("tst-markers")
         .setTagPattern(u"emphasis"_s, {}, Zuit::TermText, zi18nd("tst", "_%1_"));
+    // Patterns that repeat their content, as a hostile catalog could make them.
+    ZuitSetup &hostile = Zuit::setupForDomain("tst-hostile");
+    for (int i = 0; i < 30; ++i) {
+        for (const auto format : {Zuit::PlainText, Zuit::RichText})
+            hostile.setTagPattern(u"r%1"_s.arg(i), {}, format, zi18nd("tst", "%1%1%1%1"));
+    }
 }
 
 void tst_ZuitFormatter::builtinTags_data()
@@ -148,6 +195,8 @@ void tst_ZuitFormatter::entitiesAndAmpersands_data()
     const auto plain = Zuit::PlainText;
     const auto rich = Zuit::RichText;
     QTest::newRow("lone ampersand, no tags") << u"Save & Quit"_s << plain << u"Save & Quit"_s;
+    QTest::newRow("lone ampersand, no tags, rich")
+        << u"&Open &amp; &#65;"_s << rich << u"<html>&amp;Open &amp; &#65;</html>"_s;
     QTest::newRow("lone ampersand with a tag")
         << u"<emphasis>Save</emphasis> & Quit"_s << plain << u"*Save* & Quit"_s;
     QTest::newRow("lone ampersand with a tag, rich")
@@ -332,18 +381,35 @@ void tst_ZuitFormatter::salvage_data()
         << u"<emphasis>a</emphasis> <b"_s << plain << u"*a* <b"_s;
     QTest::newRow("rich text is wrapped once")
         << u"<emphasis>a</emphasis> <b"_s << Zuit::RichText << u"<html><i>a</i> <b</html>"_s;
-    QTest::newRow("entities are not resolved")
-        << u"<emphasis>x</emphasis>&copy;&amp;"_s << plain << u"*x*&copy;&amp;"_s;
+    QTest::newRow("own entities resolved in plain text")
+        << u"<emphasis>x</emphasis>&copy;&amp;&lt;&nbsp;"_s << plain << u"*x*&copy;&<\u00a0"_s;
+    QTest::newRow("entities stay in rich text, lone ampersands escaped")
+        << u"<emphasis>x</emphasis>&copy;&amp; &Open<"_s << Zuit::RichText
+        << u"<html><i>x</i>&copy;&amp; &amp;Open<</html>"_s;
     QTest::newRow("nested elements")
         << u"<para><emphasis>x</emphasis></para><"_s << plain << u"*x*<"_s;
     QTest::newRow("empty elements") << u"a<nl/>b<"_s << plain << u"a\nb<"_s;
     QTest::newRow("unknown elements stay")
         << u"<foo>x</foo><bar/><"_s << plain << u"<foo>x</foo><bar/><"_s;
-    QTest::newRow("attributes are ignored") << u"<link url='u'>t</link><"_s << plain << u"t<"_s;
+    QTest::newRow("known tag with attributes stays text")
+        << u"<link url='u'>t</link><"_s << plain << u"<link url='u'>t</link><"_s;
+    QTest::newRow("known tag with attributes stays text, rich")
+        << u"<link url='u'>t</link><"_s << Zuit::RichText
+        << u"<html>&lt;link url='u'&gt;t&lt;/link&gt;<</html>"_s;
+    QTest::newRow("known empty element with attributes stays text")
+        << u"a<nl x='1'/>b<"_s << plain << u"a<nl x='1'/>b<"_s;
+    QTest::newRow("content of a tag kept as text still formats")
+        << u"<note label='L'><emphasis>x</emphasis></note><"_s << plain
+        << u"<note label='L'>*x*</note><"_s;
+    QTest::newRow("unknown tag with attributes, rich")
+        << u"<foo a='1'>x</foo><"_s << Zuit::RichText << u"<html><foo a='1'>x</foo><</html>"_s;
     QTest::newRow("crossed tags") << u"<emphasis><link>x</emphasis></link>"_s << plain
                                   << u"*<link>x*</link>"_s;
     QTest::newRow("closing the top tag early")
         << u"</__zuit_internal_top__>tail"_s << plain << u"</__zuit_internal_top__>tail"_s;
+    QTest::newRow("text after the top tag is kept")
+        << u"<emphasis>a</emphasis></__zuit_internal_top__><emphasis>b</emphasis>"_s << plain
+        << u"*a*</__zuit_internal_top__>*b*"_s;
 }
 
 void tst_ZuitFormatter::salvage()
@@ -535,10 +601,10 @@ void tst_ZuitFormatter::oddInputs_data()
         << u"<!DOCTYPE x [<!ENTITY a \"&a;&a;\">]><x>&a;</x>"_s << same;
     QTest::newRow("undeclared entity") << u"<emphasis>&a;</emphasis>"_s << u"*&a;*"_s;
     QTest::newRow("unterminated CDATA") << u"<![CDATA[x"_s << same;
-    QTest::newRow("empty attribute name") << u"<emphasis =''>x</emphasis>"_s << u"*x*"_s;
+    QTest::newRow("empty attribute name") << u"<emphasis =''>x</emphasis>"_s << same;
     QTest::newRow("deep nesting") << u"<emphasis>"_s.repeated(2000)
             + u"</emphasis>"_s.repeated(2000)
-                                  << QString(4000, u'*');
+                                  << same;
     QTest::newRow("deep unclosed nesting") << u"<a><b>"_s.repeated(2000) + u"x"_s << same;
     QString deep;
     for (int i = 0; i < 300; ++i)
@@ -570,6 +636,10 @@ void tst_ZuitFormatter::messagesAreIndependent_data()
     QTest::newRow("open tags of a failed message") << u"<para><emphasis>x"_s << u"</para>"_s;
     QTest::newRow("text after the top closed")
         << u"<emphasis>x</emphasis></__zuit_internal_top__><para>"_s << u"y</para>"_s;
+    QTest::newRow("render stopped for its size")
+        << u"<link>"_s.repeated(30) + u"x"_s + u"</link>"_s.repeated(30) << u"<para>y</para>"_s;
+    QTest::newRow("nesting kept as text")
+        << u"<a>"_s.repeated(300) + u"</a>"_s.repeated(300) << u"<para>y</para>"_s;
 }
 
 // Nothing one message declares or leaves open changes how the next one renders.
@@ -581,6 +651,287 @@ void tst_ZuitFormatter::messagesAreIndependent()
     const QString alone = render(second, Zuit::PlainText);
     render(first, Zuit::PlainText);
     QCOMPARE(render(second, Zuit::PlainText), alone);
+}
+
+void tst_ZuitFormatter::argumentsAreData_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("argument");
+
+    const std::pair<const char *, const char *> templates[] = {
+        {"link target", "Visit <link url='%1'>site</link>"},
+        {"link text", "Visit <link url='https://trusted.example'>%1</link>"},
+        {"link without target", "Visit <link>%1</link>"},
+        {"email address", "Mail <email address='%1'>Ann</email>"},
+        {"note label", "<note label='%1'>Save first</note>"},
+        {"filename", "Open <filename>%1</filename>?"},
+        {"malformed translation", "Visit <link url='https://trusted.example'>%1</link> <b"},
+    };
+    QList<std::pair<QString, QString>> arguments;
+    for (char16_t c = 0; c < 0x20; ++c)
+        arguments.append({u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0')), QString(QChar(c))});
+    arguments.append({u"U+FFFE"_s, QString(QChar(0xfffe))});
+    arguments.append({u"U+FFFF"_s, QString(QChar(0xffff))});
+    arguments.append({u"lone high surrogate"_s, QString(QChar(0xd800)) + u"x"_s});
+    arguments.append({u"lone low surrogate"_s, QString(QChar(0xdc00))});
+    arguments.append({u"surrogate pair"_s, u"\U0001F600"_s});
+    arguments.append({u"DEL and C1"_s, u"\x7f\x9b"_s});
+    arguments.append({u"terminal escape"_s, u"\x1b[2J\x1b]0;title\x07red"_s});
+    arguments.append({u"javascript target"_s, u"javascript:alert(1)\x01"_s});
+    arguments.append({u"file target"_s, u"file:///etc/passwd"_s});
+    arguments.append({u"markup characters"_s, u"\"'<>&"_s});
+    arguments.append({u"markup"_s, u"<a href='x'>y</a><nl/>"_s});
+    arguments.append({u"entity references"_s, u"&amp;lt;&nbsp;&#65;&e;"_s});
+    arguments.append({u"CDATA and comment"_s, u"<![CDATA[x]]><!-- c -->]]>"_s});
+    arguments.append({u"document type"_s, u"<!DOCTYPE x [<!ENTITY e 'v'>]>"_s});
+    arguments.append({u"closing the top tag"_s, u"</__zuit_internal_top__>"_s});
+    arguments.append({u"placeholders and fence"_s, u"%1 %2 |/| %"_s});
+    arguments.append({u"carriage return"_s, u"a\r\nb"_s});
+    arguments.append({u"noncharacter and private use"_s, u"\uFDD0\uE001\uE01B\uFDD0"_s});
+    arguments.append({u"long"_s, QString(1 << 16, u'<')});
+
+    for (const auto &[templateName, pattern] : templates) {
+        for (const auto &[argumentName, argument] : std::as_const(arguments)) {
+            QTest::addRow("%s, %s", templateName, qPrintable(argumentName))
+                << QString::fromUtf8(pattern) << u"evil"_s + argument;
+        }
+    }
+}
+
+// Whatever an argument holds, the render has the structure and attributes
+// of the same render with a harmless argument, and shows the argument's
+// characters as text.
+void tst_ZuitFormatter::argumentsAreData()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, argument);
+
+    const QString harmless = u"harmless"_s;
+    const QString token = u"\uE123ARGUMENT\uE123"_s;
+    const QByteArray text = pattern.toUtf8();
+    LogCapture capture("zx.i18n.zuit");
+    for (const auto format : {Zuit::PlainText, Zuit::RichText, Zuit::TermText}) {
+        const auto rendered = [&](const QString &value) {
+            return zxi18nc("@info", text.constData()).subs(value).toString(format);
+        };
+        QString hostile = rendered(argument);
+        const QString shown = shownArgument(argument, format);
+        QVERIFY2(hostile.contains(shown), qPrintable(hostile.left(200)));
+        QCOMPARE(hostile.replace(shown, token), rendered(harmless).replace(harmless, token));
+    }
+}
+
+void tst_ZuitFormatter::controlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("rich");
+    QTest::addColumn<QString>("term");
+
+    QTest::newRow("refused by the reader")
+        << u"<emphasis>a\x01\x1b\uFFFFb</emphasis>"_s << u"*a\x01\x1b\uFFFFb*"_s
+        << u"<html><i>a\x01\x1b\uFFFFb</i></html>"_s << u"*a\\x01\\x1b\uFFFFb*"_s;
+    QTest::newRow("allowed by the reader stays")
+        << u"<emphasis>a\x7f\x9b\tb</emphasis>"_s << u"*a\x7f\x9b\tb*"_s
+        << u"<html><i>a\x7f\x9b\tb</i></html>"_s << u"*a\x7f\x9b\tb*"_s;
+    QTest::newRow("in an attribute")
+        << u"<link url='u\x02'>t</link>"_s << u"t (u\x02)"_s
+        << u"<html><a href=\"u\x02\">t</a></html>"_s << u"t (u\\x02)"_s;
+    QTest::newRow("without tags") << u"a\x1b b"_s << u"a\x1b b"_s << u"<html>a\x1b b</html>"_s
+                                  << u"a\\x1b b"_s;
+    const QString high(QChar(0xd800));
+    const QString low(QChar(0xdc00));
+    QTest::newRow("lone surrogate")
+        << u"<emphasis>"_s + high + u"</emphasis>"_s + low << u"*\uFFFD*\uFFFD"_s
+        << u"<html><i>\uFFFD</i>\uFFFD</html>"_s << u"*\uFFFD*\uFFFD"_s;
+    QTest::newRow("from references")
+        << u"&#27;&#x9b;&#9;<emphasis>&#x1b;</emphasis>"_s << u"\x1b\x9b\t*\x1b*"_s
+        << u"<html>&#27;&#x9b;&#9;<i>&#x1b;</i></html>"_s << u"\\x1b\\x9b\t*\\x1b*"_s;
+    QTest::newRow("in salvage") << u"<emphasis>\x1b</emphasis><"_s << u"*\x1b*<"_s
+                                << u"<html><i>\x1b</i><</html>"_s << u"*\\x1b*<"_s;
+}
+
+// Characters of the message text that the reader refuses still render as
+// text; terminal text never carries them raw.
+void tst_ZuitFormatter::controlCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, plain);
+    QFETCH(QString, rich);
+    QFETCH(QString, term);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, Zuit::PlainText), plain);
+    QCOMPARE(render(text, Zuit::RichText), rich);
+    QCOMPARE(render(text, Zuit::TermText), term);
+}
+
+void tst_ZuitFormatter::nestedMessageFill_data()
+{
+    QTest::addColumn<int>("fieldWidth");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("rich");
+
+    QTest::newRow("right-aligned") << 5 << u"x <<<<y"_s << u"<html>x &lt;&lt;&lt;&lt;y</html>"_s;
+    QTest::newRow("left-aligned") << -5 << u"x y<<<<"_s << u"<html>x y&lt;&lt;&lt;&lt;</html>"_s;
+}
+
+// The fill character of a nested message is argument text too.
+void tst_ZuitFormatter::nestedMessageFill()
+{
+    QFETCH(int, fieldWidth);
+    QFETCH(QString, plain);
+    QFETCH(QString, rich);
+
+    const ZLocalizedString message
+        = zxi18nc("@info", "x %1").subs(zi18n("y"), fieldWidth, QLatin1Char('<'));
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(message.toString(Zuit::PlainText), plain);
+    QCOMPARE(message.toString(Zuit::RichText), rich);
+    QCOMPARE(capture.warnings(), QStringList());
+    // Not markup-aware, the padding is left alone.
+    QCOMPARE(zi18n("x %1").subs(zi18n("y"), fieldWidth, QLatin1Char('<')).toString(), plain);
+}
+
+void tst_ZuitFormatter::hostileTranslations_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Zuit::VisualFormat>("format");
+    QTest::addColumn<QString>("expected"); // null: only bounded
+    QTest::addColumn<QStringList>("warnings");
+
+    const auto markupError = [](const QString &text, const QString &error, const QString &lastTag) {
+        return u"Markup error in message {%1}: %2. Last tag parsed: %3. Complete message "
+               "follows:\n%4"_s.arg(shown(text), error, lastTag, wrapped(text));
+    };
+    const auto tooLong = [](const QString &text) {
+        return u"Rendered text of message {%1} exceeds %2 characters; markup kept as text."_s
+            .arg(shown(text))
+            .arg(outputBound(text));
+    };
+    const auto unknownTag = [](const QString &tag, const QString &text) {
+        return u"Tag '%1' is not defined in message {%2}."_s.arg(tag, shown(text));
+    };
+    const auto tooDeep = [](const QString &text) {
+        return u"Markup nested deeper than 256 elements is kept as text in message {%1}."_s.arg(
+            shown(text));
+    };
+
+    const QString bomb = u"<!DOCTYPE x [<!ENTITY e \""_s + QString(4000, u'v') + u"\">]>"_s
+        + u"&e;"_s.repeated(30000) + u" &lt;&nbsp;&#65;<emphasis>x</emphasis>"_s;
+    QTest::newRow("entity bomb") << bomb << Zuit::PlainText
+                                 << bomb.left(bomb.indexOf(u" &lt;"_s)) + u" <\u00a0A*x*"_s
+                                 << QStringList {markupError(
+                                        bomb, u"Document type declaration not allowed"_s,
+                                        u"__zuit_internal_top__"_s)};
+
+    const QString links = u"<link>"_s.repeated(40) + u"x"_s + u"</link>"_s.repeated(40);
+    QTest::newRow("repeating patterns") << links << Zuit::RichText
+                                        << u"<html>"_s + u"&lt;link&gt;"_s.repeated(40) + u"x"_s
+            + u"&lt;/link&gt;"_s.repeated(40) + u"</html>"_s
+                                        << QStringList {tooLong(links)};
+    QString repeating = u"x"_s;
+    for (int i = 29; i >= 0; --i)
+        repeating = u"<r%1>"_s.arg(i) + repeating + u"</r%1>"_s.arg(i);
+    QTest::newRow("repeating patterns of a domain")
+        << repeating << Zuit::PlainText << repeating << QStringList {tooLong(repeating)};
+    // Broken before the render gets far: the salvage rendering meets them.
+    const QString brokenRepeating = u"< "_s + repeating;
+    QTest::newRow("repeating patterns in salvage")
+        << brokenRepeating << Zuit::PlainText << brokenRepeating
+        << QStringList {markupError(brokenRepeating, QString(), u"__zuit_internal_top__"_s),
+                        tooLong(brokenRepeating)};
+    const QString deep = u"<u>"_s.repeated(300) + u"&amp;x"_s + u"</u>"_s.repeated(300);
+    QTest::newRow("deep nesting kept as text")
+        << deep << Zuit::RichText
+        << u"<html>"_s + u"<u>"_s.repeated(256) + u"&lt;u&gt;"_s.repeated(44) + u"&amp;x"_s
+            + u"&lt;/u&gt;"_s.repeated(44) + u"</u>"_s.repeated(256) + u"</html>"_s
+        << QStringList {unknownTag(u"u"_s, deep), tooDeep(deep)};
+    const QString deepAfterWideText = u"\u00e4\U0001F600<para>"_s + deep + u"</para>"_s;
+    QTest::newRow("deep nesting after wide characters")
+        << deepAfterWideText << Zuit::PlainText
+        << u"\u00e4\U0001F600\n\n"_s + u"<u>"_s.repeated(300) + u"&x"_s + u"</u>"_s.repeated(300)
+        << QStringList {unknownTag(u"u"_s, deepAfterWideText), tooDeep(deepAfterWideText)};
+
+    const QString nested = u"<t>"_s.repeated(50000) + u"</t>"_s.repeated(50000);
+    QTest::newRow("50,000 nested unknown tags")
+        << nested << Zuit::PlainText << nested
+        << QStringList {unknownTag(u"t"_s, nested), tooDeep(nested)};
+    const QString emphasis
+        = u"<emphasis>"_s.repeated(50000) + u"x"_s + u"</emphasis>"_s.repeated(50000);
+    QTest::newRow("50,000 nested known tags") << emphasis << Zuit::PlainText << emphasis
+                                              << QStringList {tooDeep(emphasis), tooLong(emphasis)};
+    const QString siblings = u"<a/><b>x</b>"_s.repeated(10000);
+    QTest::newRow("a run of unknown tags")
+        << siblings << Zuit::PlainText << u"<a></a><b>x</b>"_s.repeated(10000)
+        << QStringList {unknownTag(u"a"_s, siblings)};
+}
+
+// Translations are semi-trusted: whatever they hold, rendering stays within
+// a fixed multiple of the input, says so once, and takes no declaration.
+void tst_ZuitFormatter::hostileTranslations()
+{
+    QFETCH(QString, text);
+    QFETCH(Zuit::VisualFormat, format);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, warnings);
+
+    LogCapture capture("zx.i18n.zuit");
+    const QString result = render(text, format, QString(), "tst-hostile");
+    QVERIFY(result.size() <= outputBound(text));
+    QCOMPARE(result, expected);
+    const QStringList logged = capture.warnings();
+    QCOMPARE(logged.size(), warnings.size());
+    for (qsizetype i = 0; i < warnings.size(); ++i) {
+        // The reader's own error strings are Qt's; the rest is ours word for word.
+        if (logged[i].startsWith(u"Markup error"_s) && !warnings[i].contains(u"declaration"_s)) {
+            QVERIFY(logged[i].startsWith(u"Markup error in message {"_s));
+            QVERIFY(logged[i].endsWith(warnings[i].mid(warnings[i].indexOf(u". Last tag"_s))));
+        } else {
+            QCOMPARE(logged[i], warnings[i]);
+        }
+    }
+}
+
+void tst_ZuitFormatter::warningsQuoteOnOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("unknown tag")
+        << u"<foo>a\x1b[2J\nb\r\x9b</foo>"_s << QString()
+        << u"Tag 'foo' is not defined in message {<__zuit_internal_top__><foo>a\\x1b[2J\\nb\\r"
+           "\\x9b</foo></__zuit_internal_top__>}."_s;
+    QTest::newRow("unknown role") << u"x"_s << u"@foo\x1b[31m\x01 words"_s
+                                  << u"Unknown role '@foo\\x1b[31m\\x01' in UI marker in context "
+                                     "{@foo\\x1b[31m\\x01 words}."_s;
+    QTest::newRow("markup error")
+        << u"<emphasis>\x07\n"_s << QString()
+        << u"Markup error in message {<__zuit_internal_top__><emphasis>\\x07\\n</"
+           "__zuit_internal_top__>}: "_s;
+}
+
+// Messages and contexts come from users and translators: a warning quoting
+// them stays one line and carries no control character.
+void tst_ZuitFormatter::warningsQuoteOnOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, context);
+    QFETCH(QString, warning);
+
+    LogCapture capture("zx.i18n.zuit");
+    render(text, Zuit::UndefinedFormat, context);
+    const QStringList warnings = capture.warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(warning), qPrintable(warnings[0]));
+    for (const QChar c : warnings[0]) {
+        const char16_t u = c.unicode();
+        // The markup error puts the whole message on a line of its own.
+        if (u != u'\n')
+            QVERIFY(u >= 0x20 && (u < 0x7f || u >= 0xa0));
+    }
+    QCOMPARE(warnings[0].count(u'\n'), warning.startsWith(u"Markup error"_s) ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ZuitFormatter)

@@ -188,8 +188,7 @@ void tst_ZuitSetup::tagClass()
     QCOMPARE(render("tst-class", nullptr, "<note><emphasis>x</emphasis></note>"), u"Note: x"_s);
     QCOMPARE(capture.warnings(),
              QStringList {u"Structuring tag ('emphasis') cannot be subtag of phrase tag ('note') "
-                          "in message {<__zuit_internal_top__><note><emphasis>x</emphasis></note>"
-                          "</__zuit_internal_top_...}."_s});
+                          "in message {\"<note><emphasis>x</e...\" (domain tst-class)}."_s});
     QCOMPARE(render("tst-class-untouched", nullptr, "<note><emphasis>x</emphasis></note>"),
              u"Note: *x*"_s);
 }

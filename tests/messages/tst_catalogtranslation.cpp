@@ -36,6 +36,8 @@ private slots:
     void scriptingPluginFailures_data();
     void scriptingPluginFailures();
     void availableTranslations();
+    void languagePathsFindNoCatalog_data();
+    void languagePathsFindNoCatalog();
     void concurrentConversions();
 };
 
@@ -245,6 +247,36 @@ void tst_CatalogTranslation::scriptingPluginFailures()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings[0].startsWith(QStringLiteral("zx.i18n|") + expectedWarning),
              qPrintable(warnings[0]));
+}
+
+void tst_CatalogTranslation::languagePathsFindNoCatalog_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("back into the registered folder") << QStringLiteral("../locale/de");
+    QTest::newRow("out of the registered folder") << QStringLiteral("../outside");
+}
+
+// A language that is a path finds no catalog, even where the path leads to
+// one; it is warned about once, and the next language is tried.
+void tst_CatalogTranslation::languagePathsFindNoCatalog()
+{
+    QFETCH(QString, language);
+    const QString locale = QStringLiteral(ZX6_TEST_LOCALE_DIR);
+    const QString outside = QDir::cleanPath(locale + QStringLiteral("/../outside/LC_MESSAGES"));
+    QVERIFY(QDir().mkpath(outside));
+    QFile::remove(outside + QStringLiteral("/tst_messages.mo"));
+    QVERIFY(QFile::copy(locale + QStringLiteral("/de/LC_MESSAGES/tst_messages.mo"),
+                        outside + QStringLiteral("/tst_messages.mo")));
+
+    LogCapture capture;
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(zi18n("Hello").toString(QStringList {language}), QStringLiteral("Hello"));
+        QCOMPARE(zi18n("Hello").toString(QStringList {language, QStringLiteral("fr")}),
+                 QStringLiteral("Bonjour"));
+    }
+    QCOMPARE(
+        capture.warnings(),
+        QStringList {QStringLiteral("Language name is not a name, ignored: \"%1\"").arg(language)});
 }
 
 void tst_CatalogTranslation::availableTranslations()

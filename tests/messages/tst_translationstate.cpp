@@ -1,3 +1,5 @@
+#include "logcapture.h"
+
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
@@ -8,8 +10,12 @@
 #include <QTest>
 
 #include <cstdio>
+#include <malloc.h>
+
+using namespace Qt::StringLiterals;
 
 static const char printLanguagesOption[] = "--print-languages";
+static const char manyLanguagesOption[] = "--many-languages";
 
 class tst_TranslationState : public QObject
 {
@@ -21,6 +27,9 @@ private slots:
     void setAndClearLanguages();
     void localizedFilePath();
     void localizedFilePathWithoutDirectory();
+    void localizedFilePathRefusesPaths_data();
+    void localizedFilePathRefusesPaths();
+    void manyLanguagesKeepBoundedState();
     void removeAcceleratorMarker_data();
     void removeAcceleratorMarker();
 };
@@ -137,6 +146,84 @@ void tst_TranslationState::localizedFilePathWithoutDirectory()
     QCOMPARE(found, QStringLiteral("./l10n/de/notes.txt"));
 }
 
+void tst_TranslationState::localizedFilePathRefusesPaths_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QString>("expected"); // relative to the temporary folder
+
+    // Each path leads to a file that exists: data/help.txt or secret/help.txt.
+    QTest::newRow("parent folder") << QStringList {".."} << "data/help.txt";
+    QTest::newRow("out of the data folder, then a name")
+        << QStringList {"../../secret", "de"} << "data/l10n/de/help.txt";
+    QTest::newRow("down and up again") << QStringList {"de/../.."} << "data/help.txt";
+}
+
+// A language is a name, never a path: the first language of the list that
+// is a name and has the file gives it.
+void tst_TranslationState::localizedFilePathRefusesPaths()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *path : {"data/help.txt", "data/l10n/de/help.txt", "secret/help.txt"}) {
+        const QString file = dir.filePath(QLatin1String(path));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile created(file);
+        QVERIFY(created.open(QIODevice::WriteOnly));
+    }
+    ZLocalizedString::setLanguages(languages);
+    const QString file = dir.filePath(QStringLiteral("data/help.txt"));
+    LogCapture capture;
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), dir.filePath(expected));
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), dir.filePath(expected));
+    ZLocalizedString::clearLanguages();
+    QCOMPARE(
+        capture.warnings(),
+        QStringList {u"Language name is not a name, ignored: \"%1\""_s.arg(languages.first())});
+}
+
+// Names that find no catalog leave nothing that grows with their number:
+// the heap after 30000 further names grows by less than a catalog record
+// kept for each would take (about 13 MB). Measured in a child, whose heap holds nothing else.
+void tst_TranslationState::manyLanguagesKeepBoundedState()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(manyLanguagesOption)});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitCode(), 0);
+    bool ok = false;
+    const qlonglong growth
+        = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
+    QVERIFY(ok);
+    QVERIFY2(growth < 1024 * 1024, qPrintable(QString::number(growth)));
+}
+
+// Converts a message in 40000 languages without catalogs; prints how much
+// the heap grew over the last 30000.
+static int convertInManyLanguages()
+{
+    const auto convert = [](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QString language = QStringLiteral("x%1").arg(i);
+            if (zi18nd("tst_nothing", "Hello").withLanguages({language}).toString()
+                != QLatin1String("Hello"))
+                return false;
+        }
+        return true;
+    };
+    if (!convert(0, 10000))
+        return 1;
+    const size_t before = mallinfo2().uordblks;
+    if (!convert(10000, 40000))
+        return 1;
+    const size_t after = mallinfo2().uordblks;
+    std::printf("%lld\n", (long long)after - (long long)before);
+    return 0;
+}
+
 void tst_TranslationState::removeAcceleratorMarker_data()
 {
     QTest::addColumn<QString>("label");
@@ -193,6 +280,10 @@ int main(int argc, char **argv)
         for (const QString &language : ZLocalizedString::languages())
             std::printf("%s\n", language.toUtf8().constData());
         return 0;
+    }
+    if (argc == 2 && qstrcmp(argv[1], manyLanguagesOption) == 0) {
+        QCoreApplication app(argc, argv);
+        return convertInManyLanguages();
     }
     QCoreApplication app(argc, argv);
     tst_TranslationState test;

@@ -1,7 +1,7 @@
 # The library and an application installed into two prefixes of their own:
 # each finds its catalogs, and the library the system's ISO data, without
 # environment variables naming them, also after both prefixes were moved.
-# -D BUILD_DIR, APP_DIR, WORK_DIR, GENERATOR, LIBDIR
+# -D BUILD_DIR, APP_DIR, WORK_DIR, GENERATOR, LIBDIR, TOOLS (zlocale installed)
 
 function(run out)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -37,13 +37,12 @@ set(german "Guten Morgen\nDrücken Sie Strg+S.\nDeutschland\n")
 unset(ENV{XDG_DATA_DIRS})
 expect_output(${app_prefix}/bin/zx6prefixapp "${german}" "XDG_DATA_DIRS unset")
 set(ENV{XDG_DATA_DIRS} ${app_prefix}/share)
-run(output ${app_prefix}/bin/zx6prefixapp)
-string(FIND "${output}" "Guten Morgen\nDrücken Sie Strg+S.\n" at)
-if(NOT at EQUAL 0)
-    message(FATAL_ERROR "XDG_DATA_DIRS the application's:\n${output}")
-endif()
+expect_output(${app_prefix}/bin/zx6prefixapp "${german}" "XDG_DATA_DIRS the application's")
 
 function(expect_country zlocale what)
+    if(NOT TOOLS)
+        return()
+    endif()
     run(country ${zlocale} country fr)
     string(FIND "${country}" "Name:            Frankreich\n" at)
     if(at EQUAL -1)

@@ -27,6 +27,10 @@ private slots:
     void argumentConversion_data();
     void argumentConversion();
     void translationDomainProperty();
+    void largeNumbers_data();
+    void largeNumbers();
+    void countFallback_data();
+    void countFallback();
 
 private:
     QString evaluate(const QString &expression);
@@ -111,6 +115,15 @@ void tst_ZLocalizedContext::qmlCalls_data()
     QTest::newRow("xi18ndc")
         << u"xi18ndc('qtgluetest', '@info:status', 'Opened <filename>%1</filename>', 'a')"_s
         << u"‘a’ geöffnet"_s;
+
+    // Messages are whole whatever they hold; arguments never become markup.
+    QTest::newRow("NUL in a message") << u"i18n('Hello\\u0000%1', 'x')"_s << u"Hello\uFFFDx"_s;
+    QTest::newRow("NUL in a markup message")
+        << u"xi18nc('@info:status', 'a\\u0000<filename>%1</filename>', 'x')"_s << u"a\uFFFD‘x’"_s;
+    QTest::newRow("argument is no link target")
+        << u"xi18nc('@info', \"Visit <link url='https://trusted.example'>%1</link>\", "
+           "'javascript:alert(1)\\u0001')"_s
+        << u"<html>Visit <a href=\"https://trusted.example\">javascript:alert(1)\u0001</a></html>"_s;
 }
 
 void tst_ZLocalizedContext::qmlCalls()
@@ -222,6 +235,97 @@ void tst_ZLocalizedContext::translationDomainProperty()
     QCOMPARE(evaluate(u"translationDomain = 'qtgluetest', i18n('Hello')"_s), u"Hallo"_s);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(m_context.translationDomain(), u"qtgluetest"_s);
+}
+
+void tst_ZLocalizedContext::largeNumbers_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("3,000,000,000, German")
+        << u"de"_s << u"i18np('%1 file', '%1 files', 3000000000)"_s << u"3.000.000.000 Dateien"_s;
+    QTest::newRow("2^53, German") << u"de"_s << u"i18np('%1 file', '%1 files', 9007199254740992)"_s
+                                  << u"9.007.199.254.740.992 Dateien"_s;
+    QTest::newRow("3,000,000,000, English")
+        << u"en_US"_s << u"i18np('%1 file', '%1 files', 3000000000)"_s << u"3,000,000,000 files"_s;
+    QTest::newRow("2^53, English")
+        << u"en_US"_s << u"i18np('%1 file', '%1 files', 9007199254740992)"_s
+        << u"9,007,199,254,740,992 files"_s;
+    QTest::newRow("2^32 + 1 is no 1")
+        << u"en_US"_s << u"i18np('%1 file', '%1 files', 4294967297)"_s << u"4,294,967,297 files"_s;
+    QTest::newRow("negative") << u"en_US"_s << u"i18np('%1 file', '%1 files', -3000000000)"_s
+                              << u"-3,000,000,000 files"_s;
+    QTest::newRow("count as a string")
+        << u"de"_s << u"i18np('%1 file', '%1 files', '3000000000')"_s << u"3.000.000.000 Dateien"_s;
+    QTest::newRow("markup count") << u"de"_s
+                                  << u"xi18np('<filename>%1</filename> file', "
+                                     "'<filename>%1</filename> files', 3000000000)"_s
+                                  << u"‘3.000.000.000’ Dateien"_s;
+    QTest::newRow("number argument, German")
+        << u"de"_s << u"i18n('%1 bytes', 3000000000)"_s << u"3.000.000.000 bytes"_s;
+    QTest::newRow("number argument, English")
+        << u"en_US"_s << u"i18n('%1 bytes', -9007199254740992)"_s
+        << u"-9,007,199,254,740,992 bytes"_s;
+    QTest::newRow("second argument of a plural")
+        << u"de"_s << u"i18ncp('folder', '%1 item in %2', '%1 items in %2', 2, 3000000000)"_s
+        << u"2 Einträge in 3.000.000.000"_s;
+}
+
+// Whole numbers from QML are integers up to 2^53, formatted as C++ formats
+// integers in the language's locale.
+void tst_ZLocalizedContext::largeNumbers()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(language));
+    ZLocalizedString::setLanguages({language});
+    LogCapture log;
+    const QString result = evaluate(expression);
+    QLocale::setDefault(previous);
+    ZLocalizedString::setLanguages({u"de"_s});
+    QCOMPARE(result, expected);
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_ZLocalizedContext::countFallback_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("NaN") << u"NaN"_s << u"0 Dateien"_s << u"QVariant(double, nan)"_s;
+    QTest::newRow("Infinity") << u"Infinity"_s << u"0 Dateien"_s << u"QVariant(double, inf)"_s;
+    QTest::newRow("-Infinity") << u"-Infinity"_s << u"0 Dateien"_s << u"QVariant(double, -inf)"_s;
+    QTest::newRow("fraction rounds") << u"2.5"_s << u"3 Dateien"_s << u"QVariant(double, 2.5)"_s;
+    QTest::newRow("fraction rounds to one")
+        << u"0.6"_s << u"1 Datei"_s << u"QVariant(double, 0.6)"_s;
+    QTest::newRow("fraction in a string")
+        << u"'1.4'"_s << u"1 Datei"_s << u"QVariant(QString, \"1.4\")"_s;
+    QTest::newRow("not a number") << u"'many'"_s << u"0 Dateien"_s
+                                  << u"QVariant(QString, \"many\")"_s;
+    QTest::newRow("beyond 64 bits") << u"1e30"_s << u"0 Dateien"_s << u"QVariant(double, 1e+30)"_s;
+}
+
+// A count that is no exact whole number warns once and counts as rounded;
+// what has no integer at all counts as 0.
+void tst_ZLocalizedContext::countFallback()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, expected);
+    QFETCH(QString, shown);
+
+    LogCapture log;
+    QCOMPARE(evaluate(u"i18np('%1 file', '%1 files', "_s + count + u")"_s), expected);
+    const QStringList warnings = log.warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(u"Plural count "_s + shown
+                                    + u" is no whole number up to "
+                                      "2^53, counted as"_s),
+             qPrintable(warnings[0]));
 }
 
 QTEST_GUILESS_MAIN(tst_ZLocalizedContext)

@@ -4,11 +4,16 @@
 #include <zcountry.h>
 #include <zcountrysubdivision.h>
 #include <zlocalizedstring.h>
+#include <zuitsetup.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -77,6 +82,42 @@ Case message(const char *name, const ZLocalizedString &text, const QStringList &
     return {QLatin1String(name), [localized] { return localized.toString(); }, expected};
 }
 
+// The settings that changingSettings() switches while threads convert: one
+// of them changes per phase, so that each case depends on one setting.
+enum Setting { Languages, ApplicationDomain, TagPattern, SettingCount };
+using SettingValues = std::array<int, SettingCount>;
+constexpr int ValueCount = 3;
+
+void applySetting(Setting setting, int value)
+{
+    switch (setting) {
+    case Languages: {
+        const QStringList lists[ValueCount] = {{u"de"_s}, {u"fr"_s, u"de"_s}, {u"ja"_s, u"ru"_s}};
+        ZLocalizedString::setLanguages(lists[value]);
+        break;
+    }
+    case ApplicationDomain:
+        ZLocalizedString::setApplicationDomain(value == 1 ? "zx6relother" : "zx6relapp");
+        break;
+    case TagPattern:
+        Zuit::setupForDomain("zx6relsetup")
+            .setTagPattern(u"box"_s, {}, Zuit::PlainText,
+                           zi18nd("zx6relsetup", QByteArray("%1").repeated(value + 1)));
+        break;
+    case SettingCount:
+        break;
+    }
+}
+
+// A conversion whose answer follows one setting (or none).
+struct SettingCase
+{
+    QString name;
+    int setting; // -1: none
+    std::function<QString(int phase)> produce;
+    QStringList expected; // by value of the setting
+};
+
 } // namespace
 
 class tst_Concurrency : public QObject
@@ -88,6 +129,7 @@ private slots:
     void conversions();
     void catalogs();
     void localeData();
+    void changingSettings();
 
 private:
     QTemporaryDir m_cache;
@@ -174,6 +216,128 @@ void tst_Concurrency::localeData()
          [] { return QString::number(ZCountry::fromAlpha2("AD").subdivisions().size()); }, u"7"_s},
     };
     verifyCases(cases);
+}
+
+// 16 threads convert while the main thread changes the languages, the
+// application domain and a tag pattern, and registers the folder of a new
+// domain, phase after phase. A result must be the single-threaded answer
+// for the settings of a phase that was in force while the conversion ran.
+void tst_Concurrency::changingSettings()
+{
+    constexpr int Phases = 60;
+    QTemporaryDir folders;
+    QVERIFY(folders.isValid());
+    const QString locale = qEnvironmentVariable("ZX6_TEST_LOCALE");
+    QVERIFY(QDir().mkpath(folders.filePath(u"ru/LC_MESSAGES"_s)));
+    const auto domainOfPhase = [](int phase) { return "zx6relnew" + QByteArray::number(phase); };
+    for (int phase = -1; phase < Phases; ++phase) {
+        QVERIFY(QFile::copy(locale + u"/ru/LC_MESSAGES/zx6relapp.mo"_s,
+                            folders.filePath(u"ru/LC_MESSAGES/%1.mo"_s.arg(
+                                QString::fromLatin1(domainOfPhase(phase))))));
+    }
+
+    const QList<SettingCase> cases = {
+        {u"process languages"_s,
+         Languages,
+         [](int) { return zi18nd("zx6relapp", "Hello World").toString(); },
+         {u"Hallo Welt"_s, u"Bonjour le monde"_s, u"Привет, мир"_s}},
+        {u"fallback through the process languages"_s,
+         Languages,
+         [](int) { return zi18nd("zx6relother", "Only in German").toString(); },
+         {u"Nur auf Deutsch"_s, u"Nur auf Deutsch"_s, u"Only in German"_s}},
+        {u"application domain"_s,
+         ApplicationDomain,
+         [](int) { return zi18n("Hello World").toString(QStringList {u"fr"_s}); },
+         {u"Bonjour le monde"_s, u"Hello World"_s, u"Bonjour le monde"_s}},
+        {u"tag pattern"_s,
+         TagPattern,
+         [](int) { return zxi18nd("zx6relsetup", "<box>a</box>").toString(Zuit::PlainText); },
+         {u"a"_s, u"aa"_s, u"aaa"_s}},
+        {u"newly registered domain"_s,
+         -1,
+         [&](int phase) {
+             return zi18nd(domainOfPhase(phase).constData(), "Hello World")
+                 .toString(QStringList {u"ru"_s});
+         },
+         {u"Привет, мир"_s}},
+        {u"own languages"_s,
+         -1,
+         [](int) {
+             return zxi18ndc("zx6relapp", "@info", "Copy <filename>%1</filename> now?")
+                 .subs(u"x"_s)
+                 .toString(QStringList {u"fr"_s});
+         },
+         {u"<html>Copier ‘<tt>x</tt>’ maintenant ?</html>"_s}},
+    };
+
+    // The single-threaded answers, checked before any thread runs.
+    ZLocalizedString::addDomainLocaleDir(domainOfPhase(-1), folders.path());
+    for (const SettingCase &c : cases) {
+        for (int value = 0; value < (c.setting < 0 ? 1 : ValueCount); ++value) {
+            if (c.setting >= 0)
+                applySetting(Setting(c.setting), value);
+            QCOMPARE(c.produce(-1), c.expected[value]);
+        }
+    }
+
+    // values[p]: the settings once phase p is applied.
+    std::vector<SettingValues> values(Phases);
+    SettingValues current {};
+    for (int setting = 0; setting < SettingCount; ++setting)
+        applySetting(Setting(setting), 0);
+    for (int phase = 0; phase < Phases; ++phase) {
+        if (phase > 0) {
+            int &value = current[phase % SettingCount];
+            value = (value + 1) % ValueCount;
+        }
+        values[phase] = current;
+    }
+    ZLocalizedString::addDomainLocaleDir(domainOfPhase(0), folders.path());
+
+    std::atomic<int> phaseDone = 0;
+    std::atomic<bool> stop = false;
+    std::mutex failuresLock;
+    QStringList failures;
+    std::atomic<int> conversions = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ThreadCount; ++t) {
+        threads.emplace_back([&, t] {
+            for (qsizetype i = t; !stop.load(); ++i) {
+                const SettingCase &c = cases.at(i % cases.size());
+                const int before = phaseDone.load();
+                const QString actual = c.produce(before);
+                // A setter of the next phase may have run before the phase was counted.
+                const int after = std::min(phaseDone.load() + 1, Phases - 1);
+                bool allowed = false;
+                for (int phase = before; phase <= after && !allowed; ++phase)
+                    allowed = actual == c.expected[c.setting < 0 ? 0 : values[phase][c.setting]];
+                ++conversions;
+                if (!allowed) {
+                    const std::lock_guard<std::mutex> locker(failuresLock);
+                    failures.append(
+                        u"%1 in phases %2-%3: \"%4\""_s.arg(c.name).arg(before).arg(after).arg(
+                            actual));
+                }
+            }
+        });
+    }
+    for (int phase = 1; phase < Phases; ++phase) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const Setting setting = Setting(phase % SettingCount);
+        applySetting(setting, values[phase][setting]);
+        ZLocalizedString::addDomainLocaleDir(domainOfPhase(phase), folders.path());
+        phaseDone = phase;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stop = true;
+    for (std::thread &thread : threads)
+        thread.join();
+
+    ZLocalizedString::setApplicationDomain(QByteArray());
+    ZLocalizedString::setLanguages({u"de"_s});
+    failures.removeDuplicates();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QVERIFY(conversions.load() > ThreadCount * Phases);
 }
 
 QTEST_GUILESS_MAIN(tst_Concurrency)

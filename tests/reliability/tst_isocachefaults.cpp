@@ -62,8 +62,8 @@ static void dieBeforePublishing(const char *path)
         raise(SIGKILL);
 }
 
-// An unnamed temporary file is linked into place when no cache exists yet,
-// else linked under a temporary name and renamed over the old cache.
+// The new cache, an unnamed temporary file, is linked under a temporary name
+// and renamed over the cache path.
 extern "C" Q_DECL_EXPORT int linkat(int fromDirectory, const char *from, int toDirectory,
                                     const char *to, int flags)
 {
@@ -97,6 +97,14 @@ template<typename Writer> int runWriterChild(Writer writer)
     int status = 0;
     waitpid(child, &status, 0);
     return status;
+}
+
+QString lastWarning;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        lastWarning = message;
 }
 
 QString countryName(const Iso3166Cache &cache, const char *alpha2)
@@ -242,14 +250,19 @@ void tst_IsoCacheFaults::fileSizeLimitLeavesNoCache()
     QVERIFY(complete.size() > 2048);
     const qsizetype limit = cutAfterName ? complete.lastIndexOf('\0', -2) + 1 : 1024;
 
-    const int status = runWriterChild([limit] {
+    // The process goes on with the cache in memory, and says what went wrong.
+    const quint32 expected = m_countryCount;
+    const int status = runWriterChild([limit, expected] {
         const rlimit fileSize = {rlim_t(limit), rlim_t(limit)};
         signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
             return 2;
+        qInstallMessageHandler(keepWarning);
         Iso3166Cache cache;
         cache.loadCountries();
-        return cache.countryCount() == 0 ? 0 : 1;
+        if (cache.countryCount() != expected || countryName(cache, "DE") != u"Germany"_s)
+            return 1;
+        return lastWarning.contains(qt_error_string(EFBIG)) ? 0 : 3;
     });
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
@@ -266,6 +279,8 @@ void tst_IsoCacheFaults::unwritableCache_data()
     QTest::newRow("read-only file system") << true;
 }
 
+// The data is then used from memory for the process, with one warning that
+// names the folder and the system's reason.
 void tst_IsoCacheFaults::unwritableCache()
 {
     QFETCH(bool, onProcFileSystem);
@@ -274,12 +289,19 @@ void tst_IsoCacheFaults::unwritableCache()
         qputenv("HOME", "/proc/self");
     else
         QVERIFY(QDir().mkpath(cachePath()));
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(u"^Failed to write ISO 3166-1 cache: "_s));
+    const QString reason = onProcFileSystem
+        ? u"Cannot create the folder /proc/self/.qttest: "_s + qt_error_string(ENOENT)
+        : u"Cannot rename the new file to "_s + cachePath() + u": "_s + qt_error_string(EISDIR);
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        u"Failed to write ISO 3166-1 cache: \"%1\" \"%2\""_s.arg(reason, cachePath()).toUtf8());
     Iso3166Cache cache;
     cache.loadCountries();
-    QCOMPARE(cache.countryCount(), 0u);
-    QCOMPARE(countryName(cache, "DE"), QString());
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    cache.loadCountries();
+    QCOMPARE(cache.countryCount(), m_countryCount);
+    QCOMPARE(countryName(cache, "DE"), u"Germany"_s);
+    QCOMPARE(cacheDirectoryEntries(), QStringList());
 
     qputenv("HOME", home);
     QVERIFY(QDir().rmdir(cachePath()) || onProcFileSystem);

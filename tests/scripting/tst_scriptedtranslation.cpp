@@ -33,6 +33,7 @@ private slots:
     void scriptedParts();
     void engineReceivesTheConversion();
     void pendingScriptsRegisteredOncePerPair();
+    void noScriptOutsideTheDataFolders();
     void postCalls();
     void markupRenderedOnScriptedResult();
     void engineCallsSerialised();
@@ -223,6 +224,33 @@ void tst_ScriptedTranslation::pendingScriptsRegisteredOncePerPair()
         QCOMPARE(call.pendingScripts.count(de), 1);
         QCOMPARE(call.pendingScripts.count(fr), 1);
     }
+}
+
+// A language that is a path registers no script, even where the path leads
+// to one outside the data folders.
+void tst_ScriptedTranslation::noScriptOutsideTheDataFolders()
+{
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QString planted = outside.filePath(QStringLiteral("x/LC_SCRIPTS/tst_scripting"));
+    QVERIFY(QDir().mkpath(planted));
+    QVERIFY(QFile::copy(scriptPath("de"), planted + QStringLiteral("/tst_scripting.js")));
+    const QString language
+        = QDir(qEnvironmentVariable("ZX6_TEST_DATA") + QStringLiteral("/data/locale"))
+              .relativeFilePath(outside.filePath(QStringLiteral("x")));
+    QVERIFY(language.startsWith(QLatin1String("../")));
+
+    LogCapture capture;
+    QCOMPARE(zi18n("Empty call %1").subs(1).toString(QStringList {language, QStringLiteral("de")}),
+             QStringLiteral("[] 1"));
+    QCOMPARE(m_engine->calls.size(), 1);
+    for (const QStringList &script : std::as_const(m_engine->calls.first().pendingScripts)) {
+        QVERIFY2(!QDir::cleanPath(script.first()).startsWith(outside.path()),
+                 qPrintable(script.first()));
+    }
+    QCOMPARE(
+        capture.warnings(),
+        QStringList {QStringLiteral("Language name is not a name, ignored: \"%1\"").arg(language)});
 }
 
 void tst_ScriptedTranslation::postCalls()

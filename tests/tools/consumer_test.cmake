@@ -103,7 +103,13 @@ expect_contains("${merged}" "msgid \"Hello\"\nmsgstr \"Bonjour\"\n" "merged Fren
 file(READ ${CONSUMER_DIR}/po/de.po merged)
 expect_contains("${merged}" "#, fuzzy, qt-format\n#| msgctxt \"@title:window\"\n#| msgid \"Greeting\"\nmsgid \"Greeting for %1\"\nmsgstr \"Gruß\"\n"
     "merged German catalog")
-run(stats ${CMAKE_COMMAND} --build ${WORK_DIR}/build --target zx6greeter-po-stats)
+# msgfmt writes the statistics to standard error, which make (unlike Ninja)
+# leaves apart from the output.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build --target zx6greeter-po-stats
+    RESULT_VARIABLE status OUTPUT_VARIABLE stats ERROR_VARIABLE stats)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "Failed (${status}): the statistics target\n${stats}")
+endif()
 expect_contains("${stats}"
     "de.po: 7 translated messages, 2 fuzzy translations, 2 untranslated messages." "statistics")
 expect_contains("${stats}" "fr/zx6greeter.po: 6 translated messages, 5 untranslated messages."

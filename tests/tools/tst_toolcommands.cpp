@@ -1,9 +1,11 @@
 // zlocale and zi18n run as a user runs them: processes with arguments and an
 // environment, judged by their output and exit status.
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,12 +34,17 @@ private slots:
     void zlocaleJson();
     void zlocaleJsonLocation();
     void zlocaleCountryList();
+    void zlocaleLongSubdivisionList_data();
+    void zlocaleLongSubdivisionList();
     void zi18nTranslates_data();
     void zi18nTranslates();
     void zi18nUsesTextDomainVariables();
     void zi18nRefuses_data();
     void zi18nRefuses();
     void zi18nHelpOnlyBeforeTheMessage();
+    void zi18nExplains_data();
+    void zi18nExplains();
+    void zi18nVerbose();
 
 private:
     Result run(const QString &tool, const QStringList &arguments,
@@ -110,6 +117,11 @@ void ToolCommandsTest::zlocaleAnswers_data()
     QTest::newRow("country by alpha-3, options after the command")
         << "en_US" << QStringList {"country", "FRA", "--"}
         << QStringList {"Name:          France", "Time zone:     Europe/Paris"};
+    QTest::newRow("country by numeric code")
+        << "en_US" << QStringList {"country", "276"}
+        << QStringList {"Name:          Germany", "Alpha-3 code:  DEU"};
+    QTest::newRow("numeric code without leading zero")
+        << "en_US" << QStringList {"country", "76"} << QStringList {"Alpha-2 code:  BR"};
     QTest::newRow("country by a translated name")
         << "en_US" << QStringList {"country", "Deutschland"} << QStringList {"Alpha-2 code:  DE"};
     QTest::newRow("country by a name without case and accents")
@@ -139,8 +151,6 @@ void ToolCommandsTest::zlocaleAnswers_data()
         << "de" << QStringList {"where", "48.14", "11.58"}
         << QStringList {"Zeitzone:      Europe/Berlin", "Land:          Deutschland (DE)",
                         "Unterteilung:  Bayern (DE-BY)"};
-    QTest::newRow("where in open sea") << "en_US" << QStringList {"where", "0", "-30"}
-                                       << QStringList {"Time zone:    none", "Country:      none"};
     QTest::newRow("help in German")
         << "de" << QStringList {"--help"}
         << QStringList {"Aufruf: zlocale [--json] <Befehl> [<Argument>...]",
@@ -181,6 +191,15 @@ void ToolCommandsTest::zlocaleRefuses_data()
     QTest::newRow("several countries in German")
         << "de" << QStringList {"country", "Vereinigte"} << 1
         << QStringList {"„Vereinigte“ passt auf 3 Länder", "Vereinigtes Königreich (GB)"};
+    QTest::newRow("unassigned numeric code")
+        << "en_US" << QStringList {"country", "999"} << 1 << QStringList {"“999”"};
+    QTest::newRow("nothing at a place")
+        << "en_US" << QStringList {"where", "0", "-30"} << 1
+        << QStringList {"zlocale: Nothing is recorded at 0, -30: no time zone, country or "
+                        "subdivision.\n"};
+    QTest::newRow("nothing at a place, in German")
+        << "de" << QStringList {"where", "0", "0"} << 1
+        << QStringList {"Bei 0, 0 ist nichts verzeichnet"};
     QTest::newRow("unknown subdivision")
         << "en_US" << QStringList {"subdivision", "DE-ZZ"} << 1 << QStringList {"“DE-ZZ”"};
     QTest::newRow("malformed subdivision")
@@ -224,9 +243,9 @@ void ToolCommandsTest::zlocaleRefuses()
 void ToolCommandsTest::zlocaleWithoutIsoData()
 {
     QTemporaryDir nowhere;
-    const QStringList environment {"XDG_DATA_DIRS=" + nowhere.path(),
-                                   "XDG_DATA_HOME=" + nowhere.path(),
-                                   "XDG_CACHE_HOME=" + nowhere.path()};
+    const QStringList environment {
+        "XDG_DATA_DIRS=" + nowhere.path(), "XDG_DATA_HOME=" + nowhere.path(),
+        "XDG_CACHE_HOME=" + nowhere.path(), "ZX6I18N_SYSTEM_DATA_DIR=" + nowhere.path()};
     for (const QStringList &arguments :
          {QStringList {"country", "de"}, QStringList {"subdivision", "DE-BY"},
           QStringList {"countries"}}) {
@@ -279,11 +298,50 @@ void ToolCommandsTest::zlocaleJsonLocation()
     QCOMPARE(place.value("subdivision").toObject().value("code").toString(),
              QStringLiteral("DE-BE"));
 
-    const QJsonObject sea = runJson({"--json", "where", "0", "-30"}).object();
+    // Nothing there: the object with its nulls, and the status of no match.
+    const Result nothing = run(QStringLiteral("zlocale"), {"--json", "where", "0", "-30"});
+    QCOMPARE(nothing.status, 1);
+    QVERIFY(nothing.err.contains(QStringLiteral("Nothing is recorded")));
+    const QJsonObject sea = QJsonDocument::fromJson(nothing.out.toUtf8()).object();
     QVERIFY(sea.contains("timeZone"));
     QVERIFY(sea.value("timeZone").isNull());
     QVERIFY(sea.value("country").isNull());
     QVERIFY(sea.value("subdivision").isNull());
+}
+
+// A subdivision with many children lists their codes a few a line, within
+// 80 columns, each code once and in the order of the JSON answer.
+void ToolCommandsTest::zlocaleLongSubdivisionList_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de";
+}
+
+void ToolCommandsTest::zlocaleLongSubdivisionList()
+{
+    QFETCH(QString, language);
+    const Result result = run(QStringLiteral("zlocale"), {"subdivision", "GB-ENG"}, language);
+    QCOMPARE(result.status, 0);
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList listed;
+    qsizetype codeLines = 0;
+    static const QRegularExpression childCode(QStringLiteral("\\bGB-[A-Z0-9]{3}\\b"));
+    for (const QString &line : lines) {
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+        if (!line.startsWith(QLatin1Char(' ')))
+            continue;
+        ++codeLines;
+        for (const QRegularExpressionMatch &match : childCode.globalMatch(line))
+            listed.append(match.captured());
+    }
+    QVERIFY(codeLines > 10);
+    QStringList expected;
+    const QJsonArray children
+        = runJson({"--json", "subdivision", "GB-ENG"}).object().value("subdivisions").toArray();
+    for (const QJsonValue &child : children)
+        expected.append(child.toObject().value("code").toString());
+    QCOMPARE(listed, expected);
 }
 
 void ToolCommandsTest::zlocaleCountryList()
@@ -401,30 +459,42 @@ void ToolCommandsTest::zi18nUsesTextDomainVariables()
     QCOMPARE(fromDir.out, QStringLiteral("Land:\n"));
 }
 
+// One line on standard error that names what is wrong, in the user's
+// language, and no help text.
 void ToolCommandsTest::zi18nRefuses_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("no message") << QStringList {"-d", "zlocale"} << "no message given";
-    QTest::newRow("no domain") << QStringList {"Hello"} << "no domain";
-    QTest::newRow("bad format") << QStringList {"-d", "x", "-f", "html", "Hello"}
-                                << "plain, rich or term";
+    QTest::newRow("no message") << "en_US" << QStringList {"-d", "zlocale"}
+                                << "No message given. See zi18n --help.";
+    QTest::newRow("no domain") << "en_US" << QStringList {"Hello"}
+                               << "No domain: give -d <domain> or set $TEXTDOMAIN.";
+    QTest::newRow("bad format") << "en_US" << QStringList {"-d", "x", "-f", "html", "Hello"}
+                                << "-f takes plain, rich or term, not “html”.";
     QTest::newRow("plural without number")
-        << QStringList {"-d", "x", "-n", "many", "%1 files", "%1 file"} << "-n takes";
-    QTest::newRow("option without value") << QStringList {"-d"} << "lacks its value";
-    QTest::newRow("unknown option") << QStringList {"-q", "Hello"} << "unknown option";
+        << "en_US" << QStringList {"-d", "x", "-n", "many", "%1 files", "%1 file"}
+        << "-n takes a whole number and a plural form. See zi18n --help.";
+    QTest::newRow("option without value") << "en_US" << QStringList {"-c", "ctx", "-d"}
+                                          << "The option -d needs a value. See zi18n --help.";
+    QTest::newRow("unknown option")
+        << "en_US" << QStringList {"-q", "Hello"} << "Unknown option -q. See zi18n --help.";
+    QTest::newRow("unknown option in German") << "de" << QStringList {"--quiet", "Hello"}
+                                              << "Unbekannte Option --quiet. Siehe zi18n --help.";
+    QTest::newRow("bad format in German") << "de" << QStringList {"-f", "html", "Hello"}
+                                          << "-f nimmt plain, rich oder term, nicht „html“.";
 }
 
 void ToolCommandsTest::zi18nRefuses()
 {
+    QFETCH(QString, language);
     QFETCH(QStringList, arguments);
-    QFETCH(QString, problem);
-    const Result result = run(QStringLiteral("zi18n"), arguments);
+    QFETCH(QString, error);
+    const Result result = run(QStringLiteral("zi18n"), arguments, language);
     QCOMPARE(result.status, 2);
     QCOMPARE(result.out, QString());
-    QVERIFY2(result.err.contains(problem), qPrintable(result.err));
-    QVERIFY(result.err.contains(QStringLiteral("Usage: zi18n")));
+    QCOMPARE(result.err, QStringLiteral("zi18n: ") + error + QLatin1Char('\n'));
 }
 
 void ToolCommandsTest::zi18nHelpOnlyBeforeTheMessage()
@@ -432,9 +502,104 @@ void ToolCommandsTest::zi18nHelpOnlyBeforeTheMessage()
     const Result help = run(QStringLiteral("zi18n"), {"-d", "zx6none", "--help", "Hello"});
     QCOMPARE(help.status, 0);
     QVERIFY2(help.out.startsWith(QStringLiteral("Usage: zi18n")), qPrintable(help.out));
+    const Result german = run(QStringLiteral("zi18n"), {"--help"}, QStringLiteral("de"));
+    QVERIFY2(german.out.startsWith(QStringLiteral("Aufruf: zi18n [-d DOMÄNE]")),
+             qPrintable(german.out));
     const Result text = run(QStringLiteral("zi18n"), {"-d", "zx6none", "%1 or %2", "-h", "--help"});
     QCOMPARE(text.status, 0);
     QCOMPARE(text.out, QStringLiteral("-h or --help\n"));
+}
+
+void ToolCommandsTest::zi18nExplains_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    // The trail without the "not in <folder>" lines, which depend on the
+    // data folders of the machine; the catalog folder of the tools is one.
+    QTest::addColumn<QStringList>("expectedLines");
+    QTest::addColumn<bool>("searchesToolsFolder");
+
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
+    QTest::newRow("found and translated")
+        << QStringList {"-d", "zlocale", "-L", "fr:de", "-c", "@label", "--explain", "Currency:"}
+        << QStringList {}
+        << QStringList {"message \"Currency:\" context \"@label\" in zlocale: languages fr, de",
+                        "catalog zlocale fr: no catalog found",
+                        "  fr: not translated",
+                        "catalog zlocale de: found " + locale + "/de/LC_MESSAGES/zlocale.mo",
+                        "  de: translated",
+                        "Währung:"}
+        << true;
+    QTest::newRow("folder without the language")
+        << QStringList {"--explain",     "-d", "zlocale", "-L", "fr", "-n", "3", "%1 subdivisions",
+                        "%1 subdivision"}
+        << QStringList {}
+        << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
+                        "catalog zlocale fr: no catalog found", "  fr: not translated",
+                        "  source language en_US: untranslated text used", "3 subdivisions"}
+        << true;
+    QTest::newRow("damaged file") << QStringList {"--explain", "-d", "zx6damaged",
+                                                  "-L",        "de", "Open"}
+                                  << QStringList {"TEXTDOMAINDIR=" + m_home.path()}
+                                  << QStringList {"message \"Open\" in zx6damaged: languages de",
+                                                  "catalog zx6damaged de: found " + damaged,
+                                                  "warning: Cannot load catalog " + damaged
+                                                      + ": string tables outside the file",
+                                                  "  de: not translated",
+                                                  "  source language en_US: untranslated text used",
+                                                  "Open"}
+                                  << false;
+    QTest::newRow("unknown language")
+        << QStringList {"--explain", "-d", "zlocale", "-L", "xx:en_US:de", "Country:"}
+        << QStringList {}
+        << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
+                        "catalog zlocale xx: no catalog found", "  xx: not translated",
+                        "  source language en_US: untranslated text used", "Country:"}
+        << true;
+}
+
+void ToolCommandsTest::zi18nExplains()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expectedLines);
+    QFETCH(bool, searchesToolsFolder);
+    // A real catalog cut short.
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    QFile catalog(locale + QStringLiteral("/de/LC_MESSAGES/zlocale.mo"));
+    QVERIFY(catalog.open(QIODevice::ReadOnly));
+    const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
+    QVERIFY(QDir().mkpath(QFileInfo(damaged).path()));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(catalog.read(40));
+    file.close();
+
+    const Result result
+        = run(QStringLiteral("zi18n"), arguments, QStringLiteral("en_US"), environment);
+    QCOMPARE(result.status, 0);
+    QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    const QString notInTools = QStringLiteral(": not in ") + locale;
+    QCOMPARE(lines.filter(notInTools).isEmpty(), !searchesToolsFolder);
+    lines.removeIf([](const QString &line) { return line.contains(QLatin1String(": not in ")); });
+    QCOMPARE(lines, expectedLines);
+}
+
+// The trail goes to standard error, the text alone to standard output.
+void ToolCommandsTest::zi18nVerbose()
+{
+    const Result result = run(QStringLiteral("zi18n"),
+                              {"-v", "-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("Land:\n"));
+    QVERIFY2(result.err.contains(QStringLiteral("  de: translated\n")), qPrintable(result.err));
+    const Result quiet
+        = run(QStringLiteral("zi18n"), {"-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
+    QCOMPARE(quiet.err, QString());
 }
 
 QTEST_GUILESS_MAIN(ToolCommandsTest)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -12,18 +13,31 @@
 
 namespace {
 
-const char usage[]
-    = "Usage: zi18n [-d DOMAIN] [-c CONTEXT] [-x] [-f plain|rich|term] [-n N PLURAL]\n"
-      "             [-L LANGS] MSGID [ARG...]\n"
-      "Translates MSGID through the catalogs of DOMAIN (default: $TEXTDOMAIN, catalogs\n"
-      "also in $TEXTDOMAINDIR) and prints it with the ARGs put into %1, %2 ...\n"
-      "  -c CONTEXT   the message context (msgctxt), for example \"@info:shell\"\n"
-      "  -x           the message carries markup; it is rendered\n"
-      "  -f FORMAT    render markup as plain, rich or term text\n"
-      "  -n N PLURAL  plural message: PLURAL is the plural form, N picks the form and\n"
-      "               fills %1; the ARGs then fill %2 ...\n"
-      "  -L LANGS     languages in order of preference, separated by ':' or ','\n"
-      "               (default: $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG)\n";
+// The tool's own messages, translated like the messages it is asked for.
+constexpr char ownDomain[] = "zi18n";
+
+QString usage()
+{
+    return zi18ndc(ownDomain, "@info:shell",
+                   "Usage: zi18n [-d DOMAIN] [-c CONTEXT] [-x] [-f plain|rich|term] [-n N PLURAL]\n"
+                   "             [-L LANGS] [-v | --explain] MSGID [ARG...]\n"
+                   "Translates MSGID through the catalogs of DOMAIN (default: $TEXTDOMAIN, "
+                   "catalogs\n"
+                   "also in $TEXTDOMAINDIR) and prints it with the ARGs put into %1, %2 ...\n"
+                   "  -c CONTEXT   the message context (msgctxt), for example \"@info:shell\"\n"
+                   "  -x           the message carries markup; it is rendered\n"
+                   "  -f FORMAT    render markup as plain, rich or term text\n"
+                   "  -n N PLURAL  plural message: PLURAL is the plural form, N picks the form "
+                   "and\n"
+                   "               fills %1; the ARGs then fill %2 ...\n"
+                   "  -L LANGS     languages in order of preference, separated by ':' or ','\n"
+                   "               (default: $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG)\n"
+                   "  -v, --verbose  also print on standard error how the message was looked up\n"
+                   "  --explain    print how the message was looked up (languages tried, catalog\n"
+                   "               files found or folders searched, load failures), then the "
+                   "text\n")
+        .toString();
+}
 
 struct Request
 {
@@ -32,6 +46,8 @@ struct Request
     std::optional<QByteArray> plural;
     qlonglong number = 0;
     bool markup = false;
+    // Where the lookup trail goes: nowhere, standard error or standard output.
+    FILE *trail = nullptr;
     Zuit::VisualFormat format = Zuit::UndefinedFormat;
     QStringList languages;
     bool help = false;
@@ -39,9 +55,11 @@ struct Request
     QStringList arguments;
 };
 
-int usageError(const char *problem)
+// One line that names what is wrong, not the whole help.
+int usageError(const ZLocalizedString &problem)
 {
-    std::fprintf(stderr, "zi18n: %s\n%s", problem, usage);
+    const QString line = QStringLiteral("zi18n: ") + problem.toString() + QLatin1Char('\n');
+    std::fputs(line.toUtf8().constData(), stderr);
     return 2;
 }
 
@@ -56,9 +74,9 @@ std::optional<Zuit::VisualFormat> formatNamed(const QString &name)
     return std::nullopt;
 }
 
-// Fills the request; returns an error text or nullptr. Help is an option
-// like the others: after MSGID, "-h" is an argument.
-const char *parse(const QStringList &args, Request &request)
+// Fills the request; returns what is wrong with the arguments, if anything.
+// Help is an option like the others: after MSGID, "-h" is an argument.
+std::optional<ZLocalizedString> parse(const QStringList &args, Request &request)
 {
     qsizetype i = 0;
     const auto value = [&]() -> std::optional<QString> {
@@ -76,15 +94,23 @@ const char *parse(const QStringList &args, Request &request)
             break;
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             request.help = true;
-            return nullptr;
+            return std::nullopt;
         }
         if (arg == QLatin1String("-x")) {
             request.markup = true;
+        } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
+            request.trail = stderr;
+        } else if (arg == QLatin1String("--explain")) {
+            request.trail = stdout;
         } else if (arg == QLatin1String("-d") || arg == QLatin1String("-c")
                    || arg == QLatin1String("-f") || arg == QLatin1String("-L")) {
             const std::optional<QString> v = value();
-            if (!v)
-                return "an option lacks its value";
+            if (!v) {
+                return zxi18ndc(ownDomain, "@info:shell",
+                                "The option <command>%1</command> needs a value. See "
+                                "<command>zi18n --help</command>.")
+                    .subs(arg);
+            }
             if (arg == QLatin1String("-d")) {
                 request.domain = v->toUtf8();
             } else if (arg == QLatin1String("-c")) {
@@ -94,8 +120,12 @@ const char *parse(const QStringList &args, Request &request)
                     = v->split(QRegularExpression(QStringLiteral("[:,]")), Qt::SkipEmptyParts);
             } else {
                 const std::optional<Zuit::VisualFormat> format = formatNamed(*v);
-                if (!format)
-                    return "the format must be plain, rich or term";
+                if (!format) {
+                    return zxi18ndc(ownDomain, "@info:shell",
+                                    "<command>-f</command> takes plain, rich or term, not "
+                                    "<resource>%1</resource>.")
+                        .subs(*v);
+                }
                 request.format = *format;
             }
         } else if (arg == QLatin1String("-n")) {
@@ -104,22 +134,32 @@ const char *parse(const QStringList &args, Request &request)
             bool ok = false;
             if (n)
                 request.number = n->toLongLong(&ok);
-            if (!ok || !plural)
-                return "-n takes a whole number and a plural form";
+            if (!ok || !plural) {
+                return zxi18ndc(ownDomain, "@info:shell",
+                                "<command>-n</command> takes a whole number and a plural form. "
+                                "See <command>zi18n --help</command>.");
+            }
             request.plural = plural->toUtf8();
         } else {
-            return "unknown option";
+            return zxi18ndc(ownDomain, "@info:shell",
+                            "Unknown option <command>%1</command>. See <command>zi18n "
+                            "--help</command>.")
+                .subs(arg);
         }
     }
     if (i >= args.size())
-        return "no message given";
+        return zxi18ndc(ownDomain, "@info:shell",
+                        "No message given. See <command>zi18n --help</command>.");
     request.text = args[i].toUtf8();
     request.arguments = args.mid(i + 1);
     if (request.domain.isEmpty())
         request.domain = qgetenv("TEXTDOMAIN");
-    if (request.domain.isEmpty())
-        return "no domain: give -d DOMAIN or set TEXTDOMAIN";
-    return nullptr;
+    if (request.domain.isEmpty()) {
+        return zxi18ndc(ownDomain, "@info:shell",
+                        "No domain: give <command>-d</command> <placeholder>domain</placeholder> "
+                        "or set <envar>TEXTDOMAIN</envar>.");
+    }
+    return std::nullopt;
 }
 
 const char *orNull(const std::optional<QByteArray> &text)
@@ -153,18 +193,40 @@ void registerCatalogs(const QByteArray &domain)
         ZCatalog::addDomainLocaleDir(domain, prefixLocale);
 }
 
+FILE *trailStream = nullptr;
+
+// The lookup trail of the library, one record a line.
+void printTrail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "zx.i18n.lookup") != 0) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    const char *level = type == QtDebugMsg ? "" : "warning: ";
+    std::fprintf(trailStream, "%s%s\n", level, text.toUtf8().constData());
+}
+
+void traceLookups(FILE *stream)
+{
+    trailStream = stream;
+    QLoggingCategory::setFilterRules(QStringLiteral("zx.i18n.lookup.debug=true"));
+    qInstallMessageHandler(printTrail);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Request request;
-    if (const char *problem = parse(app.arguments().mid(1), request))
-        return usageError(problem);
+    if (const std::optional<ZLocalizedString> problem = parse(app.arguments().mid(1), request))
+        return usageError(*problem);
     if (request.help) {
-        std::fputs(usage, stdout);
+        std::fputs(usage().toUtf8().constData(), stdout);
         return 0;
     }
+    if (request.trail)
+        traceLookups(request.trail);
     registerCatalogs(request.domain);
     // For the whole process, so that markup patterns and key names follow too.
     if (!request.languages.isEmpty())

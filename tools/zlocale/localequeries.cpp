@@ -28,6 +28,18 @@ QString subdivisionReference(const ZCountrySubdivision &subdivision)
     return nameAndCode(subdivision.name(), subdivision.code());
 }
 
+// A long list of codes goes below its count, a few codes a line, so that it
+// stays readable in a terminal of 80 columns.
+constexpr qsizetype CodesPerLine = 7;
+
+QString codeLines(const QStringList &codes)
+{
+    QStringList lines;
+    for (qsizetype at = 0; at < codes.size(); at += CodesPerLine)
+        lines.append(codes.mid(at, CodesPerLine).join(QStringLiteral(", ")));
+    return lines.join(QStringLiteral(",\n"));
+}
+
 QJsonValue nullable(const QString &text)
 {
     return text.isNull() ? QJsonValue() : QJsonValue(text);
@@ -110,12 +122,28 @@ bool isCode(const QString &text)
     return true;
 }
 
+// ISO 3166-1 numeric codes have three digits; "76" is read as 076.
+bool isNumericCode(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return false;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CountryMatch findCountry(const QString &codeOrName)
 {
     CountryMatch match;
     const QString text = codeOrName.trimmed();
+    if (isNumericCode(text)) {
+        match.country = ZCountry::fromNumeric(text.toInt());
+        return match;
+    }
     if (isCode(text)) {
         match.country = text.size() == 2 ? ZCountry::fromAlpha2(text) : ZCountry::fromAlpha3(text);
         return match;
@@ -187,7 +215,8 @@ Report subdivisionReport(const ZCountrySubdivision &subdivision)
         ? noValue()
         : zi18ncp("@info:shell", "%1 subdivision: %2", "%1 subdivisions: %2")
               .subs(int(codes.size()))
-              .subs(codes.join(QStringLiteral(", ")))
+              .subs(codes.size() > CodesPerLine ? QLatin1Char('\n') + codeLines(codes)
+                                                : codes.join(QStringLiteral(", ")))
               .toString();
     report.add(QStringLiteral("subdivisions"), zi18nc("@label", "Subdivisions:").toString(),
                childrenText, childrenJson);

@@ -17,8 +17,9 @@ struct CountryMatch
     QList<ZCountry> candidates;
 };
 
-// Two or three letters are a code, anything else a name in any installed
-// language, so that "de" is Germany and not a prefix of several names.
+// Two or three letters are a code and up to three digits a numeric code,
+// anything else a name in any installed language, so that "de" is Germany
+// and not a prefix of several names.
 CountryMatch findCountry(const QString &codeOrName);
 
 Report countryReport(const ZCountry &country);

@@ -1,5 +1,8 @@
 // zlocale: countries, subdivisions and time zones from the shell.
 #include "localequeries.h"
+#include "zonemap.h"
+
+#include "iso3166cache_p.h"
 
 #include <zlocalizedstring.h>
 
@@ -12,8 +15,9 @@
 
 namespace {
 
-// 1: the question has no answer; 2: the question is malformed.
-enum ExitStatus { Answered = 0, NotFound = 1, BadInput = 2 };
+// 1: the question has no answer; 2: the question is malformed; 3: the ISO
+// data is installed but cannot be read.
+enum ExitStatus { Answered = 0, NotFound = 1, BadInput = 2, DataUnreadable = 3 };
 
 struct Options
 {
@@ -76,8 +80,8 @@ QString helpText()
                    "<para>Commands:<list>"
                    "<item><command>country</command> <placeholder>code-or-name</placeholder>: "
                    "codes, name, flag, currency, time zones and subdivisions of a country, "
-                   "given by its alpha-2 or alpha-3 code or by its name in any installed "
-                   "language</item>"
+                   "given by its alpha-2, alpha-3 or numeric code (DE, DEU, 276) or by its "
+                   "name in any installed language</item>"
                    "<item><command>subdivision</command> <placeholder>code</placeholder>: name, "
                    "country, parent, subdivisions and time zones of a subdivision such as "
                    "<icode>DE-BY</icode></item>"
@@ -126,6 +130,14 @@ bool hasIsoData()
 
 int noIsoData()
 {
+    const Iso3166Cache::Failure failure = Iso3166Cache::instance()->countryFailure();
+    if (failure.problem == Iso3166Cache::Problem::Unreadable) {
+        return fail(DataUnreadable,
+                    zxi18nc("@info:shell",
+                            "The ISO 3166 data in <filename>%1</filename> cannot be read: %2.")
+                        .subs(failure.path)
+                        .subs(failure.reason));
+    }
     return fail(NotFound,
                 zxi18nc("@info:shell",
                         "No ISO 3166 data is installed. On Debian, install the package "
@@ -192,6 +204,14 @@ double coordinate(const QString &text, double limit, const ZLocalizedString &out
     return value;
 }
 
+bool recordsNothing(const Report &report)
+{
+    const QJsonObject facts = report.toJson();
+    return facts.value(QLatin1String("timeZone")).isNull()
+        && facts.value(QLatin1String("country")).isNull()
+        && facts.value(QLatin1String("subdivision")).isNull();
+}
+
 int runWhere(const QString &latitudeText, const QString &longitudeText, bool json)
 {
     const double latitude = coordinate(
@@ -204,7 +224,17 @@ int runWhere(const QString &latitudeText, const QString &longitudeText, bool jso
         zxi18nc("@info:shell", "The longitude must lie between -180 and 180 degrees, not %1."));
     if (std::isnan(longitude))
         return BadInput;
-    return printReport(locationReport(latitude, longitude), json);
+    const Report report = locationReport(latitude, longitude);
+    if (!recordsNothing(report))
+        return printReport(report, json);
+    // Scripts still get the object, with its nulls.
+    if (json)
+        printReport(report, json);
+    return fail(NotFound,
+                zxi18nc("@info:shell",
+                        "Nothing is recorded at %1, %2: no time zone, country or subdivision.")
+                    .subs(latitudeText)
+                    .subs(longitudeText));
 }
 
 int runCountries(bool json)
@@ -228,7 +258,7 @@ int run(const Options &options)
                         .subs(options.unknownOption));
     }
     if (options.help) {
-        print(stdout, helpText() + QLatin1Char('\n'));
+        print(stdout, helpText() + QLatin1Char('\n') + mapHelp().toString() + QLatin1Char('\n'));
         return Answered;
     }
     if (options.arguments.isEmpty()) {
@@ -256,6 +286,14 @@ int run(const Options &options)
                     .subs(command));
 }
 
+int finishMap(const MapOutcome &outcome)
+{
+    if (outcome.status != Answered)
+        return fail(outcome.status, outcome.message);
+    print(stdout, outcome.message.toString() + QLatin1Char('\n'));
+    return Answered;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -264,5 +302,9 @@ int main(int argc, char **argv)
     // Its catalogs and the library's are found beside the program, in the
     // build tree as in the prefix.
     ZLocalizedString::setApplicationDomain("zlocale");
-    return run(parseOptions(app.arguments().mid(1)));
+    const QStringList arguments = app.arguments().mid(1);
+    // The map command has options of its own.
+    if (arguments.value(0) == QLatin1String("map"))
+        return finishMap(runMapCommand(arguments.mid(1)));
+    return run(parseOptions(arguments));
 }

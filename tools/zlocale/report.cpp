@@ -17,8 +17,14 @@ QString Report::toText() const
     qsizetype width = 0;
     for (const Row &row : m_rows)
         width = qMax(width, row.label.size());
+    const QString indent(width + 2, QLatin1Char(' '));
     QString text;
-    for (const Row &row : m_rows)
-        text += row.label.leftJustified(width + 2) + row.text + QLatin1Char('\n');
+    for (const Row &row : m_rows) {
+        const QStringList lines = row.text.split(QLatin1Char('\n'));
+        text += row.label.leftJustified(width + 2) + lines.constFirst().trimmed()
+            + QLatin1Char('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            text += indent + lines[i] + QLatin1Char('\n');
+    }
     return text;
 }

@@ -13,7 +13,8 @@ public:
     void add(const QString &key, const QString &label, const QString &text, const QJsonValue &json);
     void addJsonOnly(const QString &key, const QJsonValue &json);
 
-    // Labels padded to the widest one, so that the values line up.
+    // Labels padded to the widest one, so that the values line up; the
+    // further lines of a value start in its column.
     QString toText() const;
     QJsonObject toJson() const { return m_json; }
 

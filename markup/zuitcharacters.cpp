@@ -1,0 +1,207 @@
+#include "zuitcharacters_p.h"
+
+#include "zuit_p.h"
+
+namespace {
+
+constexpr char16_t protectionMark = 0xfdd0;
+constexpr char16_t payloadBase = 0xe000;
+// Payload codes: a control character's own code (below 0x100), then these.
+constexpr char16_t payloadOfFffe = 0x100;
+constexpr char16_t payloadOfFfff = 0x101;
+constexpr char16_t payloadOfMark = 0x102;
+
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n') || (c >= 0x7f && c < 0xa0);
+}
+
+// XML 1.0 allows tab, newline and carriage return of the C0 controls only.
+bool isRefusedByReader(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xfffe || c == 0xffff;
+}
+
+char16_t payloadFor(char16_t c)
+{
+    switch (c) {
+    case 0xfffe:
+        return payloadBase + payloadOfFffe;
+    case 0xffff:
+        return payloadBase + payloadOfFfff;
+    case protectionMark:
+        return payloadBase + payloadOfMark;
+    default:
+        return payloadBase + c;
+    }
+}
+
+// The character a payload stands for; -1 when it is no payload.
+int characterOfPayload(char16_t payload)
+{
+    if (payload < payloadBase || payload > payloadBase + payloadOfMark)
+        return -1;
+    const char16_t code = payload - payloadBase;
+    switch (code) {
+    case payloadOfFffe:
+        return 0xfffe;
+    case payloadOfFfff:
+        return 0xffff;
+    case payloadOfMark:
+        return protectionMark;
+    default:
+        return code < 0x100 ? int(code) : -1;
+    }
+}
+
+bool isLoneSurrogate(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+void appendProtected(QString &out, char16_t c)
+{
+    out += QChar(protectionMark);
+    out += QChar(payloadFor(c));
+}
+
+void appendHexEscape(QString &out, int code)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += QLatin1String("\\x");
+    out += QLatin1Char(digits[(code >> 4) & 0xf]);
+    out += QLatin1Char(digits[code & 0xf]);
+}
+
+bool isProtectedPair(QStringView text, qsizetype i)
+{
+    return text[i] == QChar(protectionMark) && i + 1 < text.size()
+        && characterOfPayload(text[i + 1].unicode()) >= 0;
+}
+
+} // namespace
+
+void Zuit::appendEscapedArgument(QString &out, QStringView text)
+{
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool special = c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>';
+        // Tabs and newlines too: the reader turns them into spaces in
+        // attribute values.
+        const bool guarded
+            = c < 0x20 || isControl(c) || c == 0xfffe || c == 0xffff || c == protectionMark;
+        const bool lone = QChar::isSurrogate(c) && isLoneSurrogate(text, i);
+        if (!special && !guarded && !lone)
+            continue;
+        out += text.sliced(runStart, i - runStart);
+        if (special)
+            appendEscaped(out, text.sliced(i, 1));
+        else if (guarded)
+            appendProtected(out, c);
+        else
+            out += QChar(QChar::ReplacementCharacter);
+        runStart = i + 1;
+    }
+    out += text.sliced(runStart);
+}
+
+QString Zuit::escapeArgument(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    appendEscapedArgument(result, text);
+    return result;
+}
+
+void Zuit::appendResolvedCharacter(QString &out, QStringView character)
+{
+    const char16_t c = character.size() == 1 ? character.front().unicode() : u' ';
+    if (isControl(c) || c == 0xfffe || c == 0xffff)
+        appendProtected(out, c);
+    else
+        out += character;
+}
+
+QString Zuit::protectForReader(const QString &text)
+{
+    const QStringView view(text);
+    QString result;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const char16_t c = view[i].unicode();
+        const bool refused = isRefusedByReader(c);
+        const bool lone = QChar::isSurrogate(c) && isLoneSurrogate(view, i);
+        if (!refused && !lone)
+            continue;
+        if (result.isNull())
+            result.reserve(text.size() + 16);
+        result += view.sliced(runStart, i - runStart);
+        if (refused)
+            appendProtected(result, c);
+        else
+            result += QChar(QChar::ReplacementCharacter);
+        runStart = i + 1;
+    }
+    if (result.isNull())
+        return text;
+    result += view.sliced(runStart);
+    return result;
+}
+
+QString Zuit::restoreProtected(const QString &text, Zuit::VisualFormat format)
+{
+    if (!text.contains(QChar(protectionMark)))
+        return text;
+    const QStringView view(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (!isProtectedPair(view, i))
+            continue;
+        result += view.sliced(runStart, i - runStart);
+        const int c = characterOfPayload(view[i + 1].unicode());
+        if (format == Zuit::TermText && isControl(char16_t(c)))
+            appendHexEscape(result, c);
+        else
+            result += QChar(char16_t(c));
+        ++i;
+        runStart = i + 1;
+    }
+    result += view.sliced(runStart);
+    return result;
+}
+
+QString Zuit::quotedForLog(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const bool pair = isProtectedPair(text, i);
+        if (!pair && !isControl(u) && u != u'\n' && u != 0xfffe && u != 0xffff)
+            continue;
+        result += text.sliced(runStart, i - runStart);
+        const int c = pair ? characterOfPayload(text[++i].unicode()) : u;
+        if (c == u'\n')
+            result += QLatin1String("\\n");
+        else if (c == u'\r')
+            result += QLatin1String("\\r");
+        else if (isControl(char16_t(c)))
+            appendHexEscape(result, c);
+        else if (c == 0xfffe || c == 0xffff)
+            result += QChar(QChar::ReplacementCharacter);
+        else
+            result += QChar(char16_t(c));
+        runStart = i + 1;
+    }
+    result += text.sliced(runStart);
+    return result;
+}

@@ -1,0 +1,17 @@
+#ifndef LOOKUPTRACE_P_H
+#define LOOKUPTRACE_P_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class ZLocalizedStringPrivate;
+
+// The conversion's lines of the "zx.i18n.lookup" trace; composition writes
+// them only while the category's debug level is on.
+void traceLookup(const ZLocalizedStringPrivate &message, const QByteArray &domain,
+                 const QStringList &languages);
+void traceLanguage(const QString &language, bool translated);
+void traceSourceLanguage(const QString &language);
+
+#endif

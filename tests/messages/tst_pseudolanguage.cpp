@@ -1,0 +1,163 @@
+// The pseudo-languages en_XA and ar_XB answer every message, from C++, from
+// QML and through the translator bridge, with its arguments and markup
+// working.
+#include <zlocalizedcontext.h>
+#include <zlocalizedstring.h>
+#include <zlocalizedtranslator.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ZLocalizedString)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString rightToLeftMark = QStringLiteral("\u200f");
+const QString rightToLeftOverride = QStringLiteral("\u202e");
+const QString popDirectionalFormatting = QStringLiteral("\u202c");
+
+// A widget whose texts go through Qt's tr().
+class SettingsLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    SettingsLabel() { setText(tr("Show %1 settings").arg(4)); }
+};
+
+} // namespace
+
+class tst_PseudoLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rendered_data();
+    void rendered();
+    void mirroredRunsLeaveArgumentsOut();
+    void otherLanguagesAreUntouched();
+    void widgetTr();
+    void qmlI18n();
+};
+
+void tst_PseudoLanguage::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ZLocalizedString::setApplicationDomain("zx6pseudo");
+}
+
+void tst_PseudoLanguage::rendered_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QString>("expected");
+
+    const ZLocalizedString placeholders
+        = zi18n("Copy %1 of %2 (100%%, %L1, %n)").subs(u"a.txt"_s).subs(7);
+    const ZLocalizedString accelerator = zi18n("&Open && Save");
+    const ZLocalizedString plural = zi18np("%1 file", "%1 files");
+    const ZLocalizedString markup
+        = zxi18n("See <link url='%1'>the &quot;guide&quot;</link> &amp; <filename>%2</filename>")
+              .subs(u"http://x/?a=1&b=2"_s)
+              .subs(u"/tmp/<a>"_s);
+    const ZLocalizedString paragraphs = zxi18n("<para>One</para><para>Two</para>");
+    const ZLocalizedString scripted = zi18n("Open %1|/|$[plural %1 'x']").subs(3);
+
+    QTest::newRow("en_XA placeholders")
+        << u"en_XA"_s << placeholders << u"[Çöþý a.txt öƒ 7 (100%%, %L1, %n) one two]"_s;
+    QTest::newRow("ar_XB placeholders")
+        << u"ar_XB"_s << placeholders
+        << QString(rightToLeftMark + rightToLeftOverride + u"Copy "_s + popDirectionalFormatting
+                   + u"a.txt"_s + rightToLeftOverride + u" of "_s + popDirectionalFormatting
+                   + u"7"_s + rightToLeftOverride + u" (100"_s + popDirectionalFormatting + u"%%"_s
+                   + rightToLeftOverride + u", "_s + popDirectionalFormatting + u"%L1"_s
+                   + rightToLeftOverride + u", "_s + popDirectionalFormatting + u"%n"_s
+                   + rightToLeftOverride + u")"_s + popDirectionalFormatting + rightToLeftMark);
+    QTest::newRow("en_XA accelerator keeps its key")
+        << u"en_XA"_s << accelerator << u"[&Oþéñ && Šáṽé one]"_s;
+    QTest::newRow("en_XA plural, one") << u"en_XA"_s << plural.subs(1) << u"[1 ƒîļé one]"_s;
+    QTest::newRow("en_XA plural, many") << u"en_XA"_s << plural.subs(3) << u"[3 ƒîļéš one]"_s;
+    QTest::newRow("en_XA markup with attributes and entities")
+        << u"en_XA"_s << markup.withFormat(Zuit::RichText)
+        << u"<html>[Šéé <a href=\"http://x/?a=1&amp;b=2\">ţĥé &quot;ĝûîðé&quot;</a> &amp; "
+           "‘<tt>/tmp/&lt;a&gt; one two]</tt>’</html>"_s;
+    QTest::newRow("ar_XB markup in plain text")
+        << u"ar_XB"_s << markup.withFormat(Zuit::PlainText)
+        << QString(rightToLeftMark + rightToLeftOverride + u"See "_s + popDirectionalFormatting
+                   + rightToLeftOverride + u"the "_s + popDirectionalFormatting + u"\""_s
+                   + rightToLeftOverride + u"guide"_s + popDirectionalFormatting + u"\""_s
+                   + u" (http://x/?a=1&b=2)"_s + rightToLeftOverride + u" "_s
+                   + popDirectionalFormatting + u"&"_s + rightToLeftOverride + u" "_s
+                   + popDirectionalFormatting + u"‘/tmp/<a>’"_s + rightToLeftMark);
+    QTest::newRow("en_XA structuring tags get no text before them")
+        << u"en_XA"_s << paragraphs.withFormat(Zuit::PlainText) << u"[Öñé\n\nŢŵö one]"_s;
+    QTest::newRow("en_XA scripted part split off") << u"en_XA"_s << scripted << u"[Öþéñ 3 one]"_s;
+}
+
+void tst_PseudoLanguage::rendered()
+{
+    QFETCH(QString, language);
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(message.toString(QStringList {language}), expected);
+}
+
+// Arguments and markup keep their own direction: they are never inside an
+// override.
+void tst_PseudoLanguage::mirroredRunsLeaveArgumentsOut()
+{
+    const QString text
+        = zi18n("%1 → %2").subs(u"left"_s).subs(u"right"_s).toString(QStringList {u"ar_XB"_s});
+    QCOMPARE(text,
+             QString(rightToLeftMark + u"left"_s + rightToLeftOverride + u" → "_s
+                     + popDirectionalFormatting + u"right"_s + rightToLeftMark));
+}
+
+// A pseudo-language after the source language is never reached, and the
+// library's own patterns stay as they are.
+void tst_PseudoLanguage::otherLanguagesAreUntouched()
+{
+    QCOMPARE(zi18n("Open").toString(QStringList {u"en_US"_s, u"en_XA"_s}), u"Open"_s);
+    QCOMPARE(zi18nd("zi18n6", "Open").toString(QStringList {u"en_XA"_s}), u"Open"_s);
+    QCOMPARE(zi18n("Open").toString(QStringList {u"en_XAB"_s}), u"Open"_s);
+}
+
+void tst_PseudoLanguage::widgetTr()
+{
+    ZLocalizedTranslator translator;
+    translator.setTranslationDomain(u"zx6pseudo"_s);
+    translator.addContextToMonitor(u"SettingsLabel"_s);
+    QCoreApplication::installTranslator(&translator);
+    ZLocalizedString::setLanguages({u"en_XA"_s});
+    const SettingsLabel label;
+    ZLocalizedString::clearLanguages();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(label.text(), u"[Šĥöŵ 4 šéţţîñĝš one two]"_s);
+}
+
+void tst_PseudoLanguage::qmlI18n()
+{
+    QQmlEngine engine;
+    ZLocalizedContext context;
+    engine.rootContext()->setContextObject(&context);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nQtObject { property string text: "
+                      "xi18nc('@info', 'Delete <filename>%1</filename>?', 'a.txt') }",
+                      QUrl());
+    ZLocalizedString::setLanguages({u"en_XA"_s});
+    const std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    const QString text = object->property("text").toString();
+    ZLocalizedString::clearLanguages();
+    QCOMPARE(text, u"<html>[Ðéļéţé ‘<tt>a.txt</tt>’? one]</html>"_s);
+}
+
+QTEST_MAIN(tst_PseudoLanguage)
+#include "tst_pseudolanguage.moc"

@@ -1,0 +1,265 @@
+#include "logcapture.h"
+
+#include <zlocalizedstring.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+// The JavaScript engine plugin with the scripts of domain "tst_transcript":
+// German (cases from phrase data, post calls, failures), French (elision)
+// and Italian (a script that does not compile).
+class tst_Transcript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void scriptedTranslations_data();
+    void scriptedTranslations();
+    void failingCalls_data();
+    void failingCalls();
+    void runawayCallsStopped_data();
+    void runawayCallsStopped();
+    void postCallSeesEveryConversion();
+    void scriptThatDoesNotLoad();
+};
+
+static QString scriptPath(const char *language)
+{
+    return qEnvironmentVariable("ZX6_TEST_DATA")
+        + QStringLiteral("/data/locale/%1/LC_SCRIPTS/tst_transcript/tst_transcript.js")
+              .arg(QLatin1String(language));
+}
+
+// "<script>:<line>" of the first line of the German script containing the text.
+static QString placeOf(const char *text)
+{
+    QFile file(scriptPath("de"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (int line = 1; !file.atEnd(); ++line) {
+        if (file.readLine().contains(text))
+            return QStringLiteral("%1:%2").arg(scriptPath("de")).arg(line);
+    }
+    return QString();
+}
+
+static QString interpolationWarning(const char *interpolation, const QString &error)
+{
+    return QStringLiteral("Interpolation \"%1\" in \"%1\" failed: \"%2\"")
+        .arg(QLatin1String(interpolation), error);
+}
+
+void tst_Transcript::initTestCase()
+{
+    ZLocalizedString::addDomainLocaleDir("tst_transcript", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    ZLocalizedString::setApplicationDomain("tst_transcript");
+}
+
+void tst_Transcript::init()
+{
+    ZLocalizedString::setLanguages({QStringLiteral("de")});
+}
+
+void tst_Transcript::scriptedTranslations_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    // Languages separated by ':'.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+
+    const auto noun = [](const char *text, const char *noun) {
+        return zi18n(text).subs(QString::fromUtf8(noun));
+    };
+    QTest::newRow("case from the phrase data") << noun("Saved in %1", "die Datei") << "de"
+                                               << "In der Datei gespeichert";
+    QTest::newRow("another phrase, another form") << noun("Saved in %1", "der Ordner") << "de"
+                                                  << "In dem Ordner gespeichert";
+    QTest::newRow("form from a raw value: one") << zi18n("%1 files selected").subs(1) << "de"
+                                                << "1 Datei ausgewählt";
+    QTest::newRow("form from a raw value: many") << zi18n("%1 files selected").subs(3) << "de"
+                                                 << "3 Dateien ausgewählt";
+    QTest::newRow("nested interpolation") << noun("Found in %1", "das Archiv") << "de"
+                                          << "Gefunden in dem Archiv";
+    QTest::newRow("dynamic context: familiar")
+        << noun("Open %1", "die Datei").inContext(QStringLiteral("anrede"), QStringLiteral("du"))
+        << "de"
+        << "Öffne die Datei";
+    QTest::newRow("dynamic context: absent") << noun("Open %1", "die Datei") << "de"
+                                             << "Öffnen Sie die Datei";
+    QTest::newRow("fallback for an unknown phrase") << noun("Remove %1", "das Zeug") << "de"
+                                                    << "das Zeug entfernen";
+    QTest::newRow("known phrase, no fallback") << noun("Remove %1", "der Ordner") << "de"
+                                               << "den Ordner entfernen";
+    QTest::newRow("fallback of a nested call discards the part")
+        << noun("Found in %1, maybe", "das Archiv") << "de"
+        << "Gefunden in das Archiv";
+    QTest::newRow("what a call reads")
+        << zi18nc("Kontext", "Details %1 %2").subs(7).subs(QStringLiteral("zwei")) << "de:pt_BR"
+        << "de|br|Kontext|Details %1 %2|Einzelheiten 7 zwei|7+zwei|number:7+string:zwei"
+           "|string:a b+number:7+string:zwei";
+    QTest::newRow("scripts run once per file") << zi18n("Loads") << "de"
+                                               << "1";
+    QTest::newRow("no global reaches outside the scope")
+        << zi18n("Globals") << "de"
+        << "ArrayBuffer:undefined SharedArrayBuffer:undefined Atomics:undefined "
+           "Promise:undefined Uint8Array:undefined print:undefined console:undefined "
+           "Qt:undefined XMLHttpRequest:undefined require:undefined gc:undefined";
+    QTest::newRow("French elision before a vowel") << noun("Contents of %1", "Anna") << "fr"
+                                                   << "Contenu d'Anna";
+    QTest::newRow("French without elision") << noun("Contents of %1", "Marc") << "fr"
+                                            << "Contenu de Marc";
+}
+
+void tst_Transcript::scriptedTranslations()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+
+    LogCapture log;
+    QCOMPARE(message.toString(language.split(QLatin1Char(':'))), expected);
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_Transcript::failingCalls_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("unknown call")
+        << zi18n("Unknown call") << "de"
+        << "Gewöhnlich"
+        << interpolationWarning("$[gibtsnicht 1]",
+                                QStringLiteral("no call 'gibtsnicht' in the scripts of de (%1)")
+                                    .arg(scriptPath("de")));
+    QTest::newRow("calls of another language are not seen")
+        << zi18n("Saved in %1").subs(QStringLiteral("der Ordner")) << "fr"
+        << "Enregistré dans der Ordner"
+        << QStringLiteral("Interpolation \"$[dativ %1]\" in \"Enregistré dans $[da...\" "
+                          "failed: \"no call 'dativ' in the scripts of fr (")
+            + scriptPath("fr") + QStringLiteral(")\"");
+    QTest::newRow("exception") << zi18n("Exception") << "de"
+                               << "Gewöhnlich"
+                               << interpolationWarning("$[kaputt]",
+                                                       placeOf("throw new Error(\"kaputt\")")
+                                                           + ": Error: kaputt");
+    QTest::newRow("thrown text, placed at the registration")
+        << zi18n("Thrown text") << "de"
+        << "Gewöhnlich" << interpolationWarning("$[wirft]", placeOf("\"wirft\"") + ": schlecht");
+    QTest::newRow("wrong result type")
+        << zi18n("Wrong type") << "de"
+        << "Gewöhnlich"
+        << interpolationWarning(
+               "$[zahl]", placeOf("\"zahl\"") + ": call 'zahl' returned a number, not a string");
+    QTest::newRow("built-in asked for too much")
+        << zi18n("Too long") << "de"
+        << "Gewöhnlich"
+        << interpolationWarning("$[riesig]",
+                                placeOf("\"riesig\"")
+                                    + ": RangeError: repeat: result longer than 1048576");
+}
+
+void tst_Transcript::failingCalls()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    QFETCH(QString, warning);
+
+    LogCapture log;
+    QCOMPARE(message.toString(QStringList {language}), expected);
+    QCOMPARE(log.warnings(), QStringList {warning});
+}
+
+void tst_Transcript::runawayCallsStopped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("interpolation");
+    QTest::addColumn<QString>("call");
+
+    QTest::newRow("endless loop") << "Endless"
+                                  << "$[endlos]"
+                                  << "endlos";
+    QTest::newRow("loop that catches the interruption") << "Stubborn"
+                                                        << "$[stur]"
+                                                        << "stur";
+}
+
+// A call that never ends costs one time budget, then stays disabled; the
+// engine goes on answering other calls.
+void tst_Transcript::runawayCallsStopped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, interpolation);
+    QFETCH(QString, call);
+    const ZLocalizedString message = zi18n(text.toUtf8().constData());
+
+    LogCapture log;
+    QCOMPARE(message.toString(), QStringLiteral("Gewöhnlich"));
+    QCOMPARE(message.toString(), QStringLiteral("Gewöhnlich"));
+    const QString start
+        = QStringLiteral("Interpolation \"%1\" in \"%1\" failed: ").arg(interpolation);
+    QCOMPARE(log.warnings(),
+             (QStringList {
+                 start
+                     + QStringLiteral("\"call '%1' did not end within 500 ms and was "
+                                      "stopped; it stays disabled\"")
+                           .arg(call),
+                 start
+                     + QStringLiteral("\"call '%1' is disabled: it once ran longer than 500 ms\"")
+                           .arg(call)}));
+    QCOMPARE(zi18n("Saved in %1").subs(QStringLiteral("die Datei")).toString(),
+             QStringLiteral("In der Datei gespeichert"));
+}
+
+void tst_Transcript::postCallSeesEveryConversion()
+{
+    LogCapture log;
+    // The post call remembers the final text of every German conversion,
+    // scripted or not.
+    QCOMPARE(zi18n("Saved in %1").subs(QStringLiteral("der Ordner")).toString(),
+             QStringLiteral("In dem Ordner gespeichert"));
+    QCOMPARE(zi18n("Last text").toString(), QStringLiteral("Zuletzt: In dem Ordner gespeichert"));
+    QCOMPARE(zi18n("Plain").toString(), QStringLiteral("Schlicht"));
+    QCOMPARE(zi18n("Last text").toString(), QStringLiteral("Zuletzt: Schlicht"));
+    // French has no post call: the German one remembers its last German text.
+    QCOMPARE(zi18n("Contents of %1").subs(QStringLiteral("Anna")).toString({QStringLiteral("fr")}),
+             QStringLiteral("Contenu d'Anna"));
+    QCOMPARE(zi18n("Last text").toString(), QStringLiteral("Zuletzt: Zuletzt: Schlicht"));
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+// Each broken file is reported once when it loads, and named again by the
+// errors of the calls it would have defined.
+void tst_Transcript::scriptThatDoesNotLoad()
+{
+    const QString script = scriptPath("it");
+    const QString data
+        = QString(script).replace(QStringLiteral(".js"), QStringLiteral(".phrases.json"));
+    const QString scriptError = script + QStringLiteral(":4: SyntaxError: Unexpected token `)'");
+    const QString dataError = data + QStringLiteral(": offset 28: unterminated object");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Cannot load script: \"%1\"").arg(scriptError)));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("Cannot read phrase data: \"%1\"").arg(dataError)));
+
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(
+            zi18n("Unknown call").subs(QStringLiteral("casa")).toString({QStringLiteral("it")}),
+            QStringLiteral("Ordinario"));
+    }
+    const QString warning = QStringLiteral("Interpolation \"$[di %1]\" in \"$[di %1]\" failed: "
+                                           "\"no call 'di' in the scripts of it (")
+        + script + QStringLiteral("); ") + scriptError + QStringLiteral("; ") + dataError
+        + QStringLiteral("\"");
+    QCOMPARE(log.warnings(), QStringList(2, warning));
+}
+
+QTEST_GUILESS_MAIN(tst_Transcript)
+#include "tst_transcript.moc"

@@ -1,0 +1,43 @@
+#ifndef LANGUAGESCOPE_H
+#define LANGUAGESCOPE_H
+
+#include "phrasetable.h"
+#include "scriptapi.h"
+#include "scriptcall.h"
+
+#include <QJSEngine>
+#include <QStringList>
+
+// The scripts of one language: a JavaScript engine of their own, so that no
+// language sees another's calls or data, with the ZX6I18n object as its only
+// door to the conversion. Used only on the thread that created it.
+class LanguageScope
+{
+public:
+    explicit LanguageScope(const QString &language);
+    Q_DISABLE_COPY_MOVE(LanguageScope)
+
+    // Runs the script file in the scope, once per file. A script that does
+    // not load is remembered for the errors of the calls it would define.
+    void load(const QString &path);
+
+    ScriptOutcome run(const ScriptCall &call);
+    QStringList postCallNames() const { return m_api.postCallNames(); }
+
+    // Thread-safe: makes the running call throw at its next step.
+    void interrupt(bool interrupted) { m_engine.setInterrupted(interrupted); }
+
+private:
+    QString unknownCall(const ScriptCall &call) const;
+    void addLoadError(const char *what, const QString &error);
+
+    QJSEngine m_engine;
+    PhraseTable m_phrases;
+    ScriptApi m_api;
+    QJSValue m_invoke;
+    QString m_language;
+    QStringList m_loaded;
+    QStringList m_loadErrors;
+};
+
+#endif

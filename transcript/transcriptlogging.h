@@ -1,0 +1,9 @@
+#ifndef TRANSCRIPTLOGGING_H
+#define TRANSCRIPTLOGGING_H
+
+#include <QLoggingCategory>
+
+// Problems of the script files themselves, reported once when they load.
+Q_DECLARE_LOGGING_CATEGORY(ZX6_TRANSCRIPT_LOG)
+
+#endif
