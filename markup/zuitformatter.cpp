@@ -858,8 +858,7 @@ QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSet
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Rendered text of message {%1} exceeds %2 characters; markup kept as "
                           "text.")
-               .arg(shownMessage(wrapped))
-               .arg(budget.limit());
+               .arg(shownMessage(wrapped), QString::number(budget.limit()));
     return unrenderedText(text, format, data);
 }
 
