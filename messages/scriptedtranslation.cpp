@@ -41,10 +41,9 @@ struct ScriptedPart
 {
     const ScriptCall &call;
     const QString &script;
-    // Set by a check of the syntax alone: the engine is not called and the
-    // first syntax problem is recorded instead of logged.
-    bool syntaxOnly = false;
-    mutable const char *problem = nullptr;
+    // Given by a check of the syntax alone: the engine is not called and the
+    // syntax problem is recorded here instead of logged.
+    const char **problem = nullptr;
 };
 
 QString callEngine(const ScriptCall &call, const QList<QVariant> &callArguments, QString &error,
@@ -77,9 +76,10 @@ qsizetype skipSpace(QStringView text, qsizetype at)
 
 void warnSyntax(const char *problem, const ScriptedPart &part, qsizetype start)
 {
-    part.problem = problem;
-    if (part.syntaxOnly)
+    if (part.problem) {
+        *part.problem = problem;
         return;
+    }
     qCWarning(ZI18N_LOG) << problem << part.script.sliced(start) << "in message"
                          << abbreviateForLog(part.script);
 }
@@ -193,7 +193,7 @@ qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QStr
         callArguments.append(value);
     }
     at += state.interpolationEnd.size();
-    if (part.syntaxOnly)
+    if (part.problem)
         return at;
 
     QString error;
@@ -333,16 +333,17 @@ const char *scriptSyntaxError(const QString &script)
     const QList<QVariant> noValues;
     const ScriptCall call {
         ZLocalizedStringPrivate::empty(), none, none, none, noArguments, noValues};
-    const ScriptedPart part {call, script, true};
-    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0;
+    const char *problem = nullptr;
+    const ScriptedPart part {call, script, &problem};
+    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0 && !problem;
          at = script.indexOf(state.interpolationStart, at)) {
         QString ignored;
         bool fallback = false;
         at = interpolate(part, at, 0, ignored, fallback);
         if (at < 0)
-            return part.problem;
+            break;
     }
-    return nullptr;
+    return problem;
 }
 
 QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text)

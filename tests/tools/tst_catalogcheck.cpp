@@ -152,6 +152,10 @@ void CatalogCheckTest::diagnostics_data()
         << QByteArray("#, fuzzy\nmsgid \"%1 of %2\"\nmsgstr \"%3\"\n") << 0 << QStringList {};
     QTest::newRow("malformed file") << QByteArray("msgid \"Open\"\nmsgstr \"Öffnen\n") << 1
                                     << QStringList {"7: error: malformed string"};
+    QTest::newRow("plural form without its number")
+        << QByteArray("msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
+                      "msgstr[] \"%1 Datei\"\nmsgstr[1] \"%1 Dateien\"\n")
+        << 1 << QStringList {"8: error: unexpected msgstr[]"};
 }
 
 void CatalogCheckTest::diagnostics()

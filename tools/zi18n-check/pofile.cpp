@@ -158,8 +158,10 @@ void Parser::keyword(int number, QByteArrayView text)
     } else if (name == "msgstr" || (name.startsWith("msgstr[") && name.endsWith(']'))) {
         const bool indexed = name != "msgstr";
         bool ok = !indexed;
-        if (indexed)
-            ok = name.sliced(7, name.size() - 8).toInt() == m_translations.size();
+        if (indexed) {
+            const int index = name.sliced(7, name.size() - 8).toInt(&ok);
+            ok = ok && index == m_translations.size();
+        }
         if (!ok || indexed != m_hasPlural) {
             problems.append({number, QStringLiteral("unexpected %1").arg(QString::fromUtf8(name))});
             return;
