@@ -346,14 +346,12 @@ qsizetype trailingNewlineCount(QStringView text)
     return count;
 }
 
-// A copy, cheap through implicit sharing: a tag formatter or a pattern
-// translation may change the setup while the tag is applied.
-std::optional<ZuitTag> findTag(const ZuitSetupPrivate &setup, const QString &name)
+// The setup a rendering reads is never changed (a setter replaces it), so
+// the tag can be used in place while a tag formatter changes the setup.
+const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
 {
     const auto tag = setup.knownTags.constFind(name);
-    if (tag == setup.knownTags.cend())
-        return std::nullopt;
-    return *tag;
+    return tag == setup.knownTags.cend() ? nullptr : &*tag;
 }
 
 // Attribute values are held with the special characters as entity
@@ -671,7 +669,7 @@ void MarkupRenderer::endElement()
 
 QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView parentText) const
 {
-    const std::optional<ZuitTag> tag = findTag(m_setup, element.name);
+    const ZuitTag *const tag = findTag(m_setup, element.name);
     if (!tag)
         return element.formattedText;
     QString ftext = tag->format(QStringList(), element.attributes, element.formattedText, m_tagPath,
@@ -753,7 +751,7 @@ QString salvageElement(QStringView text, const ZuitSalvageScanner::Match &match,
 {
     const QStringView startTag = text.sliced(match.start, match.contentStart - match.start);
     const QStringView endTag = text.sliced(match.contentEnd, match.end - match.contentEnd);
-    const std::optional<ZuitTag> tag = findTag(context.setup, match.name.toString().toLower());
+    const ZuitTag *const tag = findTag(context.setup, match.name.toString().toLower());
     QString result;
     if (tag && !hasAttributes(text, match)) {
         result = tag->format(QStringList(), {}, content, QStringList(), context.format);
