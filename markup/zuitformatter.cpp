@@ -346,14 +346,12 @@ qsizetype trailingNewlineCount(QStringView text)
     return count;
 }
 
-// A copy, cheap through implicit sharing: a tag formatter or a pattern
-// translation may change the setup while the tag is applied.
-std::optional<ZuitTag> findTag(const ZuitSetupPrivate &setup, const QString &name)
+// The setup a rendering reads is never changed (a setter replaces it), so
+// the tag can be used in place while a tag formatter changes the setup.
+const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
 {
     const auto tag = setup.knownTags.constFind(name);
-    if (tag == setup.knownTags.cend())
-        return std::nullopt;
-    return *tag;
+    return tag == setup.knownTags.cend() ? nullptr : &*tag;
 }
 
 // Attribute values are held with the special characters as entity
@@ -453,7 +451,8 @@ private:
     QString closeFormatted(const OpenElement &element, QStringView parentText) const;
     QString &ownerText() { return m_stack[m_stack.last().owner].formattedText; }
     void append(QStringView text);
-    void warnOnce(bool &warned, const QString &warning);
+    // The warning is only made the first time.
+    template<typename MakeWarning> void warnOnce(bool &warned, MakeWarning makeWarning);
     void warnMarkupError() const;
 
     const QString &m_wrapped;
@@ -525,12 +524,12 @@ void MarkupRenderer::append(QStringView text)
     m_budget.spend(text.size());
 }
 
-void MarkupRenderer::warnOnce(bool &warned, const QString &warning)
+template<typename MakeWarning> void MarkupRenderer::warnOnce(bool &warned, MakeWarning makeWarning)
 {
     if (warned)
         return;
     warned = true;
-    qCWarning(ZUIT_LOG).noquote() << warning;
+    qCWarning(ZUIT_LOG).noquote() << makeWarning();
 }
 
 void MarkupRenderer::warnMarkupError() const
@@ -602,9 +601,10 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
     const auto tag = m_setup.knownTags.constFind(element.name);
     if (tag == m_setup.knownTags.cend()) {
         element.handling = Handling::Verbatim;
-        warnOnce(m_warnedUnknownTag,
-                 QStringLiteral("Tag '%1' is not defined in message {%2}.")
-                     .arg(element.name, shownMessage(m_wrapped)));
+        warnOnce(m_warnedUnknownTag, [&] {
+            return QStringLiteral("Tag '%1' is not defined in message {%2}.")
+                .arg(element.name, shownMessage(m_wrapped));
+        });
         return element;
     }
 
@@ -613,10 +613,11 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         = etag != m_setup.knownTags.cend() ? etag->tagClass : Zuit::PhraseTag;
     if (tag->tagClass == Zuit::StructTag && enclosingClass != Zuit::StructTag) {
         element.handling = Handling::Unwrapped;
-        warnOnce(m_warnedStructure,
-                 QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') in "
-                                "message {%3}.")
-                     .arg(element.name, enclosing.name, shownMessage(m_wrapped)));
+        warnOnce(m_warnedStructure, [&] {
+            return QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') "
+                                  "in message {%3}.")
+                .arg(element.name, enclosing.name, shownMessage(m_wrapped));
+        });
     }
     const QXmlStreamAttributes attributes = m_reader.attributes();
     for (const QXmlStreamAttribute &attribute : attributes) {
@@ -624,9 +625,10 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         if (tag->knownAttributes.contains(name)) {
             element.attributes.insert(name, escapedValue(attribute));
         } else {
-            warnOnce(m_warnedAttribute,
-                     QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
-                         .arg(name, element.name, shownMessage(m_wrapped)));
+            warnOnce(m_warnedAttribute, [&] {
+                return QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
+                    .arg(name, element.name, shownMessage(m_wrapped));
+            });
         }
     }
     return element;
@@ -667,7 +669,7 @@ void MarkupRenderer::endElement()
 
 QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView parentText) const
 {
-    const std::optional<ZuitTag> tag = findTag(m_setup, element.name);
+    const ZuitTag *const tag = findTag(m_setup, element.name);
     if (!tag)
         return element.formattedText;
     QString ftext = tag->format(QStringList(), element.attributes, element.formattedText, m_tagPath,
@@ -685,11 +687,12 @@ QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView p
 // stands in the text.
 void MarkupRenderer::keepDeepElementAsText()
 {
-    warnOnce(m_warnedDepth,
-             QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
-                            "{%2}.")
-                 .arg(maxNestingDepth)
-                 .arg(shownMessage(m_wrapped)));
+    warnOnce(m_warnedDepth, [&] {
+        return QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
+                              "{%2}.")
+            .arg(maxNestingDepth)
+            .arg(shownMessage(m_wrapped));
+    });
     // The reader stands right after the start tag; attribute values hold no "<".
     const qsizetype start = m_wrapped.lastIndexOf(QLatin1Char('<'), m_reader.characterOffset() - 1);
     for (int open = 1; open > 0 && !m_reader.atEnd();) {
@@ -748,7 +751,7 @@ QString salvageElement(QStringView text, const ZuitSalvageScanner::Match &match,
 {
     const QStringView startTag = text.sliced(match.start, match.contentStart - match.start);
     const QStringView endTag = text.sliced(match.contentEnd, match.end - match.contentEnd);
-    const std::optional<ZuitTag> tag = findTag(context.setup, match.name.toString().toLower());
+    const ZuitTag *const tag = findTag(context.setup, match.name.toString().toLower());
     QString result;
     if (tag && !hasAttributes(text, match)) {
         result = tag->format(QStringList(), {}, content, QStringList(), context.format);
@@ -853,8 +856,7 @@ QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSet
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Rendered text of message {%1} exceeds %2 characters; markup kept as "
                           "text.")
-               .arg(shownMessage(wrapped))
-               .arg(budget.limit());
+               .arg(shownMessage(wrapped), QString::number(budget.limit()));
     return unrenderedText(text, format, data);
 }
 

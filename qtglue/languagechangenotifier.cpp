@@ -101,11 +101,15 @@ void LanguageChangeNotifier::watch(const QString &catalogFile)
         m_watcher->addPath(folder);
 }
 
+// Watched anew: a file renamed over a watched one is another file, and the
+// old one, still mapped by its catalog, keeps the watch until it is let go.
 void LanguageChangeNotifier::catalogFilesSettled()
 {
     const QStringList watched = m_watcher->files();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
     for (const QString &file : std::as_const(m_catalogFiles)) {
-        if (!watched.contains(file) && QFileInfo::exists(file))
+        if (QFileInfo::exists(file))
             m_watcher->addPath(file);
     }
     CatalogChanges::recheckAll();

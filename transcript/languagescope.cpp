@@ -95,6 +95,17 @@ QString displayOrigin(const QString &frame)
     return displayFile(frame.sliced(frame.lastIndexOf(QLatin1Char('@')) + 1));
 }
 
+// A frame of an exception's stack trace, "name:line:column:file", as
+// "file:line"; the fallback when it has another form.
+QString placeOfFrame(const QString &frame, const QString &fallback)
+{
+    const QStringList parts = frame.split(QLatin1Char(':'));
+    if (parts.size() < 4)
+        return fallback;
+    const QString file = displayFile(frame.section(QLatin1Char(':'), 3));
+    return file + QLatin1Char(':') + parts[1];
+}
+
 QString describeThrown(const QJSValue &thrown, const QString &origin)
 {
     const QString file = displayFile(thrown.property(QStringLiteral("fileName")).toString());
@@ -150,9 +161,12 @@ void LanguageScope::load(const QString &path)
         addLoadError("Cannot load script:", path + QStringLiteral(": ") + readError);
         return;
     }
-    const QJSValue result = m_engine.evaluate(QString::fromUtf8(source), path, 1);
-    if (result.isError())
-        addLoadError("Cannot load script:", describeThrown(result, path));
+    // Whatever was thrown, also a value that is no Error, leaves a trace.
+    QStringList trace;
+    const QJSValue result = m_engine.evaluate(QString::fromUtf8(source), path, 1, &trace);
+    if (!trace.isEmpty())
+        addLoadError("Cannot load script:",
+                     describeThrown(result, placeOfFrame(trace.first(), path)));
     const QString phraseError = m_phrases.loadBeside(path);
     if (!phraseError.isEmpty())
         addLoadError("Cannot read phrase data:", phraseError);

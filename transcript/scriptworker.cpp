@@ -98,8 +98,8 @@ ScriptOutcome ScriptWorker::run(const ScriptCall &call)
         const auto load = std::make_shared<Job>();
         load->scripts = std::exchange(m_scriptsToLoad, {});
         if (!runJob(load, lock)) {
-            outcome.error = QStringLiteral("loading the scripts did not end within %1: %2")
-                                .arg(budgetText(), load->scripts.first().first());
+            outcome.error
+                = QStringLiteral("loading the scripts did not end within %1").arg(budgetText());
             return outcome;
         }
     }

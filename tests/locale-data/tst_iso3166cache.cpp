@@ -78,6 +78,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Takes no room on the disk, however large.
+void writeSparseFile(const QString &path, qint64 size)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
 ino_t inode(const QString &path)
 {
     struct stat info = {};
@@ -425,11 +434,7 @@ void tst_Iso3166Cache::jsonRefused()
     const QString json = jsonPath("iso_3166-1.json");
     QVERIFY(QDir().mkpath(QFileInfo(json).path()));
     if (kind == "large"_L1) {
-        // Sparse: takes no room on the disk. Found by the data locations.
-        QFile file(json);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(Iso3166CacheBuilder::JsonSizeLimit + 1));
-        file.close();
+        writeSparseFile(json, Iso3166CacheBuilder::JsonSizeLimit + 1);
         QTest::ignoreMessage(QtWarningMsg,
                              u"Not reading iso_3166-1.json \"%1\": 67108865 bytes, larger than "
                              "the limit of 64 MiB"_s.arg(json)
@@ -506,12 +511,7 @@ void tst_Iso3166Cache::outOfMemory()
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("The address space limit does not work with a sanitizer");
 #endif
-    const QString json = jsonPath("iso_3166-1.json");
-    QVERIFY(QDir().mkpath(QFileInfo(json).path()));
-    QFile file(json);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(60 * 1024 * 1024));
-    file.close();
+    writeSparseFile(jsonPath("iso_3166-1.json"), 60 * 1024 * 1024);
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGABRT, SIG_DFL); // no crash report from a process without memory

@@ -805,9 +805,8 @@ void tst_ZuitFormatter::hostileTranslations_data()
                "follows:\n%4"_s.arg(shown(text), error, lastTag, wrapped(text));
     };
     const auto tooLong = [](const QString &text) {
-        return u"Rendered text of message {%1} exceeds %2 characters; markup kept as text."_s
-            .arg(shown(text))
-            .arg(outputBound(text));
+        return u"Rendered text of message {%1} exceeds %2 characters; markup kept as text."_s.arg(
+            shown(text), QString::number(outputBound(text)));
     };
     const auto unknownTag = [](const QString &tag, const QString &text) {
         return u"Tag '%1' is not defined in message {%2}."_s.arg(tag, shown(text));
@@ -825,9 +824,10 @@ void tst_ZuitFormatter::hostileTranslations_data()
                                         bomb, u"Document type declaration not allowed"_s,
                                         u"__zuit_internal_top__"_s)};
 
-    const QString links = u"<link>"_s.repeated(40) + u"x"_s + u"</link>"_s.repeated(40);
+    // "%2" in the message stays as it is in the warning.
+    const QString links = u"%2 "_s + u"<link>"_s.repeated(40) + u"x"_s + u"</link>"_s.repeated(40);
     QTest::newRow("repeating patterns") << links << Zuit::RichText
-                                        << u"<html>"_s + u"&lt;link&gt;"_s.repeated(40) + u"x"_s
+                                        << u"<html>%2 "_s + u"&lt;link&gt;"_s.repeated(40) + u"x"_s
             + u"&lt;/link&gt;"_s.repeated(40) + u"</html>"_s
                                         << QStringList {tooLong(links)};
     QString repeating = u"x"_s;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,7 @@ private slots:
     void notifiesTheApplication_data();
     void notifiesTheApplication();
     void qmlBindingsFollow();
+    void recompiledCatalogShows_data();
     void recompiledCatalogShows();
 
 private:
@@ -199,18 +201,31 @@ void tst_LanguageSwitch::qmlBindingsFollow()
 }
 
 // A translator recompiles the catalog while the application runs: the QML
-// binding and the widget show the new text, announced once although the
-// file is written in pieces.
+// binding and the widget show the new text, announced once, whether the
+// file is rewritten in place (in pieces, as a slow writer does) or another
+// file is renamed over it.
+void tst_LanguageSwitch::recompiledCatalogShows_data()
+{
+    QTest::addColumn<bool>("byRename");
+    QTest::addColumn<QString>("translation");
+    // In this order: the file renamed over the watched one is watched in turn.
+    QTest::newRow("renamed over it") << true << u"Geprüft"_s;
+    QTest::newRow("rewritten in place") << false << u"Fertig"_s;
+}
+
 void tst_LanguageSwitch::recompiledCatalogShows()
 {
+    QFETCH(bool, byRename);
+    QFETCH(QString, translation);
+
     const QString localeDir = m_dir.filePath(u"locale"_s);
     const QString catalogPath = localeDir + u"/de/LC_MESSAGES/qtglueswitch.mo"_s;
     QVERIFY(QDir().mkpath(localeDir + u"/de/LC_MESSAGES"_s));
     const QByteArray draft = compiledCatalog(u"Entwurf"_s);
-    const QByteArray done = compiledCatalog(u"Fertig"_s);
+    const QByteArray done = compiledCatalog(translation);
     QVERIFY(!draft.isEmpty() && !done.isEmpty());
     QFile catalog(catalogPath);
-    QVERIFY(catalog.open(QIODevice::WriteOnly));
+    QVERIFY(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
     catalog.write(draft);
     catalog.close();
     ZLocalizedString::addDomainLocaleDir("qtglueswitch", localeDir);
@@ -220,22 +235,33 @@ void tst_LanguageSwitch::recompiledCatalogShows()
         = create("property string status: i18nd('qtglueswitch', 'Status')");
     QVERIFY(object);
     StatusLabel label;
-    QCOMPARE(object->property("status").toString(), u"Entwurf"_s);
-    QCOMPARE(label.text(), u"Entwurf"_s);
-    QCoreApplication::processEvents(); // the file is watched from here on
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), u"Entwurf"_s, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Entwurf"_s, 1000);
+    QTest::qWait(500); // the file is watched, and the draft announced, from here on
 
     LanguageChangeCounter counter;
-    QVERIFY(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const qsizetype piece = done.size() / 4 + 1;
-    for (qsizetype at = 0; at < done.size(); at += piece) {
-        catalog.write(done.mid(at, piece));
-        catalog.flush();
-        QTest::qWait(60);
+    if (byRename) {
+        const QString fresh = catalogPath + u".new"_s;
+        QFile file(fresh);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(done);
+        file.close();
+        QCOMPARE(std::rename(QFile::encodeName(fresh).constData(),
+                             QFile::encodeName(catalogPath).constData()),
+                 0);
+    } else {
+        QVERIFY(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const qsizetype piece = done.size() / 4 + 1;
+        for (qsizetype at = 0; at < done.size(); at += piece) {
+            catalog.write(done.mid(at, piece));
+            catalog.flush();
+            QTest::qWait(60);
+        }
+        catalog.close();
     }
-    catalog.close();
 
-    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), u"Fertig"_s, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Fertig"_s, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), translation, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), translation, 1000);
     QTest::qWait(500);
     QCOMPARE(counter.count, 1);
 }

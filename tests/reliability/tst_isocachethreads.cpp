@@ -32,16 +32,19 @@ void countRebuilds(QtMsgType, const QMessageLogContext &, const QString &message
         ++rebuilds;
 }
 
-bool lookUp(bool subdivisions)
+bool lookUp(const QByteArray &what)
 {
-    if (subdivisions)
+    // The first fromName also learns the names of every installed language.
+    if (what == "names")
+        return ZCountry::fromName(u"Deutschland") == ZCountry::fromAlpha2(u"DE");
+    if (what == "subdivisions")
         return ZCountrySubdivision::fromCode(u"GB-KEN").parent().code() == u"GB-ENG"_s;
     return ZCountry::fromAlpha2(u"DE").alpha3() == u"DEU"_s;
 }
 
 // Exit status 0: every thread found its answer and the cache was built at
 // most `allowedBuilds` times. Runs in the child only.
-int lookUpFromManyThreads(bool subdivisions, int allowedBuilds)
+int lookUpFromManyThreads(const QByteArray &what, int allowedBuilds)
 {
     QLoggingCategory::setFilterRules(u"zx.i18n.localeData.debug=true"_s);
     qInstallMessageHandler(countRebuilds);
@@ -52,7 +55,7 @@ int lookUpFromManyThreads(bool subdivisions, int allowedBuilds)
         threads.emplace_back([&] {
             --waiting;
             while (waiting.load() > 0) { }
-            failures += !lookUp(subdivisions);
+            failures += !lookUp(what);
         });
     }
     for (std::thread &thread : threads)
@@ -61,13 +64,11 @@ int lookUpFromManyThreads(bool subdivisions, int allowedBuilds)
 }
 
 // The child's exit status, or -1 when it did not exit normally.
-int runChild(bool subdivisions, int allowedBuilds)
+int runChild(const QString &what, int allowedBuilds)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(
-        QLatin1String(ChildVariable),
-        u"%1 %2"_s.arg(subdivisions ? u"subdivisions"_s : u"countries"_s).arg(allowedBuilds));
+    environment.insert(QLatin1String(ChildVariable), u"%1 %2"_s.arg(what).arg(allowedBuilds));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -100,24 +101,27 @@ void tst_IsoCacheThreads::initTestCase()
 
 void tst_IsoCacheThreads::firstUseFromManyThreads_data()
 {
-    QTest::addColumn<bool>("subdivisions");
+    QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("warm");
-    QTest::newRow("countries, no cache yet") << false << false;
-    QTest::newRow("countries, cache built") << false << true;
-    QTest::newRow("subdivisions, no cache yet") << true << false;
-    QTest::newRow("subdivisions, cache built") << true << true;
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("countries, no cache yet") << u"countries"_s << false << Rounds;
+    QTest::newRow("countries, cache built") << u"countries"_s << true << Rounds;
+    QTest::newRow("subdivisions, no cache yet") << u"subdivisions"_s << false << Rounds;
+    QTest::newRow("subdivisions, cache built") << u"subdivisions"_s << true << Rounds;
+    QTest::newRow("names, cache built") << u"names"_s << true << 3;
 }
 
 void tst_IsoCacheThreads::firstUseFromManyThreads()
 {
-    QFETCH(bool, subdivisions);
+    QFETCH(QString, what);
     QFETCH(bool, warm);
+    QFETCH(int, rounds);
     const QString cacheDirectory
         = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (!warm || round == 0)
             QVERIFY(QDir(cacheDirectory).removeRecursively());
-        const int status = runChild(subdivisions, warm && round > 0 ? 0 : 1);
+        const int status = runChild(what, warm && round > 0 ? 0 : 1);
         QVERIFY2(status != -1, qPrintable(u"round %1: the child crashed"_s.arg(round)));
         QVERIFY2(status != 1, qPrintable(u"round %1: a wrong answer"_s.arg(round)));
         QVERIFY2(status != 2, qPrintable(u"round %1: built more often than needed"_s.arg(round)));
@@ -130,7 +134,7 @@ int main(int argc, char **argv)
 {
     const QList<QByteArray> child = qgetenv(ChildVariable).split(' ');
     if (child.size() == 2)
-        return lookUpFromManyThreads(child.at(0) == "subdivisions", child.at(1).toInt());
+        return lookUpFromManyThreads(child.at(0), child.at(1).toInt());
     QCoreApplication app(argc, argv);
     tst_IsoCacheThreads test;
     return QTest::qExec(&test, argc, argv);

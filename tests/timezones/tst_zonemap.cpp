@@ -25,6 +25,7 @@ private slots:
     void bordersBetweenAnswers_data();
     void bordersBetweenAnswers();
     void answerColoursAreNotReserved();
+    void committedMapIsCurrent();
     void refusals_data();
     void refusals();
 
@@ -182,6 +183,19 @@ void tst_ZoneMap::answerColoursAreNotReserved()
         for (const char *zone : country.timeZoneIds())
             QVERIFY2(!reserved.contains(ZoneMap::answerColour(zone)), zone);
     }
+}
+
+// docs/zone-map.png, which the README and the QML demo show, is the zone map
+// of the tables the library carries.
+void tst_ZoneMap::committedMapIsCurrent()
+{
+    const QImage committed(qEnvironmentVariable("ZX6_COMMITTED_MAP"), "PNG");
+    QVERIFY(!committed.isNull());
+    const QImage fresh = map(QStringLiteral("zone"), committed.width());
+    QCOMPARE(fresh.size(), committed.size());
+    QVERIFY2(fresh.convertToFormat(QImage::Format_RGB32)
+                 == committed.convertToFormat(QImage::Format_RGB32),
+             "regenerate it: zlocale map --by zone --png docs/zone-map.png");
 }
 
 void tst_ZoneMap::refusals_data()

@@ -29,6 +29,8 @@ private slots:
     void usZonesBeginWithAlaska();
     void namedPlacesAnswerTheirZone_data();
     void namedPlacesAnswerTheirZone();
+    void citiesAnswerTheirCountry_data();
+    void citiesAnswerTheirCountry();
     void zonesArePointersIntoOneTable();
     void countryOfZone_data();
     void countryOfZone();
@@ -346,6 +348,56 @@ void tst_ZTimeZone::namedPlacesAnswerTheirZone()
     }
     QVERIFY(inside > (whole ? 400 : 40));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void tst_ZTimeZone::citiesAnswerTheirCountry_data()
+{
+    QTest::addColumn<float>("latitude");
+    QTest::addColumn<float>("longitude");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("country");
+    // Published coordinates (GeoNames) of cities on borders and rivers, most
+    // of which the neighbour's polygons covered.
+    QTest::newRow("Asunción") << -25.28646f << -57.647f << "America/Asuncion"
+                              << "PY";
+    QTest::newRow("Ciudad del Este") << -25.50972f << -54.61111f << "America/Asuncion"
+                                     << "PY";
+    QTest::newRow("Foz do Iguaçu") << -25.54778f << -54.58806f << "America/Sao_Paulo"
+                                   << "BR";
+    QTest::newRow("Posadas") << -27.36708f << -55.89608f << "America/Argentina/Cordoba"
+                             << "AR";
+    QTest::newRow("Ciudad Juárez") << 31.72024f << -106.46084f << "America/Ciudad_Juarez"
+                                   << "MX";
+    QTest::newRow("El Paso") << 31.75872f << -106.48693f << "America/Denver"
+                             << "US";
+    QTest::newRow("Laredo") << 27.50641f << -99.50754f << "America/Chicago"
+                            << "US";
+    QTest::newRow("Goma") << -1.67409f << 29.22845f << "Africa/Lubumbashi"
+                          << "CD";
+    QTest::newRow("Ruse") << 43.85639f << 25.97083f << "Europe/Sofia"
+                          << "BG";
+    QTest::newRow("Basel") << 47.55839f << 7.57327f << "Europe/Zurich"
+                           << "CH";
+    QTest::newRow("Vaduz") << 47.14151f << 9.52154f << "Europe/Vaduz"
+                           << "LI";
+    QTest::newRow("Gaza") << 31.50161f << 34.46672f << "Asia/Gaza"
+                          << "PS";
+    // Overlapping zones of different countries: the city's country decides.
+    QTest::newRow("Nablus") << 32.22111f << 35.25444f << "Asia/Hebron"
+                            << "PS";
+    // Both zones are China's: no rule decides.
+    QTest::newRow("Kashgar") << 39.47066f << 75.98951f << ""
+                             << "CN";
+}
+
+void tst_ZTimeZone::citiesAnswerTheirCountry()
+{
+    QFETCH(float, latitude);
+    QFETCH(float, longitude);
+    QFETCH(QString, zone);
+    QFETCH(QString, country);
+    QCOMPARE(QString::fromUtf8(ZTimeZone::fromLocation(latitude, longitude)), zone);
+    QCOMPARE(ZCountry::fromLocation(latitude, longitude).alpha2(), country);
 }
 
 void tst_ZTimeZone::zonesArePointersIntoOneTable()

@@ -24,6 +24,7 @@ private slots:
     void runawayCallsStopped();
     void postCallSeesEveryConversion();
     void scriptThatDoesNotLoad();
+    void scriptThatThrowsWhileLoading();
 };
 
 static QString scriptPath(const char *language)
@@ -259,6 +260,24 @@ void tst_Transcript::scriptThatDoesNotLoad()
         + script + QStringLiteral("); ") + scriptError + QStringLiteral("; ") + dataError
         + QStringLiteral("\"");
     QCOMPARE(log.warnings(), QStringList(2, warning));
+}
+
+// What a script registered before it threw stays; the throw is reported with
+// its place, although a thrown text carries none.
+void tst_Transcript::scriptThatThrowsWhileLoading()
+{
+    ZLocalizedString::addDomainLocaleDir("tst_transcriptlate", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    const QString script = qEnvironmentVariable("ZX6_TEST_DATA")
+        + QStringLiteral("/data/locale/it/LC_SCRIPTS/tst_transcriptlate/tst_transcriptlate.js");
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        qPrintable(QStringLiteral("Cannot load script: \"%1:3: fermato\"").arg(script)));
+
+    LogCapture log;
+    QCOMPARE(zi18nd("tst_transcriptlate", "Registered before the throw")
+                 .toString({QStringLiteral("it")}),
+             QStringLiteral("Registrata"));
+    QCOMPARE(log.warnings(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_Transcript)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the time-zone and spatial tables from the decoded sources.
 
-    build_tables.py <zones.geojsonl> <admin1.json> <output dir>
+    build_tables.py <zones.geojsonl> <admin1.json> <cities.json> <output dir>
 
 Writes zonenames.bin, countryzones.bin, subdivisionzones.bin, locations.bin
 and spatialindex.bin (packed, little-endian) and prints a report.
@@ -130,24 +130,69 @@ class Builder:
         Its subdivision is the nearest admin-1 feature of that country with a
         subdivision code within NAMED_PLACE_REACH (0 inside it), else the
         country's feature there (enclaves such as Busingen lie in features
-        without a code). This also decides the
-        cells that several zones share (Jerusalem, Urumqi): elsewhere in such
-        overlaps no rule can tell the zones apart and the cells keep no zone.
+        without a code). This also decides the cells that several zones share
+        (Jerusalem, Urumqi): elsewhere in such overlaps no rule can tell the
+        zones apart and the cells keep no zone.
         """
         for zid, latitude, longitude in self.zone_places:
             if not raster.LAT_MIN <= latitude < raster.LAT_MAX:
                 continue
-            x, y = raster.cell_of(latitude, longitude)
-            cell = (GRID - 1 - int(x)) * GRID + int(y)
+            cell = cell_at(latitude, longitude)
             country = int(self.zone_country[zid])
-            in_country = lambda f: self.place_country[self.feature_place[f]] == country
-            with_code = lambda f: in_country(f) and self.places.place_list[self.feature_place[f]][1] != ''
-            fid = place_lookup.nearest(longitude, latitude, with_code, NAMED_PLACE_REACH)
-            if fid is None:
-                fid = place_lookup.nearest(longitude, latitude, in_country, NAMED_PLACE_REACH)
             cell_zone[cell] = zid
-            cell_place[cell] = self.feature_place[fid] if fid is not None else self.country_place[country]
+            cell_place[cell] = self.place_near(country, latitude, longitude, place_lookup)
             self.named_cells[cell] = zid
+
+    def name_cities(self, cities, cell_zone, cell_place, place_lookup, zone_lookup):
+        """The cell of a capital or large city answers its country, a subdivision
+        found as for zone.tab places, and the zone of its country there.
+
+        Larger cities go first; a cell already named keeps its answer, and a
+        city of another country there is an exception of the report.
+        """
+        self.city_cells = {}
+        self.city_exceptions = []
+        for city in sorted(cities, key=lambda c: (-c['population'], c['id'])):
+            latitude, longitude = city['latitude'], city['longitude']
+            if not raster.LAT_MIN <= latitude < raster.LAT_MAX:
+                continue
+            country = sources.country_key(city['country'])
+            if country not in self.country_zones:
+                self.city_exceptions.append((city, f'{city["country"]} is no country of zone.tab'))
+                continue
+            cell = cell_at(latitude, longitude)
+            if cell in self.named_cells:
+                holder = self.city_cells.get(cell)
+                holder_country = sources.country_key(holder['country']) if holder else \
+                    int(self.zone_country[self.named_cells[cell]])
+                if holder_country != country:
+                    by = holder['name'] if holder else self.zones.names[self.named_cells[cell] - 1]
+                    self.city_exceptions.append((city, f'shares its cell with {by}'))
+                continue
+            zid = self.city_zone(country, latitude, longitude, zone_lookup)
+            cell_zone[cell] = zid
+            cell_place[cell] = self.place_near(country, latitude, longitude, place_lookup)
+            self.named_cells[cell] = zid
+            self.city_cells[cell] = city
+
+    def city_zone(self, country, latitude, longitude, zone_lookup):
+        """The country's zone at a point: 0 where two of its zones overlap."""
+        zids = [z for z in zone_lookup.find(longitude, latitude) if self.zone_country[z] == country]
+        if len(zids) == 1:
+            return zids[0]
+        if zids:
+            return 0
+        near = zone_lookup.nearest(longitude, latitude, lambda z: self.zone_country[z] == country,
+                                   NAMED_PLACE_REACH)
+        return near if near is not None else int(self.sole_zone[country])
+
+    def place_near(self, country, latitude, longitude, place_lookup):
+        in_country = lambda f: self.place_country[self.feature_place[f]] == country
+        with_code = lambda f: in_country(f) and self.places.place_list[self.feature_place[f]][1] != ''
+        fid = place_lookup.nearest(longitude, latitude, with_code, NAMED_PLACE_REACH)
+        if fid is None:
+            fid = place_lookup.nearest(longitude, latitude, in_country, NAMED_PLACE_REACH)
+        return self.feature_place[fid] if fid is not None else self.country_place[country]
 
     # -- features and zones that hold no sample -----------------------------
 
@@ -423,6 +468,12 @@ class Builder:
         return (sources.country_key(alpha2) << 16) | sources.subdivision_part(code)
 
 
+def cell_at(latitude, longitude):
+    """Index [row from north * GRID + column] of the cell the library looks up."""
+    x, y = raster.cell_of(latitude, longitude)
+    return (GRID - 1 - int(x)) * GRID + int(y)
+
+
 def zone_name_table(names):
     """Sorted names, each NUL-terminated; the final NUL doubles as the empty name."""
     blob = bytearray()
@@ -486,9 +537,9 @@ def pack_spatial(entries):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    zones_path, admin1_path, out_dir = sys.argv[1:]
+    zones_path, admin1_path, cities_path, out_dir = sys.argv[1:]
     started = time.time()
     zone_tab = sources.read_zone_tab()
     iso_countries, iso_subdivisions = sources.read_iso_codes()
@@ -502,7 +553,10 @@ def main():
     names, zone_offset, empty_offset = zone_name_table(zones.names)
     cell_zone, cell_place = builder.classify()
     place_lookup = report.PolygonLookup(places.layer, 'fid')
+    zone_lookup = report.PolygonLookup(zones.layer, 'zid')
     builder.name_places(cell_zone, cell_place, place_lookup)
+    cities = sources.read_cities(cities_path)
+    builder.name_cities(cities, cell_zone, cell_place, place_lookup, zone_lookup)
     builder.place_small(cell_zone, cell_place)
     builder.fill_coastal_waters(cell_zone, cell_place)
     while True:
@@ -534,7 +588,7 @@ def main():
     for name, blob in tables.items():
         with open(f'{out_dir}/{name}', 'wb') as f:
             f.write(blob)
-    report.print_report(builder, tables, zone_tab, iso_countries, place_lookup, started)
+    report.print_report(builder, tables, zone_tab, iso_countries, cities, place_lookup, zone_lookup, started)
 
 
 if __name__ == '__main__':

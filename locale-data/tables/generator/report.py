@@ -157,7 +157,26 @@ def named_place_agreement(t, zone_tab):
     return inside, zone_ok, country_ok, faults
 
 
-def print_report(builder, tables, zone_tab, iso_countries, place_lookup, started):
+def city_agreement(builder, t, cities):
+    """Cities in the grid, but for the report's exceptions, whose coordinates
+    answer their country and a zone of it (or no single zone)."""
+    left_out = {city['id'] for city, _ in builder.city_exceptions}
+    checked = country_ok = zone_ok = 0
+    faults = []
+    for city in cities:
+        if city['id'] in left_out or not raster.LAT_MIN <= city['latitude'] < raster.LAT_MAX:
+            continue
+        checked += 1
+        offset, _, key = t.lookup(city['latitude'], city['longitude'])
+        zone = t.zone_name(offset)
+        country_ok += alpha2_of(key) == city['country']
+        zone_ok += zone == '' or t.zone_country.get(zone) == city['country']
+        if alpha2_of(key) != city['country']:
+            faults.append(f'{city["name"]} {city["country"]}: tables {alpha2_of(key) or "-"}')
+    return checked, country_ok, zone_ok, faults
+
+
+def print_report(builder, tables, zone_tab, iso_countries, cities, place_lookup, zone_lookup, started):
     t = Tables(tables)
     names = builder.zones.names
     countries = builder.places.place_list
@@ -199,8 +218,18 @@ def print_report(builder, tables, zone_tab, iso_countries, place_lookup, started
           f'their own country: {country_ok} of {inside}')
     for line in faults:
         print('    ' + line)
+    t.zone_country = {zone: alpha2 for zone, alpha2, _, _ in zone_tab}
+    checked, country_ok, zone_ok, faults = city_agreement(builder, t, cities)
+    print(f'capitals and cities of 100,000 or more: {len(cities)}, {len(builder.city_cells)} cells named after '
+          f'them; of the {checked} in the grid but for the exceptions below, answering their country: '
+          f'{country_ok}, a zone of it or no single zone: {zone_ok} '
+          f'(no single zone: {sum(1 for c in builder.city_cells if builder.named_cells[c] == 0)})')
+    for line in faults:
+        print('    ' + line)
+    print(f'cities that do not answer their country: {len(builder.city_exceptions)}')
+    for city, reason in builder.city_exceptions:
+        print(f'    {city["name"]} {city["country"]} ({city["latitude"]}, {city["longitude"]}): {reason}')
     print(f'checking against the source polygons on {AGREEMENT_POINTS} random land points ...', flush=True)
-    zone_lookup = PolygonLookup(builder.zones.layer, 'zid')
     checked, zone_ok, country_ok, subdivision_ok, all_ok, misses = agreement(builder, t, zone_lookup, place_lookup)
     pct = lambda n: f'{100.0 * n / checked:.2f}%'
     print(f'agreement: zone {pct(zone_ok)}, country {pct(country_ok)}, subdivision {pct(subdivision_ok)}, '

@@ -58,6 +58,12 @@ def read_zone_tab():
     return zones
 
 
+def read_cities(path):
+    """The capitals and large cities that decode_cities.js wrote."""
+    with open(path, encoding='utf-8') as f:
+        return json.load(f)
+
+
 def iso6709(text):
     """+DDMM+DDDMM or +DDMMSS+DDDMMSS -> (latitude, longitude) in degrees."""
     split = max(text.rfind('+'), text.rfind('-'))
