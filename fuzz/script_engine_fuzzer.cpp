@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString language = QStringLiteral("de");
 
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
+    QMutexLocker locker(&state.scriptingLock);
     ScriptEngine engine;
     state.scripting = &engine;
     state.pendingScripts = {QStringList {path, language}};
@@ -61,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QElapsedTimer timer;
     timer.start();
     bool fallback = false;
+    const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
+    const QList<QVariant> values(record.values.cbegin(), record.values.cend());
     runScriptedPart(record, part, language, QStringLiteral("de"), QStringLiteral("ordinary"),
-                    record.arguments, record.values, fallback);
-    runPostCalls(record, language, QStringLiteral("de"), QStringLiteral("final"), record.arguments,
-                 record.values);
+                    arguments, values, fallback);
+    runPostCalls(record, language, QStringLiteral("de"), QStringLiteral("final"), arguments,
+                 values);
     // Loading, one call per interpolation and the post calls, each within
     // its budget and the grace after an interruption; a generous margin for
     // a loaded machine and the sanitizers.
