@@ -10,21 +10,30 @@ namespace {
 // many strings is no catalog, and its lookups decode each time instead.
 constexpr std::size_t MaxDecodedEntries = std::size_t(1) << 24;
 
+using StringData = QTypedArrayData<char16_t>;
+constexpr quintptr ChainTag = 1;
+
+char16_t *dataStartOf(QArrayData *data)
+{
+    return StringData::dataStart(data, alignof(StringData::AlignmentDummy));
+}
+
 } // namespace
 
 MessageCatalog::~MessageCatalog()
 {
-    std::atomic<DecodedForm *> *table = m_decoded.load(std::memory_order_acquire);
-    if (!table)
+    std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
+    if (!chunks)
         return;
-    for (std::size_t entry = 0; entry < entryCount(); ++entry) {
-        for (DecodedForm *form = table[entry].load(std::memory_order_relaxed); form;) {
-            DecodedForm *next = form->next;
-            delete form;
-            form = next;
-        }
+    for (std::size_t chunk = 0; chunk * DecodedChunkSize < entryCount(); ++chunk) {
+        const DecodedChunk *decoded = chunks[chunk].load(std::memory_order_relaxed);
+        if (!decoded)
+            continue;
+        for (const std::atomic<quintptr> &word : decoded->words)
+            release(word.load(std::memory_order_relaxed));
+        delete decoded;
     }
-    delete[] table;
+    delete[] chunks;
 }
 
 MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> bytes,
@@ -63,12 +72,10 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
         return ReadStatus::Failed;
     }
     // A file cut short loses the strings written last: the last ones of
-    // each table, checked here once instead of every string.
-    MessageString string;
-    if (!mo.stringAt(mo.m_keyTable, 0, &string)
-        || !mo.stringAt(mo.m_keyTable, mo.m_count - 1, &string)
-        || !mo.stringAt(mo.m_translationTable, 0, &string)
-        || !mo.stringAt(mo.m_translationTable, mo.m_count - 1, &string)) {
+    // each table must lie inside it. Their bytes are not read here: their
+    // pages are far from the ones that a lookup touches.
+    if (!mo.fitsInFile(mo.m_keyTable, mo.m_count - 1)
+        || !mo.fitsInFile(mo.m_translationTable, mo.m_count - 1)) {
         *reason = "strings outside the file";
         return ReadStatus::Failed;
     }
@@ -104,7 +111,11 @@ MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
 
 void MessageCatalog::parseHeader()
 {
-    const std::ptrdiff_t entry = find("", 0, Match::Exact);
+    // The empty key sorts first: found there without touching the hash
+    // table's pages (a file that is not sorted is searched).
+    MessageString first;
+    const std::ptrdiff_t entry
+        = keyAt(0, &first) && first.length == 0 ? 0 : find("", 0, Match::Exact);
     MessageString header;
     if (entry < 0 || !translationAt(std::size_t(entry), &header))
         return;
@@ -123,6 +134,12 @@ std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
     return m_file.word(m_hashTable + 4ull * slot);
 }
 
+bool MessageCatalog::fitsInFile(std::uint32_t table, std::size_t entry) const
+{
+    const std::uint64_t descriptor = table + 8ull * entry;
+    return m_file.holds(m_file.word(descriptor + 4), std::uint64_t(m_file.word(descriptor)) + 1, 1);
+}
+
 // Every string must lie inside the file and end with its NUL there, so that
 // it can be handed out as it is.
 bool MessageCatalog::stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const
@@ -133,6 +150,19 @@ bool MessageCatalog::stringAt(std::uint32_t table, std::size_t entry, MessageStr
     if (!m_file.holds(offset, std::uint64_t(length) + 1, 1) || m_file.data[offset + length] != '\0')
         return false;
     *string = MessageString {m_file.data + offset, length};
+    return true;
+}
+
+// Inside the file, its NUL not looked at: enough to compare it with a key,
+// and spares a step of the search a read at the end of each string.
+bool MessageCatalog::keyBoundsAt(std::size_t entry, MessageString *key) const
+{
+    const std::uint64_t descriptor = m_keyTable + 8ull * entry;
+    const std::uint32_t length = m_file.word(descriptor);
+    const std::uint32_t offset = m_file.word(descriptor + 4);
+    if (!m_file.holds(offset, std::uint64_t(length) + 1, 1))
+        return false;
+    *key = MessageString {m_file.data + offset, length};
     return true;
 }
 
@@ -173,13 +203,13 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
 }
 
 // The hash reads the key a byte at a time, each byte waiting for the last;
-// a step of the binary search costs about as much as four of those bytes.
+// a step of the binary search costs about as much as eight of those bytes.
 // So long keys are found sooner in the sorted keys, unless the file has
 // system-dependent strings, which only the hash table holds.
 std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
 {
     const std::size_t searchSteps = std::bit_width(m_count);
-    if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 4 * searchSteps))
+    if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 8 * searchSteps))
         return findSorted(key, length, preferred);
     bool unusable = false;
     const std::ptrdiff_t entry = findHashed(key, length, preferred, &unusable);
@@ -227,7 +257,7 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
         const std::size_t middle = low + (high - low) / 2;
         MessageString stored;
         bool before = true;
-        if (keyAt(middle, &stored)) {
+        if (keyBoundsAt(middle, &stored)) {
             const std::size_t common = stored.length < length ? stored.length : length;
             const int order = std::memcmp(stored.data, key, common);
             before = order < 0 || (order == 0 && stored.length < length);
@@ -299,7 +329,7 @@ const char *MessageCatalog::pluralTranslatedStrPtr(const char *key, std::size_t 
 QString MessageCatalog::translation(const char *key, std::size_t length) const
 {
     const std::ptrdiff_t entry = find(key, length, Match::Exact);
-    return entry < 0 ? QString() : formOf(decoded(std::size_t(entry)), 0);
+    return entry < 0 ? QString() : decodedForm(std::size_t(entry), 0);
 }
 
 QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength,
@@ -308,57 +338,114 @@ QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength
 {
     unsigned long form;
     const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
-    return entry < 0 ? QString() : formOf(decoded(std::size_t(entry)), form);
+    return entry < 0 ? QString() : decodedForm(std::size_t(entry), form);
 }
 
-QString MessageCatalog::formOf(const DecodedForm *forms, unsigned long form)
+// Decoded once, then shared by every lookup of any thread: the first to
+// publish its decoding wins, the others drop theirs.
+QString MessageCatalog::decodedForm(std::size_t entry, unsigned long form) const
 {
-    if (!forms)
+    std::atomic<quintptr> *slot = decodedSlot(entry);
+    quintptr word = slot ? slot->load(std::memory_order_acquire) : 0;
+    if (word)
+        return formOf(word, form);
+    const quintptr made = decode(entry);
+    if (!slot || !made) {
+        QString text = formOf(made, form);
+        release(made);
+        return text;
+    }
+    if (slot->compare_exchange_strong(word, made, std::memory_order_acq_rel))
+        return formOf(made, form);
+    release(made);
+    return formOf(word, form);
+}
+
+std::atomic<quintptr> *MessageCatalog::decodedSlot(std::size_t entry) const
+{
+    const std::size_t count = entryCount();
+    std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
+    if (!chunks && count <= MaxDecodedEntries) {
+        auto *made = new (std::nothrow)
+            std::atomic<DecodedChunk *>[(count + DecodedChunkSize - 1) / DecodedChunkSize]();
+        if (made && !m_decoded.compare_exchange_strong(chunks, made, std::memory_order_acq_rel))
+            delete[] made;
+        else
+            chunks = made;
+    }
+    if (!chunks)
+        return nullptr;
+    std::atomic<DecodedChunk *> &chunkSlot = chunks[entry / DecodedChunkSize];
+    DecodedChunk *chunk = chunkSlot.load(std::memory_order_acquire);
+    if (!chunk) {
+        DecodedChunk *made = new (std::nothrow) DecodedChunk();
+        if (made && !chunkSlot.compare_exchange_strong(chunk, made, std::memory_order_acq_rel))
+            delete made;
+        else
+            chunk = made;
+    }
+    return chunk ? &chunk->words[entry % DecodedChunkSize] : nullptr;
+}
+
+// A text of its own, fitted to its length, is kept as its bare string data:
+// no record around it, and its capacity tells its length.
+quintptr MessageCatalog::wordOf(QString text)
+{
+    text.squeeze();
+    QStringPrivate &data = text.data_ptr();
+    QArrayData *header = data.d_ptr();
+    if (header && data.data() == dataStartOf(header) && header->alloc == text.size()) {
+        header->ref();
+        return reinterpret_cast<quintptr>(header);
+    }
+    DecodedForm *form = new (std::nothrow) DecodedForm;
+    if (!form)
+        return 0;
+    form->text = std::move(text);
+    return reinterpret_cast<quintptr>(form) | ChainTag;
+}
+
+QString MessageCatalog::formOf(quintptr word, unsigned long form)
+{
+    if (!word)
         return QString();
+    if (!(word & ChainTag)) {
+        auto *header = reinterpret_cast<StringData *>(word);
+        header->ref();
+        return QString(QStringPrivate(header, dataStartOf(header), header->alloc));
+    }
+    const auto *forms = reinterpret_cast<const DecodedForm *>(word & ~ChainTag);
     const DecodedForm *found = forms;
     for (; form > 0 && found; --form)
         found = found->next;
     return found ? found->text : forms->text;
 }
 
-// Decoded once, then shared by every lookup of any thread: the first to
-// publish its decoding wins, the others drop theirs.
-const MessageCatalog::DecodedForm *MessageCatalog::decoded(std::size_t entry) const
+void MessageCatalog::release(quintptr word)
 {
-    std::atomic<DecodedForm *> *table = m_decoded.load(std::memory_order_acquire);
-    if (!table && entryCount() <= MaxDecodedEntries) {
-        std::atomic<DecodedForm *> *made
-            = new (std::nothrow) std::atomic<DecodedForm *>[entryCount()]();
-        if (made && !m_decoded.compare_exchange_strong(table, made, std::memory_order_acq_rel))
-            delete[] made;
-        else
-            table = made;
+    if (!word)
+        return;
+    if (!(word & ChainTag)) {
+        // Adopts the reference the word held, dropped with the string.
+        auto *header = reinterpret_cast<StringData *>(word);
+        const QString adopted(QStringPrivate(header, dataStartOf(header), header->alloc));
+        return;
     }
-    if (!table)
-        return nullptr;
-    std::atomic<DecodedForm *> &slot = table[entry];
-    DecodedForm *forms = slot.load(std::memory_order_acquire);
-    if (forms)
-        return forms;
-    DecodedForm *made = decode(entry);
-    if (!made || slot.compare_exchange_strong(forms, made, std::memory_order_acq_rel))
-        return made;
-    for (DecodedForm *form = made; form;) {
+    for (auto *form = reinterpret_cast<DecodedForm *>(word & ~ChainTag); form;) {
         DecodedForm *next = form->next;
         delete form;
         form = next;
     }
-    return forms;
 }
 
 // The forms of a plural entry are separated by NUL; any other entry is read
 // up to its first NUL, as a C string. A translation not valid in the
 // catalog's character set has no form.
-MessageCatalog::DecodedForm *MessageCatalog::decode(std::size_t entry) const
+quintptr MessageCatalog::decode(std::size_t entry) const
 {
     MessageString raw;
     if (!translationAt(entry, &raw))
-        return nullptr;
+        return 0;
     std::uint32_t length = raw.length;
     const bool plural = isPluralEntry(entry);
     if (!plural) {
@@ -366,27 +453,22 @@ MessageCatalog::DecodedForm *MessageCatalog::decode(std::size_t entry) const
         if (nul)
             length = std::uint32_t(static_cast<const char *>(nul) - raw.data);
     }
-    const QString text = m_charset.decode(raw.data, length);
-    DecodedForm *first = new (std::nothrow) DecodedForm;
-    if (!first)
-        return nullptr;
-    if (text.isNull() || !plural || !text.contains(QChar(0))) {
-        first->text = text;
-        return first;
-    }
+    QString text = m_charset.decode(raw.data, length);
+    if (!plural || !text.contains(QChar(0)))
+        return wordOf(std::move(text));
+    DecodedForm *first = nullptr;
     DecodedForm *last = nullptr;
     for (qsizetype from = 0; from <= text.size();) {
         qsizetype to = text.indexOf(QChar(0), from);
         if (to < 0)
             to = text.size();
-        DecodedForm *node = last ? new (std::nothrow) DecodedForm : first;
+        DecodedForm *node = new (std::nothrow) DecodedForm;
         if (!node)
             break;
         node->text = text.mid(from, to - from);
-        if (last)
-            last->next = node;
+        (last ? last->next : first) = node;
         last = node;
         from = to + 1;
     }
-    return first;
+    return first ? reinterpret_cast<quintptr>(first) | ChainTag : 0;
 }

@@ -67,14 +67,23 @@ private:
         QString text;
         DecodedForm *next = nullptr;
     };
-
+    // The decoded translations of 1024 entries, each a tagged word: 0 before
+    // its first lookup, else the string data of its one form (its capacity
+    // is its length), or a DecodedForm chain with the low bit set.
+    static constexpr std::size_t DecodedChunkSize = 1024;
+    struct DecodedChunk
+    {
+        std::atomic<quintptr> words[DecodedChunkSize];
+    };
     MessageCatalog() = default;
 
     void parseHeader();
     std::size_t entryCount() const { return m_count + m_sysdep.count(); }
     bool keyAt(std::size_t entry, MessageString *key) const;
+    bool keyBoundsAt(std::size_t entry, MessageString *key) const;
     bool translationAt(std::size_t entry, MessageString *translation) const;
     bool stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const;
+    bool fitsInFile(std::uint32_t table, std::size_t entry) const;
     bool isPluralEntry(std::size_t entry) const;
 
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
@@ -91,9 +100,12 @@ private:
                                std::size_t pluralLength, unsigned long n,
                                unsigned long *form) const;
     unsigned long formIndex(unsigned long n) const;
-    const DecodedForm *decoded(std::size_t entry) const;
-    DecodedForm *decode(std::size_t entry) const;
-    static QString formOf(const DecodedForm *forms, unsigned long form);
+    QString decodedForm(std::size_t entry, unsigned long form) const;
+    std::atomic<quintptr> *decodedSlot(std::size_t entry) const;
+    quintptr decode(std::size_t entry) const;
+    static quintptr wordOf(QString text);
+    static QString formOf(quintptr word, unsigned long form);
+    static void release(quintptr word);
 
     std::unique_ptr<CatalogBytes> m_bytes;
     MoFormat::Bytes m_file = {nullptr, 0, false};
@@ -107,8 +119,9 @@ private:
     SystemDependentStrings m_sysdep;
     PluralForms m_pluralForms;
     CatalogCharset m_charset;
-    // Made on the first decoded lookup: one slot per entry.
-    mutable std::atomic<std::atomic<DecodedForm *> *> m_decoded {nullptr};
+    // Made on the first decoded lookup, its chunks as lookups reach them, so
+    // that neither loading nor the first lookup costs a table of every entry.
+    mutable std::atomic<std::atomic<DecodedChunk *> *> m_decoded {nullptr};
 };
 
 #endif

@@ -54,14 +54,15 @@ struct Bytes
 inline std::uint32_t hashString(const char *text, std::size_t length)
 {
     std::uint32_t hash = 0;
-    // Unrolled: the loop's own steps cost nearly as much as the hash's.
+    // The top four bits are folded in and would be cleared at each byte; the
+    // next shift drops them anyway, so they are cleared once at the end. That
+    // leaves four dependent steps per byte.
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < length; ++i) {
         hash = (hash << 4) + static_cast<unsigned char>(text[i]);
-        // The top four bits folded in and cleared, without a branch.
-        hash = (hash ^ ((hash >> 24) & 0xf0)) & 0x0fffffffu;
+        hash ^= (hash >> 24) & 0xf0;
     }
-    return hash;
+    return hash & 0x0fffffffu;
 }
 
 } // namespace MoFormat

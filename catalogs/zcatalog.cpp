@@ -49,20 +49,25 @@ QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 
 // The folders that hold a domain's catalog files, in the order searched:
 // the directory registered for the domain, then the installed locale
-// folders. The package store comes after them.
-QStringList catalogFolders(const QByteArray &domain)
+// folders. The package store comes after them. `visit` is called with each
+// until it returns true; the installed folders are only listed when it
+// gets that far, which locating a catalog of a registered folder never does.
+template<typename Visit> void forEachCatalogFolder(const QByteArray &domain, Visit visit)
 {
-    QStringList folders = CatalogFolders::installedLocaleFolders(
+    const QString registered = CatalogStaticData::instance()->customCatalogDir(domain);
+    if (!registered.isEmpty() && visit(registered))
+        return;
+    const QStringList installed = CatalogFolders::installedLocaleFolders(
         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("locale"),
                                   QStandardPaths::LocateDirectory));
-    const QString registered = CatalogStaticData::instance()->customCatalogDir(domain);
-    if (!registered.isEmpty())
-        folders.prepend(registered);
-    return folders;
+    for (const QString &folder : installed) {
+        if (visit(folder))
+            return;
+    }
 }
 
-// Where the catalog of a domain in a language lives: a file in the first of
-// catalogFolders() that has it, else a location in the package store.
+// Where the catalog of a domain in a language lives: a file in the first
+// catalog folder that has it, else a location in the package store.
 QString locateCatalog(const QByteArray &domain, const QString &language)
 {
     if (!isLanguageName(language))
@@ -73,14 +78,19 @@ QString locateCatalog(const QByteArray &domain, const QString &language)
             << where;
     };
     const QString relativePath = relativeCatalogPath(domain, language);
-    for (const QString &folder : catalogFolders(domain)) {
+    QString found;
+    forEachCatalogFolder(domain, [&](const QString &folder) {
         const QString candidate = folder + QLatin1Char('/') + relativePath;
-        if (QFileInfo::exists(candidate)) {
-            trace("found ", candidate);
-            return candidate;
+        if (!QFileInfo::exists(candidate)) {
+            trace("not in ", folder);
+            return false;
         }
-        trace("not in ", folder);
-    }
+        trace("found ", candidate);
+        found = candidate;
+        return true;
+    });
+    if (!found.isEmpty())
+        return found;
     const QString packaged = packageCatalogLocation(relativePath);
     if (!packaged.isEmpty()) {
         trace("found ", packaged);
@@ -248,7 +258,7 @@ QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &lang
 QSet<QString> ZCatalog::availableCatalogLanguages(const QByteArray &domain)
 {
     QSet<QString> languages;
-    for (const QString &dir : catalogFolders(domain)) {
+    forEachCatalogFolder(domain, [&](const QString &dir) {
         const QDir localeDir(dir);
         const QStringList entries
             = localeDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -256,7 +266,8 @@ QSet<QString> ZCatalog::availableCatalogLanguages(const QByteArray &domain)
             if (localeDir.exists(relativeCatalogPath(domain, language)))
                 languages.insert(language);
         }
-    }
+        return false;
+    });
     return languages;
 }
 

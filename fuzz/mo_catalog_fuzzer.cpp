@@ -1,8 +1,12 @@
-// MO loader: the input is an MO file, read through a memory stream. Keys
-// taken from its own key table are looked up (plural keys with their counts),
-// then two more loads run over the loaded catalog: a cut-down copy, which
-// must not change any answer unless it replaced the catalog, and the same
-// bytes again, which must give the same answers.
+// MO loader: the input is an MO file. It is read as the library reads a file,
+// in place with each string checked when a lookup reaches it: once from the
+// input's own bytes (so that any read past them is caught) and once mapped
+// from a file, which must answer the same. Keys taken from its own key table
+// are looked up (plural keys with their counts), raw and decoded; a decoded
+// UTF-8 answer must be the raw one's text. Then the runtime loads it from a
+// stream, a cut-down copy, which must not change any answer unless it
+// replaced the catalog, and the same bytes again, which must answer the same.
+#include "catalogs/messagecatalog_p.h"
 #include "catalogs/messagecatalogruntime_p.h"
 
 #include <cstdio>
@@ -11,34 +15,88 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 const char Domain[] = "fuzz";
 const unsigned long Counts[] = {0, 1, 2, 3, 5, 11, 21, 101, 1000000, 4294967295ul, ~0ul};
 
-std::uint32_t wordAt(const uint8_t *data, size_t size, std::uint64_t offset, bool swapped)
-{
-    if (offset > size || size - offset < 4)
-        return 0;
-    std::uint32_t word;
-    std::memcpy(&word, data + offset, 4);
-    return swapped ? __builtin_bswap32(word) : word;
-}
-
 // Up to 64 key strings that lie inside the input, as the key table gives them.
 std::vector<std::string> keysOf(const uint8_t *data, size_t size)
 {
     std::vector<std::string> keys = {"", "no such key\x04with context"};
-    const bool swapped = wordAt(data, size, 0, false) == 0xde120495;
-    const std::uint32_t count = wordAt(data, size, 8, swapped);
-    const std::uint64_t table = wordAt(data, size, 12, swapped);
+    const char *bytes = reinterpret_cast<const char *>(data);
+    const bool swapped = MoFormat::Bytes {bytes, size, false}.word(0) == MoFormat::MagicSwapped;
+    const MoFormat::Bytes file {bytes, size, swapped};
+    const std::uint32_t count = file.word(MoFormat::CountField);
+    const std::uint64_t table = file.word(MoFormat::KeyTableField);
     for (std::uint64_t i = 0; i < count && i < 64; ++i) {
-        const std::uint64_t length = wordAt(data, size, table + 8 * i, swapped);
-        const std::uint64_t offset = wordAt(data, size, table + 8 * i + 4, swapped);
+        const std::uint64_t length = file.word(table + 8 * i);
+        const std::uint64_t offset = file.word(table + 8 * i + 4);
         if (offset <= size && length <= size - offset)
             keys.emplace_back(reinterpret_cast<const char *>(data) + offset, length);
     }
     return keys;
+}
+
+// Every answer of the catalog for the keys, raw and decoded, as text.
+std::vector<std::string> catalogAnswers(const MessageCatalog &catalog,
+                                        const std::vector<std::string> &keys)
+{
+    std::vector<std::string> result;
+    const bool utf8 = catalog.charset().kind() == CatalogCharset::Kind::Utf8;
+    for (const std::string &key : keys) {
+        const size_t nul = key.find('\0');
+        const std::string singular = key.substr(0, nul);
+        const char *raw = catalog.getTranslatedStrPtr(singular.c_str(), singular.size());
+        const QString decoded = catalog.translation(singular.c_str(), singular.size());
+        if (utf8 && raw && decoded != QString::fromUtf8(raw))
+            abort();
+        if (decoded != catalog.translation(singular.c_str(), singular.size()))
+            abort();
+        result.emplace_back(raw ? raw : "(none)");
+        result.emplace_back(decoded.toStdString());
+        if (nul == std::string::npos)
+            continue;
+        const std::string plural = key.substr(nul + 1);
+        for (unsigned long n : Counts) {
+            const char *form = catalog.pluralTranslatedStrPtr(singular.c_str(), singular.size(),
+                                                              plural.c_str(), plural.size(), n);
+            const QString text = catalog.pluralTranslation(singular.c_str(), singular.size(),
+                                                           plural.c_str(), plural.size(), n);
+            if (utf8 && form && text != QString::fromUtf8(form))
+                abort();
+            result.emplace_back(form ? form : "(none)");
+        }
+    }
+    return result;
+}
+
+MessageCatalog::ReadStatus readInPlace(const uint8_t *data, size_t size,
+                                       std::shared_ptr<const MessageCatalog> *catalog)
+{
+    const char *reason = nullptr;
+    std::unique_ptr<CatalogBytes> bytes = CatalogBytes::fromBuffer(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)), &reason);
+    return bytes ? MessageCatalog::read(std::move(bytes), catalog, &reason)
+                 : MessageCatalog::ReadStatus::Failed;
+}
+
+MessageCatalog::ReadStatus readMapped(const uint8_t *data, size_t size,
+                                      std::shared_ptr<const MessageCatalog> *catalog)
+{
+    const int fd = memfd_create("mo", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, data, size) != ssize_t(size))
+        abort();
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    CatalogFileIdentity identity;
+    const char *reason = nullptr;
+    const MessageCatalog::ReadStatus status
+        = MessageCatalog::readFile(path.c_str(), catalog, &identity, &reason);
+    close(fd);
+    return status;
 }
 
 int load(const uint8_t *data, size_t size)
@@ -52,7 +110,7 @@ int load(const uint8_t *data, size_t size)
 }
 
 // Every answer the runtime gives for the keys, copied out.
-std::vector<std::string> answers(const std::vector<std::string> &keys)
+std::vector<std::string> runtimeAnswers(const std::vector<std::string> &keys)
 {
     std::vector<std::string> result;
     for (const std::string &key : keys) {
@@ -82,18 +140,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const std::vector<std::string> keys = keysOf(data, size);
-    if (!load(data, size))
+    std::shared_ptr<const MessageCatalog> inPlace;
+    std::shared_ptr<const MessageCatalog> mapped;
+    const MessageCatalog::ReadStatus status = readInPlace(data, size, &inPlace);
+    if (readMapped(data, size, &mapped) != status)
+        abort();
+    if (status != MessageCatalog::ReadStatus::Loaded)
         return 0;
-    const std::vector<std::string> loaded = answers(keys);
-
-    const auto before = MoRuntime::loadedMessageCatalog(Domain);
-    const size_t shorter = size - 1 - (data[size - 1] % size);
-    const int status = load(data, shorter);
-    if ((status == 0 || MoRuntime::loadedMessageCatalog(Domain) == before)
-        && answers(keys) != loaded)
+    if (catalogAnswers(*inPlace, keys) != catalogAnswers(*mapped, keys))
         abort();
 
-    if (!load(data, size) || answers(keys) != loaded)
+    if (!load(data, size))
+        abort();
+    const std::vector<std::string> loaded = runtimeAnswers(keys);
+    const auto before = MoRuntime::loadedMessageCatalog(Domain);
+    const size_t shorter = size - 1 - (data[size - 1] % size);
+    const int shorterStatus = load(data, shorter);
+    if ((shorterStatus == 0 || MoRuntime::loadedMessageCatalog(Domain) == before)
+        && runtimeAnswers(keys) != loaded)
+        abort();
+    if (!load(data, size) || runtimeAnswers(keys) != loaded)
         abort();
     closeLoadedMessageCatalog(Domain);
     return 0;

@@ -194,11 +194,6 @@ void sortByKey(QList<Record> &records)
               [](const Record &a, const Record &b) { return a.key < b.key; });
 }
 
-QString writeError(const QString &what, int error)
-{
-    return RegularFile::describe(what, error);
-}
-
 bool writeAll(int fd, const QByteArray &bytes, int *error)
 {
     qsizetype written = 0;
@@ -254,23 +249,23 @@ QString Iso3166CacheBuilder::writeCache(const QString &cachePath, const BuiltCac
     QByteArray temporary;
     const int fd = createTemporaryFile(folder, &temporary);
     if (fd < 0)
-        return writeError(u"Cannot create a file in "_s + folderPath, errno);
+        return RegularFile::describe(u"Cannot create a file in "_s + folderPath, errno);
     int error = 0;
     QString failure;
     const struct timespec times[2] = {{0, UTIME_OMIT}, cache.jsonModified};
     if (!writeAll(fd, cache.bytes, &error))
-        failure = writeError(u"Cannot write"_s, error);
+        failure = RegularFile::describe(u"Cannot write"_s, error);
     else if (fchmod(fd, 0644) != 0 || futimens(fd, times) != 0)
-        failure = writeError(u"Cannot set the file's time"_s, errno);
+        failure = RegularFile::describe(u"Cannot stamp the new file"_s, errno);
     else if (temporary.isEmpty() && !linkTemporaryFile(fd, folder, &temporary, &error))
-        failure = writeError(u"Cannot create a file in "_s + folderPath, error);
+        failure = RegularFile::describe(u"Cannot create a file in "_s + folderPath, error);
     if (::close(fd) != 0 && failure.isNull())
-        failure = writeError(u"Cannot write"_s, errno);
+        failure = RegularFile::describe(u"Cannot write"_s, errno);
     // Not synced to disk: a cache torn by a crash fails validation and is
     // rebuilt, and the rename alone keeps readers from seeing a partial file.
     if (failure.isNull()
         && ::rename(temporary.constData(), QFile::encodeName(cachePath).constData()) != 0)
-        failure = writeError(u"Cannot rename the new file to "_s + cachePath, errno);
+        failure = RegularFile::describe(u"Cannot rename the new file to "_s + cachePath, errno);
     if (!failure.isNull() && !temporary.isEmpty())
         ::unlink(temporary.constData());
     return failure;

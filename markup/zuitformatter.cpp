@@ -451,7 +451,8 @@ private:
     QString closeFormatted(const OpenElement &element, QStringView parentText) const;
     QString &ownerText() { return m_stack[m_stack.last().owner].formattedText; }
     void append(QStringView text);
-    void warnOnce(bool &warned, const QString &warning);
+    // The warning is only made the first time.
+    template<typename MakeWarning> void warnOnce(bool &warned, MakeWarning makeWarning);
     void warnMarkupError() const;
 
     const QString &m_wrapped;
@@ -523,12 +524,12 @@ void MarkupRenderer::append(QStringView text)
     m_budget.spend(text.size());
 }
 
-void MarkupRenderer::warnOnce(bool &warned, const QString &warning)
+template<typename MakeWarning> void MarkupRenderer::warnOnce(bool &warned, MakeWarning makeWarning)
 {
     if (warned)
         return;
     warned = true;
-    qCWarning(ZUIT_LOG).noquote() << warning;
+    qCWarning(ZUIT_LOG).noquote() << makeWarning();
 }
 
 void MarkupRenderer::warnMarkupError() const
@@ -600,9 +601,10 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
     const auto tag = m_setup.knownTags.constFind(element.name);
     if (tag == m_setup.knownTags.cend()) {
         element.handling = Handling::Verbatim;
-        warnOnce(m_warnedUnknownTag,
-                 QStringLiteral("Tag '%1' is not defined in message {%2}.")
-                     .arg(element.name, shownMessage(m_wrapped)));
+        warnOnce(m_warnedUnknownTag, [&] {
+            return QStringLiteral("Tag '%1' is not defined in message {%2}.")
+                .arg(element.name, shownMessage(m_wrapped));
+        });
         return element;
     }
 
@@ -611,10 +613,11 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         = etag != m_setup.knownTags.cend() ? etag->tagClass : Zuit::PhraseTag;
     if (tag->tagClass == Zuit::StructTag && enclosingClass != Zuit::StructTag) {
         element.handling = Handling::Unwrapped;
-        warnOnce(m_warnedStructure,
-                 QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') in "
-                                "message {%3}.")
-                     .arg(element.name, enclosing.name, shownMessage(m_wrapped)));
+        warnOnce(m_warnedStructure, [&] {
+            return QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') "
+                                  "in message {%3}.")
+                .arg(element.name, enclosing.name, shownMessage(m_wrapped));
+        });
     }
     const QXmlStreamAttributes attributes = m_reader.attributes();
     for (const QXmlStreamAttribute &attribute : attributes) {
@@ -622,9 +625,10 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         if (tag->knownAttributes.contains(name)) {
             element.attributes.insert(name, escapedValue(attribute));
         } else {
-            warnOnce(m_warnedAttribute,
-                     QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
-                         .arg(name, element.name, shownMessage(m_wrapped)));
+            warnOnce(m_warnedAttribute, [&] {
+                return QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
+                    .arg(name, element.name, shownMessage(m_wrapped));
+            });
         }
     }
     return element;
@@ -683,11 +687,12 @@ QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView p
 // stands in the text.
 void MarkupRenderer::keepDeepElementAsText()
 {
-    warnOnce(m_warnedDepth,
-             QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
-                            "{%2}.")
-                 .arg(maxNestingDepth)
-                 .arg(shownMessage(m_wrapped)));
+    warnOnce(m_warnedDepth, [&] {
+        return QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
+                              "{%2}.")
+            .arg(maxNestingDepth)
+            .arg(shownMessage(m_wrapped));
+    });
     // The reader stands right after the start tag; attribute values hold no "<".
     const qsizetype start = m_wrapped.lastIndexOf(QLatin1Char('<'), m_reader.characterOffset() - 1);
     for (int open = 1; open > 0 && !m_reader.atEnd();) {
@@ -851,8 +856,7 @@ QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSet
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Rendered text of message {%1} exceeds %2 characters; markup kept as "
                           "text.")
-               .arg(shownMessage(wrapped))
-               .arg(budget.limit());
+               .arg(shownMessage(wrapped), QString::number(budget.limit()));
     return unrenderedText(text, format, data);
 }
 

@@ -55,8 +55,10 @@ QString translateIn(const ZCatalog &catalog, const ZLocalizedStringPrivate &mess
 
 // The first language whose catalog translates the message; the source
 // language ends the search, as its texts are the untranslated ones.
+// repeated, when given, marks the languages that came earlier in the list.
 Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
-                              const QStringList &languages, const ZLocalizedStringPrivate &message)
+                              const QStringList &languages, const QBitArray *repeated,
+                              const ZLocalizedStringPrivate &message)
 {
     warnAboutEmptyContextOrPlural(message);
     if (domain.isEmpty()) {
@@ -71,7 +73,13 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
         const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
         if (traced)
             traceLookup(message, domain, languages);
-        for (const QString &language : languages) {
+        for (qsizetype i = 0; i < languages.size(); ++i) {
+            const QString &language = languages[i];
+            if (repeated && repeated->testBit(i)) {
+                if (traced)
+                    traceLanguage(language, false);
+                continue;
+            }
             if (language == state.sourceLanguage)
                 break;
             if (isPseudoLanguage(language) && domain != state.ownDomain) {
@@ -215,7 +223,8 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
     const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
     const Translation translation
-        = lookUpTranslation(state, effectiveDomain, effectiveLanguages, message);
+        = lookUpTranslation(state, effectiveDomain, effectiveLanguages,
+                            languages.isEmpty() ? &settings.repeated : nullptr, message);
 
     QStringView ordinary = translation.text;
     QString untranslated;

@@ -1,9 +1,13 @@
 #include "pseudolanguage_p.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr char16_t accentedLower[] = u"áƀçðéƒĝĥîĵķļɱñöþǫŕšţûṽŵẋýž";
 constexpr char16_t accentedUpper[] = u"ÅƁÇÐÉƑĜĤÎĴĶĻṀÑÖÞǪŔŠŢÛṼŴẊÝŽ";
+static_assert(std::size(accentedLower) == 27 && std::size(accentedUpper) == 27,
+              "one accented letter for each of a to z");
 // Words that make a text longer and still read as filler.
 constexpr char16_t padding[] = u"one two three four five six seven eight nine ten eleven twelve ";
 constexpr char16_t rightToLeftMark = 0x200f;

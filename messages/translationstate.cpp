@@ -43,7 +43,7 @@ struct RecentCatalog
 
 struct ThreadCaches
 {
-    RecentCatalog catalogs[4];
+    RecentCatalog catalogs[8];
     int nextCatalog = 0;
     QString formatterLanguage;
     ZuitFormatter *formatter = nullptr;
@@ -70,6 +70,20 @@ TranslationState::TranslationState()
 {
     buildSystemLanguages();
     m_settings.languages = systemLanguages;
+    m_settings.markRepeatedLanguages();
+}
+
+void TranslationSettings::markRepeatedLanguages()
+{
+    repeated = QBitArray(languages.size());
+    QSet<QStringView> seen;
+    seen.reserve(languages.size());
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        const qsizetype before = seen.size();
+        seen.insert(languages[i]);
+        if (seen.size() == before)
+            repeated.setBit(i);
+    }
 }
 
 // The scripting object belongs to its plugin and is left alone.

@@ -1,6 +1,7 @@
 #ifndef TRANSLATIONSTATE_P_H
 #define TRANSLATIONSTATE_P_H
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -24,6 +25,11 @@ struct TranslationSettings
 {
     QByteArray applicationDomain;
     QStringList languages;
+    // Bit i is set when languages[i] came earlier in the list: a lookup has
+    // tried it already, with the same result. Derived lists repeat many.
+    QBitArray repeated;
+
+    void markRepeatedLanguages();
 };
 
 // Process-wide settings and caches of message translation. Conversions of
@@ -62,6 +68,7 @@ public:
         QMutexLocker locker(&settingsLock);
         if (!change(m_settings))
             return false;
+        m_settings.markRepeatedLanguages();
         settingsGeneration.fetch_add(1, std::memory_order_release);
         return true;
     }

@@ -1,176 +1,361 @@
-// ZCatalog and the library's MO runtime against the C library's gettext on
-// the same catalog: iso-codes' German iso_3166-2 (about 5000 entries).
+// ZCatalog against its peers on generated catalogs of 100 to 100k messages:
+// the C library's gettext and Qt's QTranslator for loading, the C library
+// for lookups and memory. The C library loads a domain once per process and
+// its list of domains grows with each one bound, so its loads and its memory
+// are measured in a fresh process each time (this program run again).
 #include <zcatalog.h>
-#include <zmessagecatalog.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QtEndian>
+#include <QTranslator>
 
 #include <benchmark/benchmark.h>
 
 #include "ratioreporter.h"
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <libintl.h>
 #include <map>
-#include <string>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace {
 
-const char *const Domain = "iso_3166-2";
-const char *const LocaleDir = "/usr/share/locale";
-const char *const CatalogFile = "/usr/share/locale/de/LC_MESSAGES/iso_3166-2.mo";
+const int Sizes[] = {100, 1000, 10000, 100000};
+const char ChildSwitch[] = "--catalog-child";
 
-struct Keys
+QByteArray domainOf(int size)
 {
-    std::vector<QByteArray> hits;
-    std::vector<QByteArray> misses;
-};
+    return "zx6bench" + QByteArray::number(size);
+}
 
-// Every 37th key of the catalog, and as many keys it does not hold.
-Keys readKeys()
+QByteArray keyOf(int i)
 {
-    Keys keys;
-    QFile file(QString::fromLatin1(CatalogFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    const QByteArray mo = file.readAll();
-    const quint32 count = qFromLittleEndian<quint32>(mo.constData() + 8);
-    const quint32 table = qFromLittleEndian<quint32>(mo.constData() + 12);
-    for (quint32 i = 1; i < count; i += 37) {
-        const quint32 length = qFromLittleEndian<quint32>(mo.constData() + table + 8 * i);
-        const quint32 offset = qFromLittleEndian<quint32>(mo.constData() + table + 8 * i + 4);
-        keys.hits.push_back(mo.mid(offset, length));
-        keys.misses.push_back(mo.mid(offset, length) + " (none)");
+    return "Generated message " + QByteArray::number(i) + " about a subject of some length";
+}
+
+QByteArray translationOf(int i)
+{
+    return "Erzeugte Nachricht " + QByteArray::number(i) + " über ein Thema von einiger Länge";
+}
+
+QByteArray poEscaped(const QByteArray &text)
+{
+    return '"' + text + '"';
+}
+
+// Catalogs of each size as MO files below `root` (de/LC_MESSAGES) and as
+// Qt's QM files beside them.
+bool writeCatalogs(const QString &root)
+{
+    QDir().mkpath(root + QStringLiteral("/de/LC_MESSAGES"));
+    for (const int size : Sizes) {
+        const QString base
+            = root + QStringLiteral("/de/LC_MESSAGES/") + QString::fromLatin1(domainOf(size));
+        QFile po(base + QStringLiteral(".po"));
+        QFile ts(base + QStringLiteral(".ts"));
+        if (!po.open(QIODevice::WriteOnly) || !ts.open(QIODevice::WriteOnly))
+            return false;
+        po.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n");
+        ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\" language=\"de\">"
+                 "<context><name>bench</name>\n");
+        for (int i = 0; i < size; ++i) {
+            po.write("msgid " + poEscaped(keyOf(i)) + "\nmsgstr " + poEscaped(translationOf(i))
+                     + "\n\n");
+            ts.write("<message><source>" + keyOf(i) + "</source><translation>" + translationOf(i)
+                     + "</translation></message>\n");
+        }
+        ts.write("</context></TS>\n");
+        po.close();
+        ts.close();
+        if (QProcess::execute(QStringLiteral("msgfmt"),
+                              {QStringLiteral("-o"), base + QStringLiteral(".mo"), po.fileName()})
+                != 0
+            || QProcess::execute(QStringLiteral("/usr/lib/qt6/bin/lrelease"),
+                                 {QStringLiteral("-silent"), ts.fileName(), QStringLiteral("-qm"),
+                                  base + QStringLiteral(".qm")})
+                != 0) {
+            return false;
+        }
     }
-    return keys;
+    return true;
 }
 
-const Keys &keys()
+QString &catalogRoot()
 {
-    static const Keys k = readKeys();
-    return k;
+    static QString root;
+    return root;
 }
 
-const ZCatalog &catalog()
+// Every key of a catalog, in an order of their own.
+const std::vector<QByteArray> &shuffledKeys(int size)
 {
-    static const ZCatalog c(Domain, QStringLiteral("de"));
-    return c;
-}
-
-template<typename Lookup>
-void runOverKeys(benchmark::State &state, const std::vector<QByteArray> &list, Lookup lookup)
-{
+    static std::map<int, std::vector<QByteArray>> keys;
+    std::vector<QByteArray> &list = keys[size];
     if (list.empty()) {
-        state.SkipWithError("iso_3166-2 German catalog missing");
-        return;
+        for (int i = 0; i < size; ++i)
+            list.push_back(keyOf(i));
+        std::shuffle(list.begin(), list.end(), std::mt19937(size));
     }
-    std::size_t i = 0;
+    return list;
+}
+
+// Anonymous (private, not file-backed) memory of this process, in KiB.
+qint64 anonymousKiB()
+{
+    QFile status(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Anonymous:"))
+            return line.mid(10).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void bindLibc(const QByteArray &domain)
+{
+    bindtextdomain(domain.constData(), QFile::encodeName(catalogRoot()).constData());
+    bind_textdomain_codeset(domain.constData(), "UTF-8");
+}
+
+// Run in the fresh process: "load <size>" prints the nanoseconds of the C
+// library's first lookup; "memory zcatalog|libc <size>" prints the
+// anonymous memory before, after loading and after every message once.
+int runChild(const QStringList &arguments)
+{
+    const QString what = arguments.value(0);
+    const bool ours = arguments.value(1) == QLatin1String("zcatalog");
+    const int size = arguments.last().toInt();
+    const QByteArray domain = domainOf(size);
+    const QByteArray first = keyOf(0);
+    if (what == QLatin1String("load")) {
+        QElapsedTimer timer;
+        timer.start();
+        bindLibc(domain);
+        benchmark::DoNotOptimize(dgettext(domain.constData(), first.constData()));
+        std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+        return 0;
+    }
+    ZCatalog::addDomainLocaleDir(domain, catalogRoot());
+    const std::vector<QByteArray> &keys = shuffledKeys(size);
+    const qint64 before = anonymousKiB();
+    std::unique_ptr<ZCatalog> catalog;
+    if (ours) {
+        catalog = std::make_unique<ZCatalog>(domain, QStringLiteral("de"));
+        benchmark::DoNotOptimize(catalog->translate(first));
+    } else {
+        bindLibc(domain);
+        benchmark::DoNotOptimize(
+            QString::fromUtf8(dgettext(domain.constData(), first.constData())));
+    }
+    const qint64 loaded = anonymousKiB();
+    for (const QByteArray &key : keys) {
+        QString text = ours ? catalog->translate(key)
+                            : QString::fromUtf8(dgettext(domain.constData(), key.constData()));
+        benchmark::DoNotOptimize(text);
+    }
+    std::printf("%lld %lld %lld\n", static_cast<long long>(before), static_cast<long long>(loaded),
+                static_cast<long long>(anonymousKiB()));
+    return 0;
+}
+
+QList<qint64> runInChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList {QString::fromLatin1(ChildSwitch), catalogRoot()} + arguments);
+    child.waitForFinished(-1);
+    QList<qint64> numbers;
+    for (const QByteArray &number : child.readAllStandardOutput().simplified().split(' '))
+        numbers.append(number.toLongLong());
+    return numbers;
+}
+
+void zcatalogLoad(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    const QByteArray domain = domainOf(size);
+    ZCatalog::addDomainLocaleDir(domain, catalogRoot());
+    const QByteArray first = keyOf(0);
     for (auto _ : state) {
-        QString result = lookup(list[i]);
-        benchmark::DoNotOptimize(result);
-        i = i + 1 == list.size() ? 0 : i + 1;
+        const ZCatalog catalog(domain, QStringLiteral("de"));
+        benchmark::DoNotOptimize(catalog.translate(first));
+    }
+}
+
+void qtranslatorLoad(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    const QString file = catalogRoot() + QStringLiteral("/de/LC_MESSAGES/")
+        + QString::fromLatin1(domainOf(size)) + QStringLiteral(".qm");
+    const QByteArray first = keyOf(0);
+    for (auto _ : state) {
+        QTranslator translator;
+        if (!translator.load(file)) {
+            state.SkipWithError("QM file missing");
+            return;
+        }
+        benchmark::DoNotOptimize(translator.translate("bench", first.constData()));
+    }
+}
+
+// Each iteration is one fresh process; only its lookup is timed.
+void libcLoad(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QList<qint64> nanoseconds
+            = runInChild({QStringLiteral("load"), QString::number(state.range(0))});
+        state.SetIterationTime(double(nanoseconds.value(0)) / 1e9);
     }
 }
 
 void zcatalogHit(benchmark::State &state)
 {
-    runOverKeys(state, keys().hits, [](const QByteArray &key) { return catalog().translate(key); });
+    const int size = int(state.range(0));
+    const QByteArray domain = domainOf(size);
+    ZCatalog::addDomainLocaleDir(domain, catalogRoot());
+    static std::map<int, std::unique_ptr<ZCatalog>> catalogs;
+    std::unique_ptr<ZCatalog> &catalog = catalogs[size];
+    if (!catalog)
+        catalog = std::make_unique<ZCatalog>(domain, QStringLiteral("de"));
+    const std::vector<QByteArray> &keys = shuffledKeys(size);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        QString text = catalog->translate(keys[i]);
+        benchmark::DoNotOptimize(text);
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
 }
 
 void libcHit(benchmark::State &state)
 {
-    runOverKeys(state, keys().hits, [](const QByteArray &key) {
-        return QString::fromUtf8(dgettext(Domain, key.constData()));
-    });
-}
-
-// Two languages of one domain in turn: each lookup binds its catalog again,
-// from the file already read.
-void zcatalogSwitching(benchmark::State &state)
-{
-    static const ZCatalog french(Domain, QStringLiteral("fr"));
-    bool german = false;
-    runOverKeys(state, keys().hits, [&german](const QByteArray &key) {
-        german = !german;
-        return (german ? catalog() : french).translate(key);
-    });
-}
-
-void zcatalogMiss(benchmark::State &state)
-{
-    runOverKeys(state, keys().misses,
-                [](const QByteArray &key) { return catalog().translate(key); });
-}
-
-void libcMiss(benchmark::State &state)
-{
-    runOverKeys(state, keys().misses, [](const QByteArray &key) {
-        const char *result = dgettext(Domain, key.constData());
-        return result == key.constData() ? QString() : QString::fromUtf8(result);
-    });
-}
-
-void zcatalogPlural(benchmark::State &state)
-{
-    runOverKeys(state, keys().hits,
-                [](const QByteArray &key) { return catalog().translate(key, "plural", 3); });
-}
-
-void libcPlural(benchmark::State &state)
-{
-    runOverKeys(state, keys().hits, [](const QByteArray &key) {
-        return QString::fromUtf8(dngettext(Domain, key.constData(), "plural", 3));
-    });
-}
-
-constexpr int LoadIterations = 3000;
-
-void runtimeLoad(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadMessageCatalog("bench-load", CatalogFile));
-    closeLoadedMessageCatalog("bench-load");
-}
-
-// The C library loads a domain once; each iteration binds a new domain name,
-// a link to the same file.
-void libcLoad(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QString messages = dir.filePath(QStringLiteral("de/LC_MESSAGES"));
-    std::vector<std::string> domains;
-    for (int i = 0; i < LoadIterations; ++i) {
-        domains.push_back("bench-load-" + std::to_string(i));
-        if (i == 0)
-            QDir().mkpath(messages);
-        QFile::link(QString::fromLatin1(CatalogFile),
-                    messages + QLatin1Char('/') + QString::fromStdString(domains.back()) + ".mo");
-    }
-    const QByteArray base = QFile::encodeName(dir.path());
-    const QByteArray probe = keys().hits.empty() ? QByteArray("x") : keys().hits.front();
+    const int size = int(state.range(0));
+    const QByteArray domain = domainOf(size);
+    bindLibc(domain);
+    const std::vector<QByteArray> &keys = shuffledKeys(size);
     std::size_t i = 0;
     for (auto _ : state) {
-        const char *domain = domains[i++ % domains.size()].c_str();
-        bindtextdomain(domain, base.constData());
-        benchmark::DoNotOptimize(dgettext(domain, probe.constData()));
+        QString text = QString::fromUtf8(dgettext(domain.constData(), keys[i].constData()));
+        benchmark::DoNotOptimize(text);
+        i = i + 1 == keys.size() ? 0 : i + 1;
     }
 }
+
+// Private memory of a fresh process after loading and after every message.
+void memory(benchmark::State &state, const char *which)
+{
+    QList<qint64> kib;
+    for (auto _ : state)
+        kib = runInChild(
+            {QStringLiteral("memory"), QLatin1String(which), QString::number(state.range(0))});
+    if (kib.size() == 3) {
+        state.counters["load_KiB"] = double(kib[1] - kib[0]);
+        state.counters["all_KiB"] = double(kib[2] - kib[0]);
+    }
+}
+
+void zcatalogMemory(benchmark::State &state)
+{
+    memory(state, "zcatalog");
+}
+
+void libcMemory(benchmark::State &state)
+{
+    memory(state, "libc");
+}
+
+const ZCatalog &sharedCatalog()
+{
+    static const QByteArray domain = domainOf(10000);
+    static const bool registered = (ZCatalog::addDomainLocaleDir(domain, catalogRoot()), true);
+    static const ZCatalog catalog(domain, QStringLiteral("de"));
+    Q_UNUSED(registered);
+    return catalog;
+}
+
+// One catalog object shared by every thread.
+void zcatalogThreads(benchmark::State &state)
+{
+    const ZCatalog &catalog = sharedCatalog();
+    const std::vector<QByteArray> &keys = shuffledKeys(10000);
+    std::size_t i = std::size_t(state.thread_index()) * 997 % keys.size();
+    for (auto _ : state) {
+        QString text = catalog.translate(keys[i]);
+        benchmark::DoNotOptimize(text);
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    for (const int size : Sizes)
+        benchmark->Arg(size);
+}
+
+// Also keeps the throughput and memory counters, to set them side by side.
+class CatalogReporter : public RatioReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred
+                || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            for (const auto &[name, counter] : run.counters)
+                m_counters[run.run_name.str()][name] = counter.value;
+        }
+        // A run timed by hand (in a child process) has no CPU time of its
+        // own here: it is judged on the time it reported.
+        std::vector<Run> judged = runs;
+        for (Run &run : judged) {
+            if (run.run_name.time_type == "manual_time")
+                run.cpu_accumulated_time = run.real_accumulated_time;
+        }
+        RatioReporter::ReportRuns(judged);
+    }
+
+    void printCounterRatio(const char *what, const std::string &a, const std::string &b,
+                           const std::string &counter, const char *target) const
+    {
+        const double first = counterOf(a, counter);
+        const double second = counterOf(b, counter);
+        if (first < 0 || second <= 0)
+            return;
+        std::printf("%-52s %8.0f / %8.0f  %8.2fx  (%s)\n", what, first, second, first / second,
+                    target);
+    }
+
+private:
+    double counterOf(const std::string &run, const std::string &counter) const
+    {
+        const auto found = m_counters.find(run);
+        if (found == m_counters.end() || !found->second.count(counter))
+            return -1;
+        return found->second.at(counter);
+    }
+
+    std::map<std::string, std::map<std::string, double>> m_counters;
+};
 
 } // namespace
 
-BENCHMARK(zcatalogHit);
-BENCHMARK(libcHit);
-BENCHMARK(zcatalogSwitching);
-BENCHMARK(zcatalogMiss);
-BENCHMARK(libcMiss);
-BENCHMARK(zcatalogPlural);
-BENCHMARK(libcPlural);
-BENCHMARK(runtimeLoad)->Iterations(LoadIterations);
-BENCHMARK(libcLoad)->Iterations(LoadIterations);
+BENCHMARK(zcatalogLoad)->Apply(sizes);
+BENCHMARK(qtranslatorLoad)->Apply(sizes);
+BENCHMARK(libcLoad)->Apply(sizes)->UseManualTime()->Iterations(30);
+BENCHMARK(zcatalogHit)->Apply(sizes);
+BENCHMARK(libcHit)->Apply(sizes);
+BENCHMARK(zcatalogMemory)->Apply(sizes)->Iterations(1);
+BENCHMARK(libcMemory)->Apply(sizes)->Iterations(1);
+BENCHMARK(zcatalogThreads)->Threads(1)->Threads(8)->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -178,20 +363,44 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "C.UTF-8");
     qputenv("LANGUAGE", "de");
     QCoreApplication app(argc, argv);
-    bindtextdomain(Domain, LocaleDir);
-    bind_textdomain_codeset(Domain, "UTF-8");
-    ZCatalog::addDomainLocaleDir(Domain, QString::fromLatin1(LocaleDir));
+    if (argc > 2 && qstrcmp(argv[1], ChildSwitch) == 0) {
+        catalogRoot() = QString::fromLocal8Bit(argv[2]);
+        return runChild(app.arguments().mid(3));
+    }
+    QTemporaryDir dir;
+    catalogRoot() = dir.path();
+    if (!writeCatalogs(dir.path())) {
+        std::fprintf(stderr, "Cannot generate the catalogs (msgfmt, lrelease)\n");
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CatalogReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatio to the C library (lower is faster):\n");
-    reporter.printRatioAtMost("hit", "zcatalogHit", "libcHit", 0.7);
-    reporter.printRatioAtMost("miss", "zcatalogMiss", "libcMiss", 0.5);
-    reporter.printRatio("plural", "zcatalogPlural", "libcPlural");
-    reporter.printRatio("switch", "zcatalogSwitching", "libcHit");
-    reporter.printRatioAtMost("load", "runtimeLoad/iterations:3000", "libcLoad/iterations:3000",
-                              1.5);
+    std::printf("\nRatios (lower is faster or smaller):\n");
+    for (const int size : Sizes) {
+        const auto name = [size](const char *format) {
+            char text[128];
+            std::snprintf(text, sizeof text, format, size);
+            return std::string(text);
+        };
+        reporter.printRatioAtMost(name("load vs C library %d").c_str(), name("zcatalogLoad/%d"),
+                                  name("libcLoad/%d/iterations:30/manual_time"), 1.2);
+        reporter.printRatioAtMost(name("load vs QTranslator %d").c_str(), name("zcatalogLoad/%d"),
+                                  name("qtranslatorLoad/%d"), 1.2);
+        reporter.printRatioAtMost(name("hit vs C library + fromUtf8 %d").c_str(),
+                                  name("zcatalogHit/%d"), name("libcHit/%d"), 0.5);
+        reporter.printCounterRatio(name("private KiB after load, ours / C library %d").c_str(),
+                                   name("zcatalogMemory/%d/iterations:1"),
+                                   name("libcMemory/%d/iterations:1"), "load_KiB",
+                                   "target: ours at most 2048");
+        reporter.printCounterRatio(name("private KiB after all, ours / C library %d").c_str(),
+                                   name("zcatalogMemory/%d/iterations:1"),
+                                   name("libcMemory/%d/iterations:1"), "all_KiB", "target <= 1x");
+    }
+    reporter.printCounterRatio(
+        "translate, 8 threads / 1 thread (items/s)", "zcatalogThreads/real_time/threads:8",
+        "zcatalogThreads/real_time/threads:1", "items_per_second", "target >= 6x");
     benchmark::Shutdown();
     return 0;
 }

@@ -256,7 +256,7 @@ void tst_MessageCatalog::damagedFile_data()
     QTest::newRow("offset past the file") << file << 1 << QByteArray("Save");
     file = mo;
     setWord(file, keyTable + 4, 0xfffffff0);
-    QTest::newRow("first offset past the file") << file << 0 << QByteArray();
+    QTest::newRow("header offset past the file") << file << 1 << QByteArray("");
     file = mo;
     setWord(file, 8, 0x7fffffff);
     QTest::newRow("count past the file") << file << 0 << QByteArray();

@@ -22,11 +22,13 @@ QString wrapped(const QString &text)
     return u"<__zuit_internal_top__>"_s + text + u"</__zuit_internal_top__>"_s;
 }
 
-// The wrapped message as element warnings show it: cut after 80 characters.
+// The wrapped message as element warnings show it: cut after 80 characters,
+// on one line.
 QString shown(const QString &text)
 {
     const QString message = wrapped(text);
-    return message.size() > 80 ? message.left(80) + u"..."_s : message;
+    QString cut = message.size() > 80 ? message.left(80) + u"..."_s : message;
+    return cut.replace(u'\r', u"\\r"_s).replace(u'\n', u"\\n"_s);
 }
 
 // An argument as each format must show it: its characters as text. Lone
@@ -805,9 +807,8 @@ void tst_ZuitFormatter::hostileTranslations_data()
                "follows:\n%4"_s.arg(shown(text), error, lastTag, wrapped(text));
     };
     const auto tooLong = [](const QString &text) {
-        return u"Rendered text of message {%1} exceeds %2 characters; markup kept as text."_s
-            .arg(shown(text))
-            .arg(outputBound(text));
+        return u"Rendered text of message {%1} exceeds %2 characters; markup kept as text."_s.arg(
+            shown(text), QString::number(outputBound(text)));
     };
     const auto unknownTag = [](const QString &tag, const QString &text) {
         return u"Tag '%1' is not defined in message {%2}."_s.arg(tag, shown(text));
@@ -825,9 +826,10 @@ void tst_ZuitFormatter::hostileTranslations_data()
                                         bomb, u"Document type declaration not allowed"_s,
                                         u"__zuit_internal_top__"_s)};
 
-    const QString links = u"<link>"_s.repeated(40) + u"x"_s + u"</link>"_s.repeated(40);
+    // "%2" in the message stays as it is in the warning.
+    const QString links = u"%2 "_s + u"<link>"_s.repeated(40) + u"x"_s + u"</link>"_s.repeated(40);
     QTest::newRow("repeating patterns") << links << Zuit::RichText
-                                        << u"<html>"_s + u"&lt;link&gt;"_s.repeated(40) + u"x"_s
+                                        << u"<html>%2 "_s + u"&lt;link&gt;"_s.repeated(40) + u"x"_s
             + u"&lt;/link&gt;"_s.repeated(40) + u"</html>"_s
                                         << QStringList {tooLong(links)};
     QString repeating = u"x"_s;
@@ -853,6 +855,13 @@ void tst_ZuitFormatter::hostileTranslations_data()
         << u"\u00e4\U0001F600\n\n"_s + u"<u>"_s.repeated(300) + u"&x"_s + u"</u>"_s.repeated(300)
         << QStringList {unknownTag(u"u"_s, deepAfterWideText), tooDeep(deepAfterWideText)};
 
+    const QString deepAfterLineEnds = u"a\r\n\r\nb<para>"_s + deep + u"</para>\r\n"_s;
+    QTest::newRow("deep nesting after line ends the reader joins")
+        << deepAfterLineEnds << Zuit::RichText
+        << u"<html>a\n\nb\n\n<p>"_s + u"<u>"_s.repeated(255) + u"&lt;u&gt;"_s.repeated(45)
+            + u"&amp;x"_s + u"&lt;/u&gt;"_s.repeated(45) + u"</u>"_s.repeated(255)
+            + u"</p>\n</html>"_s
+        << QStringList {unknownTag(u"u"_s, deepAfterLineEnds), tooDeep(deepAfterLineEnds)};
     const QString nested = u"<t>"_s.repeated(50000) + u"</t>"_s.repeated(50000);
     QTest::newRow("50,000 nested unknown tags")
         << nested << Zuit::PlainText << nested

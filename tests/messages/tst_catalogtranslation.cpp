@@ -77,6 +77,12 @@ void tst_CatalogTranslation::translations_data()
     QTest::newRow("en_US is compared exactly")
         << QStringList {"en_us", "de"} << zi18n("Hello") << "Hallo";
     QTest::newRow("C finds nothing") << QStringList {"C", "fr"} << zi18n("Hello") << "Bonjour";
+    // Derived lists name a language many times; each is looked up in turn.
+    QTest::newRow("repeated languages")
+        << QStringList {"it", "it", "de", "it", "fr"} << zi18n("Only in French")
+        << QString::fromUtf8("Seulement en français");
+    QTest::newRow("repeats before en_US") << QStringList {"it", "de", "it", "en_US", "fr"}
+                                          << zi18n("Only in French") << "Only in French";
     QTest::newRow("no languages") << QStringList() << zi18n("Hello") << "Hello";
     QTest::newRow("other domain has no catalog")
         << de << zi18nd("tst_messages_none", "Hello") << "Hello";

@@ -149,14 +149,17 @@ void tst_PseudoLanguage::qmlI18n()
     engine.rootContext()->setContextObject(&context);
     QQmlComponent component(&engine);
     component.setData("import QtQml\nQtObject { property string text: "
-                      "xi18nc('@info', 'Delete <filename>%1</filename>?', 'a.txt') }",
+                      "xi18nc('@info', 'Delete <filename>%1</filename>?', 'a.txt'); "
+                      "property string plain: i18n('Open %1', 2) }",
                       QUrl());
     ZLocalizedString::setLanguages({u"en_XA"_s});
     const std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     const QString text = object->property("text").toString();
+    const QString plain = object->property("plain").toString();
     ZLocalizedString::clearLanguages();
     QCOMPARE(text, u"<html>[Ðéļéţé ‘<tt>a.txt</tt>’? one]</html>"_s);
+    QCOMPARE(plain, u"[Öþéñ 2 one]"_s);
 }
 
 QTEST_MAIN(tst_PseudoLanguage)

@@ -1,6 +1,7 @@
 // Catalog files that change under a running application: removed, replaced
-// or damaged between locating and binding, or after they were read; and
-// "LANGUAGE" changed by the application between lookups.
+// or damaged between locating and binding, or after they were read; things
+// that are no catalog file planted at a catalog's path; and the process
+// environment, which lookups never write, changed by the application.
 #include <zcatalog.h>
 #include <zlocalizedstring.h>
 
@@ -10,9 +11,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <zmessagecatalog.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +62,29 @@ QByteArray languageEnv()
 
 using Breakage = std::function<bool(const QString &path)>;
 
+// Resident memory of the process, in KiB.
+qint64 residentKiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Runs `lookup` and gives up on the whole test if it does not return soon:
+// a lookup that blocks would otherwise hang it for good.
+template<typename Lookup> auto atOnce(Lookup lookup)
+{
+    auto result = std::async(std::launch::async, lookup);
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+        qFatal("A lookup blocked");
+    return result.get();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -68,6 +102,11 @@ private slots:
     void brokenAfterReading();
     void replacedBeforeBinding();
     void languageChangedBetweenLookups();
+    void noFileAtCatalogPath_data();
+    void noFileAtCatalogPath();
+    void sparseCatalog();
+    void environmentChangesKeptWhole();
+    void languageNeverSeenByOtherThreads();
 
 private:
     void addBreakages();
@@ -195,6 +234,133 @@ void tst_CatalogFaults::languageChangedBetweenLookups()
         QCOMPARE(hello.toString(QStringList {u"fr"_s}), FrenchHello);
         QCOMPARE(languageEnv(), value);
     }
+}
+
+void tst_CatalogFaults::noFileAtCatalogPath_data()
+{
+    QTest::addColumn<Breakage>("plant");
+    QTest::newRow("FIFO") << Breakage([](const QString &path) {
+        return QFile::remove(path) && ::mkfifo(QFile::encodeName(path), 0600) == 0;
+    });
+    QTest::newRow("device") << Breakage([](const QString &path) {
+        return QFile::remove(path) && QFile::link(u"/dev/zero"_s, path);
+    });
+    QTest::newRow("directory") << Breakage(
+        [](const QString &path) { return QFile::remove(path) && QDir().mkpath(path); });
+    QTest::newRow("symlink loop") << Breakage([](const QString &path) {
+        return QFile::remove(path) && QFile::link(path + u".loop"_s, path)
+            && QFile::link(path, path + u".loop"_s);
+    });
+}
+
+// Never opened for reading, never waited for: the lookups answer at once,
+// untranslated, and so does the runtime asked for that path.
+void tst_CatalogFaults::noFileAtCatalogPath()
+{
+    QFETCH(Breakage, plant);
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    QVERIFY(plant(germanPath));
+    const ZCatalog german(m_domain, u"de"_s);
+    const ZCatalog french(m_domain, u"fr"_s);
+    QVERIFY(atOnce([&] { return german.translate("Hello World"); }).isNull());
+    QVERIFY(atOnce([&] { return german.translate("%1 file", "%1 files", 3); }).isNull());
+    QCOMPARE(french.translate("Hello World"), FrenchHello);
+    const QByteArray path = QFile::encodeName(germanPath);
+    QCOMPARE(atOnce([&] { return loadMessageCatalog(m_domain.constData(), path.constData()); }), 0);
+}
+
+// A file of 3 GiB, nearly all of it a hole: it is mapped, not read. Through
+// a stream, which cannot be mapped, it is refused without being read.
+void tst_CatalogFaults::sparseCatalog()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    QVERIFY(::truncate(QFile::encodeName(germanPath), 3ll << 30) == 0);
+    const qint64 before = residentKiB();
+    const ZCatalog german(m_domain, u"de"_s);
+    QCOMPARE(german.translate("Hello World"), GermanHello);
+    QCOMPARE(german.translate("%1 file", "%1 files", 2), u"%1 Dateien"_s);
+
+    std::FILE *stream = std::fopen(QFile::encodeName(germanPath), "rb");
+    QVERIFY(stream);
+    QCOMPARE(loadMessageCatalogFile(m_domain.constData(), stream), 0);
+    std::fclose(stream);
+    QVERIFY2(residentKiB() - before < 64 * 1024,
+             qPrintable(QString::number(residentKiB() - before)));
+}
+
+// Lookups between the application's own changes of the environment leave
+// every variable as the application set it, from any thread, and cost no
+// memory.
+void tst_CatalogFaults::environmentChangesKeptWhole()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    const ZCatalog german(m_domain, u"de"_s);
+    const ZCatalog french(m_domain, u"fr"_s);
+    QCOMPARE(german.translate("Hello World"), GermanHello);
+
+    std::atomic<bool> stop {false};
+    std::thread other([&] {
+        for (int i = 0; !stop; ++i)
+            qputenv("ZX6_OTHER_THREAD", QByteArray::number(i % 10));
+        qputenv("ZX6_OTHER_THREAD", "done");
+    });
+    static char putValue[] = "ZX6_PUT=put";
+    const qint64 before = residentKiB();
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray name = "ZX6_VARIABLE_" + QByteArray::number(i % 10);
+        qputenv(name, QByteArray::number(i % 7));
+        if (i % 3 == 0)
+            qunsetenv(name);
+        if (i % 5 == 0)
+            ::putenv(putValue);
+        QCOMPARE(german.translate("Hello World"), GermanHello);
+        QCOMPARE(french.translate("%1 file", "%1 files", 2), u"%1 fichiers"_s);
+    }
+    stop = true;
+    other.join();
+    // AddressSanitizer holds freed memory back for a while: the bound only
+    // means something without it.
+#ifndef __SANITIZE_ADDRESS__
+    QVERIFY2(residentKiB() - before < 4 * 1024,
+             qPrintable(QString::number(residentKiB() - before)));
+#endif
+    QCOMPARE(qgetenv("ZX6_OTHER_THREAD"), QByteArray("done"));
+    QCOMPARE(qgetenv("ZX6_PUT"), QByteArray("put"));
+    for (int i = 19990; i < 20000; ++i) {
+        const QByteArray name = "ZX6_VARIABLE_" + QByteArray::number(i % 10);
+        QCOMPARE(qEnvironmentVariableIsSet(name), i % 3 != 0);
+        if (i % 3 != 0)
+            QCOMPARE(qgetenv(name), QByteArray::number(i % 7));
+    }
+    ::unsetenv("ZX6_PUT");
+}
+
+void tst_CatalogFaults::languageNeverSeenByOtherThreads()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    const ZCatalog german(m_domain, u"de"_s);
+    const ZCatalog french(m_domain, u"fr"_s);
+    qputenv("LANGUAGE", "ja");
+    std::atomic<bool> stop {false};
+    std::atomic<int> seen {0};
+    std::thread reader([&] {
+        while (!stop) {
+            const char *value = std::getenv("LANGUAGE");
+            seen += !value || std::strcmp(value, "ja") != 0;
+        }
+    });
+    for (int i = 0; i < 20000; ++i) {
+        QCOMPARE((i % 2 ? german : french).translate("Hello World"),
+                 i % 2 ? GermanHello : FrenchHello);
+    }
+    stop = true;
+    reader.join();
+    QCOMPARE(seen.load(), 0);
+    qunsetenv("LANGUAGE");
 }
 
 int main(int argc, char **argv)

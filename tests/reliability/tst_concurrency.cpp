@@ -321,14 +321,23 @@ void tst_Concurrency::changingSettings()
             }
         });
     }
+    // Each phase lasts until the threads have converted a round, however
+    // slow the machine (or the sanitizer) makes them.
+    const auto convertRound = [&] {
+        const int start = conversions.load();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (conversions.load() < start + 2 * ThreadCount
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    };
     for (int phase = 1; phase < Phases; ++phase) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        convertRound();
         const Setting setting = Setting(phase % SettingCount);
         applySetting(setting, values[phase][setting]);
         ZLocalizedString::addDomainLocaleDir(domainOfPhase(phase), folders.path());
         phaseDone = phase;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    convertRound();
     stop = true;
     for (std::thread &thread : threads)
         thread.join();
@@ -337,7 +346,7 @@ void tst_Concurrency::changingSettings()
     ZLocalizedString::setLanguages({u"de"_s});
     failures.removeDuplicates();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-    QVERIFY(conversions.load() > ThreadCount * Phases);
+    QVERIFY(conversions.load() >= 2 * ThreadCount * Phases);
 }
 
 QTEST_GUILESS_MAIN(tst_Concurrency)

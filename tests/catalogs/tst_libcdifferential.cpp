@@ -1,0 +1,215 @@
+// Every catalog of the given locale folders against the C library's gettext
+// asked for UTF-8: every key, and every plural entry for the counts 0 to 1000,
+// must give the same answer.
+#include "messagecatalog_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <clocale>
+#include <cstdlib>
+#include <libintl.h>
+
+// The C library's count of catalog changes: raising it drops its cache of
+// translations, which is keyed without the language.
+extern "C" int _nl_msg_cat_cntr;
+
+namespace {
+
+constexpr unsigned long MaxCount = 1000;
+
+quint32 wordAt(const QByteArray &mo, quint64 offset, bool swapped)
+{
+    if (offset + 4 > quint64(mo.size()))
+        return 0;
+    const quint32 word = qFromLittleEndian<quint32>(mo.constData() + offset);
+    return swapped ? qbswap(word) : word;
+}
+
+// The keys of the file's tables, the expanded system-dependent ones included.
+QByteArrayList keysOf(const QByteArray &mo)
+{
+    QByteArrayList keys;
+    const bool swapped = wordAt(mo, 0, false) == MoFormat::MagicSwapped;
+    const quint32 count = wordAt(mo, MoFormat::CountField, swapped);
+    const quint32 table = wordAt(mo, MoFormat::KeyTableField, swapped);
+    for (quint64 i = 0; i < count; ++i) {
+        const quint32 length = wordAt(mo, table + 8 * i, swapped);
+        const quint32 offset = wordAt(mo, table + 8 * i + 4, swapped);
+        if (quint64(offset) + length <= quint64(mo.size()))
+            keys.append(mo.mid(offset, length));
+    }
+    SystemDependentStrings sysdep;
+    const MoFormat::Bytes file {mo.constData(), quint64(mo.size()), swapped};
+    if ((wordAt(mo, MoFormat::RevisionField, swapped) & 0xffff) != 0
+        && sysdep.expand(file, count, wordAt(mo, MoFormat::HashSizeField, swapped),
+                         wordAt(mo, MoFormat::HashTableField, swapped))) {
+        for (std::size_t i = 0; i < sysdep.count(); ++i)
+            keys.append(QByteArray(sysdep.text() + sysdep.key(i).offset, sysdep.key(i).length));
+    }
+    return keys;
+}
+
+QString fromLibc(const char *result, const char *untranslated)
+{
+    return result == untranslated ? QString() : QString::fromUtf8(result);
+}
+
+class Comparison
+{
+public:
+    Comparison(const QString &root, const QString &language, const QByteArray &domain)
+        : m_domain(domain)
+        , m_where(language + QLatin1Char('/') + QString::fromLatin1(domain))
+    {
+        qputenv("LANGUAGE", QFile::encodeName(language));
+        bindtextdomain(domain.constData(), QFile::encodeName(root).constData());
+        bind_textdomain_codeset(domain.constData(), "UTF-8");
+        ++_nl_msg_cat_cntr;
+    }
+
+    void compare(const MessageCatalog &catalog, const QByteArray &key)
+    {
+        const qsizetype nul = key.indexOf('\0');
+        if (nul < 0) {
+            record(key, 1, catalog.translation(key.constData(), std::size_t(key.size())),
+                   fromLibc(dgettext(m_domain.constData(), key.constData()), key.constData()));
+            return;
+        }
+        const QByteArray singular = key.left(nul);
+        const QByteArray plural = key.mid(nul + 1);
+        for (unsigned long n = 0; n <= MaxCount; ++n) {
+            const char *untranslated = n == 1 ? singular.constData() : plural.constData();
+            record(key, n,
+                   catalog.pluralTranslation(singular.constData(), std::size_t(singular.size()),
+                                             plural.constData(), std::size_t(plural.size()), n),
+                   fromLibc(
+                       dngettext(m_domain.constData(), singular.constData(), plural.constData(), n),
+                       untranslated));
+        }
+    }
+
+    static inline int lookups = 0;
+    static inline QStringList differences;
+
+private:
+    void record(const QByteArray &key, unsigned long n, const QString &ours, const QString &libc)
+    {
+        ++lookups;
+        if (ours == libc)
+            return;
+        if (differences.size() < 20) {
+            differences.append(QStringLiteral("%1 %2 n=%3: %4 / C library %5")
+                                   .arg(m_where, QString::fromUtf8(key.toPercentEncoding()))
+                                   .arg(n)
+                                   .arg(ours, libc));
+        } else {
+            differences.append(QString());
+        }
+    }
+
+    const QByteArray m_domain;
+    const QString m_where;
+};
+
+} // namespace
+
+class tst_LibcDifferential : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void sameAnswers_data();
+    void sameAnswers();
+
+private:
+    QTemporaryDir m_revisions;
+};
+
+void tst_LibcDifferential::initTestCase()
+{
+    // The C library reads "LANGUAGE" under any locale but "C".
+    QVERIFY(std::setlocale(LC_ALL, "C.UTF-8"));
+    // Every revision that the C library reads, made from compiled fixtures.
+    const QString fixtures = qEnvironmentVariable("ZX6_TEST_LOCALE_LIBC");
+    const struct
+    {
+        const char *from;
+        const char *to;
+        quint32 revision;
+    } revisions[] = {{"zx6charset", "zx6major1", 0x10000},
+                     {"zx6sysdep", "zx6major1minor1", 0x10001},
+                     {"zx6sysdep", "zx6minor5", 0x5}};
+    QVERIFY(QDir().mkpath(m_revisions.filePath("de/LC_MESSAGES")));
+    for (const auto &r : revisions) {
+        QFile from(fixtures + "/de/LC_MESSAGES/" + r.from + ".mo");
+        QVERIFY(from.open(QIODevice::ReadOnly));
+        QByteArray mo = from.readAll();
+        qToLittleEndian<quint32>(r.revision, mo.data() + MoFormat::RevisionField);
+        QFile to(m_revisions.filePath(QStringLiteral("de/LC_MESSAGES/%1.mo").arg(r.to)));
+        QVERIFY(to.open(QIODevice::WriteOnly) && to.write(mo) == mo.size());
+    }
+}
+
+void tst_LibcDifferential::sameAnswers_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<int>("minimumFiles");
+    QTest::newRow("fixtures") << qEnvironmentVariable("ZX6_TEST_LOCALE_LIBC") << 15;
+    QTest::newRow("test catalogs") << qEnvironmentVariable("ZX6_TEST_LOCALE") << 5;
+    QTest::newRow("big endian") << qEnvironmentVariable("ZX6_TEST_LOCALE_BIG_ENDIAN") << 1;
+    QTest::newRow("revisions") << m_revisions.path() << 3;
+    QTest::newRow("system") << QStringLiteral("/usr/share/locale") << 0;
+}
+
+void tst_LibcDifferential::sameAnswers()
+{
+    QFETCH(QString, root);
+    QFETCH(int, minimumFiles);
+    Comparison::lookups = 0;
+    Comparison::differences.clear();
+    int files = 0;
+    const QDir rootDir(root);
+    for (const QString &language : rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // The C library never translates into these.
+        if (language == QLatin1String("C") || language == QLatin1String("POSIX"))
+            continue;
+        const QDir messages(rootDir.filePath(language + QStringLiteral("/LC_MESSAGES")));
+        for (const QString &name : messages.entryList({QStringLiteral("*.mo")}, QDir::Files)) {
+            QFile file(messages.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            std::shared_ptr<const MessageCatalog> catalog;
+            CatalogFileIdentity identity;
+            const char *reason = nullptr;
+            if (MessageCatalog::readFile(QFile::encodeName(file.fileName()).constData(), &catalog,
+                                         &identity, &reason)
+                != MessageCatalog::ReadStatus::Loaded) {
+                Comparison::differences.append(file.fileName() + QStringLiteral(" not read: ")
+                                               + QString::fromLatin1(reason));
+                continue;
+            }
+            ++files;
+            Comparison comparison(root, language, QFile::encodeName(name.chopped(3)));
+            for (const QByteArray &key : keysOf(bytes)) {
+                if (!key.isEmpty())
+                    comparison.compare(*catalog, key);
+            }
+        }
+    }
+    if (files == 0 && minimumFiles == 0)
+        QSKIP("No catalogs installed here");
+    qInfo("%d catalogs, %d lookups", files, Comparison::lookups);
+    QVERIFY(files >= minimumFiles);
+    QVERIFY2(Comparison::differences.isEmpty(),
+             qPrintable(QString::number(Comparison::differences.size()) + " differences:\n"
+                        + Comparison::differences.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(tst_LibcDifferential)
+#include "tst_libcdifferential.moc"
