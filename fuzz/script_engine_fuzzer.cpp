@@ -53,18 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString language = QStringLiteral("de");
 
     TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.lock);
+    QMutexLocker locker(&state.scriptingLock);
     ScriptEngine engine;
     state.scripting = &engine;
     state.pendingScripts = {QStringList {path, language}};
 
     QElapsedTimer timer;
     timer.start();
+    const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
+    const QList<QVariant> values(record.values.cbegin(), record.values.cend());
     bool fallback = false;
     runScriptedPart(record, part, language, QStringLiteral("de"), QStringLiteral("ordinary"),
-                    record.arguments, record.values, fallback);
-    runPostCalls(record, language, QStringLiteral("de"), QStringLiteral("final"), record.arguments,
-                 record.values);
+                    arguments, values, fallback);
+    runPostCalls(record, language, QStringLiteral("de"), QStringLiteral("final"), arguments,
+                 values);
     // Loading, one call per interpolation and the post calls, each within
     // its budget and the grace after an interruption; a generous margin for
     // a loaded machine and the sanitizers.
