@@ -14,26 +14,6 @@ namespace {
 
 const char TooLarge[] = "larger than 256 MiB";
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    const int m_fd;
-};
-
 // Grows `*block` by reading `stream` until its end, at most ReadLimit bytes.
 bool readUnseekable(std::FILE *stream, char **block, std::uint64_t *size, const char **reason)
 {
@@ -79,41 +59,67 @@ CatalogBytes::~CatalogBytes()
     std::free(m_heap);
 }
 
-std::unique_ptr<CatalogBytes> CatalogBytes::mapFile(const char *path, CatalogFileIdentity *identity,
-                                                    const char **reason)
+CatalogBytes::OpenFile::OpenFile(const char *path)
 {
     // Non-blocking, so that opening a FIFO does not wait for a writer.
-    const Descriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat info;
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-        *reason = std::strerror(errno);
+    m_fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_fd < 0) {
+        m_error = std::strerror(errno);
+        return;
+    }
+    if (::fstat(m_fd, &m_info) != 0) {
+        m_error = std::strerror(errno);
+    } else {
+        m_statted = true;
+        if (S_ISREG(m_info.st_mode))
+            return;
+        m_error = "not a regular file";
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+CatalogBytes::OpenFile::~OpenFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::unique_ptr<CatalogBytes> CatalogBytes::map(const OpenFile &file, const char **reason)
+{
+    if (!file.isOpen()) {
+        *reason = file.error();
         return nullptr;
     }
-    if (!S_ISREG(info.st_mode)) {
-        *reason = "not a regular file";
-        return nullptr;
-    }
-    *identity = CatalogFileIdentity::of(info);
     std::unique_ptr<CatalogBytes> bytes(new (std::nothrow) CatalogBytes);
     if (!bytes) {
         *reason = "out of memory";
         return nullptr;
     }
-    if (info.st_size == 0)
+    const off_t size = file.m_info.st_size;
+    if (size == 0)
         return bytes;
-    if (std::uint64_t(info.st_size) > SIZE_MAX) {
+    if (std::uint64_t(size) > SIZE_MAX) {
         *reason = "too large to map";
         return nullptr;
     }
-    void *mapping = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd.get(), 0);
+    void *mapping = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, file.m_fd, 0);
     if (mapping == MAP_FAILED) {
         *reason = std::strerror(errno);
         return nullptr;
     }
     bytes->m_mapping = mapping;
     bytes->m_data = static_cast<const char *>(mapping);
-    bytes->m_size = std::uint64_t(info.st_size);
+    bytes->m_size = std::uint64_t(size);
     return bytes;
+}
+
+std::unique_ptr<CatalogBytes> CatalogBytes::mapFile(const char *path, CatalogFileIdentity *identity,
+                                                    const char **reason)
+{
+    const OpenFile file(path);
+    *identity = file.identity();
+    return map(file, reason);
 }
 
 // A stream that can seek is measured first and read at once; one that cannot

@@ -21,9 +21,36 @@ public:
     CatalogBytes(const CatalogBytes &) = delete;
     CatalogBytes &operator=(const CatalogBytes &) = delete;
 
-    // Maps the regular file at `path`. Anything else (a FIFO, a device, a
-    // directory) is never read, nor waited for. Null with `reason` set on
-    // failure; `identity` is that of the file mapped.
+    // The regular file at `path`, opened to be mapped. Anything else (a
+    // FIFO, a device, a directory) is never read, nor waited for: it is not
+    // open, and error() says why.
+    class OpenFile
+    {
+    public:
+        explicit OpenFile(const char *path);
+        ~OpenFile();
+        OpenFile(const OpenFile &) = delete;
+        OpenFile &operator=(const OpenFile &) = delete;
+
+        bool isOpen() const { return m_fd >= 0; }
+        const char *error() const { return m_error; }
+        // That of whatever is at the path, invalid when there is nothing.
+        CatalogFileIdentity identity() const
+        {
+            return m_statted ? CatalogFileIdentity::of(m_info) : CatalogFileIdentity();
+        }
+
+    private:
+        friend class CatalogBytes;
+        int m_fd = -1;
+        struct stat m_info = {};
+        bool m_statted = false;
+        const char *m_error = nullptr;
+    };
+
+    // Maps an open file; null with `reason` set on failure.
+    static std::unique_ptr<CatalogBytes> map(const OpenFile &file, const char **reason);
+    // Opens and maps the file at `path`; `identity` is that of the file mapped.
     static std::unique_ptr<CatalogBytes> mapFile(const char *path, CatalogFileIdentity *identity,
                                                  const char **reason);
     // Reads `stream` from its current position to its end.

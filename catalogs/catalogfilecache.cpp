@@ -84,19 +84,21 @@ CatalogFile CatalogFileCache::loadPackage(const QByteArray &location)
 bool CatalogFileCache::loadFile(const QByteArray &path, CatalogFile *file, QString *reason)
 {
     file->path = path;
-    file->identity = CatalogFileIdentity::of(path.constData());
+    const CatalogBytes::OpenFile opened(path.constData());
+    file->identity = opened.identity();
     Entry &entry = m_files[path];
-    if (file->identity.isValid() && file->identity == entry.identity) {
+    if (opened.isOpen() && file->identity == entry.identity) {
         file->catalog = entry.catalog.lock();
         file->loaded = file->catalog != nullptr;
         if (file->loaded)
             return true;
     }
-    std::shared_ptr<const MessageCatalog> catalog;
     const char *failure = nullptr;
-    const MessageCatalog::ReadStatus status
-        = MessageCatalog::readFile(path.constData(), &catalog, &file->identity, &failure);
-    if (status == MessageCatalog::ReadStatus::Failed) {
+    std::unique_ptr<CatalogBytes> bytes = CatalogBytes::map(opened, &failure);
+    std::shared_ptr<const MessageCatalog> catalog;
+    if (!bytes
+        || MessageCatalog::read(std::move(bytes), &catalog, &failure)
+            == MessageCatalog::ReadStatus::Failed) {
         *reason = QString::fromLocal8Bit(failure);
         m_files.remove(path);
         return false;

@@ -111,7 +111,11 @@ MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
 
 void MessageCatalog::parseHeader()
 {
-    const std::ptrdiff_t entry = find("", 0, Match::Exact);
+    // The empty key sorts first: found there without touching the hash
+    // table's pages (a file that is not sorted is searched).
+    MessageString first;
+    const std::ptrdiff_t entry
+        = keyAt(0, &first) && first.length == 0 ? 0 : find("", 0, Match::Exact);
     MessageString header;
     if (entry < 0 || !translationAt(std::size_t(entry), &header))
         return;

@@ -60,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QElapsedTimer timer;
     timer.start();
+    const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
+    const QList<QVariant> values(record.values.cbegin(), record.values.cend());
     bool fallback = false;
     const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
     const QList<QVariant> values(record.values.cbegin(), record.values.cend());
