@@ -161,12 +161,18 @@ void LanguageScope::load(const QString &path)
         addLoadError("Cannot load script:", path + QStringLiteral(": ") + readError);
         return;
     }
-    // Whatever was thrown, also a value that is no Error, leaves a trace.
+    // Whatever was thrown, also a value that is no Error, leaves a trace;
+    // an interruption leaves none.
     QStringList trace;
     const QJSValue result = m_engine.evaluate(QString::fromUtf8(source), path, 1, &trace);
-    if (!trace.isEmpty())
-        addLoadError("Cannot load script:",
-                     describeThrown(result, placeOfFrame(trace.first(), path)));
+    if (!trace.isEmpty() || result.isError()) {
+        const QString place = trace.isEmpty() ? path : placeOfFrame(trace.first(), path);
+        addLoadError(
+            "Cannot load script:",
+            m_engine.isInterrupted()
+                ? place + QStringLiteral(": did not end within its time budget and was stopped")
+                : describeThrown(result, place));
+    }
     const QString phraseError = m_phrases.loadBeside(path);
     if (!phraseError.isEmpty())
         addLoadError("Cannot read phrase data:", phraseError);

@@ -25,6 +25,7 @@ private slots:
     void postCallSeesEveryConversion();
     void scriptThatDoesNotLoad();
     void scriptThatThrowsWhileLoading();
+    void scriptThatNeverFinishesLoading();
 };
 
 static QString scriptPath(const char *language)
@@ -277,6 +278,24 @@ void tst_Transcript::scriptThatThrowsWhileLoading()
     QCOMPARE(zi18nd("tst_transcriptlate", "Registered before the throw")
                  .toString({QStringLiteral("it")}),
              QStringLiteral("Registrata"));
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+// Loading has a time budget too; the engine goes on with what was registered.
+void tst_Transcript::scriptThatNeverFinishesLoading()
+{
+    ZLocalizedString::addDomainLocaleDir("tst_transcriptloop", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    const QString script = qEnvironmentVariable("ZX6_TEST_DATA")
+        + QStringLiteral("/data/locale/it/LC_SCRIPTS/tst_transcriptloop/tst_transcriptloop.js");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Cannot load script: \"%1: did not end "
+                                                   "within its time budget and was stopped\"")
+                                        .arg(script)));
+
+    LogCapture log;
+    QCOMPARE(zi18nd("tst_transcriptloop", "Registered before the endless loop")
+                 .toString({QStringLiteral("it")}),
+             QStringLiteral("Dopo"));
     QCOMPARE(log.warnings(), QStringList());
 }
 
