@@ -63,8 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
     const QList<QVariant> values(record.values.cbegin(), record.values.cend());
     bool fallback = false;
-    const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
-    const QList<QVariant> values(record.values.cbegin(), record.values.cend());
     runScriptedPart(record, part, language, QStringLiteral("de"), QStringLiteral("ordinary"),
                     arguments, values, fallback);
     runPostCalls(record, language, QStringLiteral("de"), QStringLiteral("final"), arguments,
