@@ -449,7 +449,13 @@ private:
     void keepDeepElementAsText();
     OpenElement openElement(const OpenElement &enclosing);
     QString closeFormatted(const OpenElement &element, QStringView parentText) const;
-    QString &ownerText() { return m_stack[m_stack.last().owner].formattedText; }
+    QString &ownerText()
+    {
+        Q_ASSERT(!m_stack.isEmpty());
+        OpenElement &owner = m_stack[m_stack.last().owner];
+        Q_ASSERT(owner.handling == Handling::Formatted);
+        return owner.formattedText;
+    }
     void append(QStringView text);
     // The warning is only made the first time.
     template<typename MakeWarning> void warnOnce(bool &warned, MakeWarning makeWarning);
@@ -568,6 +574,7 @@ void MarkupRenderer::startElement()
     }
 
     const qsizetype parentOwner = m_stack.last().owner;
+    Q_ASSERT(parentOwner < m_stack.size());
     OpenElement element = openElement(m_stack[parentOwner]);
     switch (element.handling) {
     case Handling::Formatted:
@@ -639,8 +646,11 @@ void MarkupRenderer::endElement()
     if (m_stack.isEmpty())
         return;
     OpenElement element = m_stack.takeLast();
-    if (element.handling == Handling::Formatted)
+    if (element.handling == Handling::Formatted) {
+        // The tag path holds exactly the formatted elements, innermost first.
+        Q_ASSERT(!m_tagPath.isEmpty() && m_tagPath.first() == element.name);
         m_tagPath.removeFirst();
+    }
     if (m_stack.isEmpty()) {
         // Whatever follows the top element is a reader error.
         m_topText = std::move(element.formattedText);
