@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
 # Set-up, build and run for a Debian 12 machine.
 #   ./build.sh demo     install what is missing, build, run zlocale in English and German
 #   ./build.sh test     install what is missing, build, run every test

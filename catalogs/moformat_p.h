@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #ifndef MOFORMAT_P_H
 #define MOFORMAT_P_H
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #ifndef PACKAGESTORE_P_H
 #define PACKAGESTORE_P_H
 

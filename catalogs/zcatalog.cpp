@@ -1,3 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
+// Catalogs of one domain and language.
+//
+// A ZCatalog locates its file once, when it is made (locateCatalog: the
+// registered folder, the installed locale folders, the package store). Its
+// first lookup loads the file through CatalogFileCache, which shares one
+// parsed, immutable MessageCatalog per file among all catalogs of it. A
+// lookup then reads m_current with atomic loads only; it takes the
+// catalog's own mutex only for the first load, and when a check of the
+// file is due (once per FileCheckInterval, or at once after
+// CatalogChanges::recheckAll()) one thread re-reads a changed file while
+// the others go on answering from the catalog they have. Catalogs answered
+// from before stay in m_held, since other threads may still be reading
+// them.
+
 #include "zcatalog.h"
 #include "zcatalog_p.h"
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Build helpers shared by the libraries, tools and tests of this project.
 
 set(ZX6_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Catalog helpers for projects that translate with ZX6I18n; installed with
 # the package and included by find_package(ZX6I18n).
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Helpers for the test suite and the benchmarks (not installed).
 
 find_program(ZX6_MSGFMT msgfmt REQUIRED)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // The catalog checker on any file, and the pseudo-languages on any text. The
 // input is a PO file; each message text is also pseudo-localised: mirroring
 // adds direction marks only, and both forms keep the placeholders.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Country-name normalisation and matching: the input is a name in UTF-8,
 // matched against the English names and every installed translation.
 #include "fuzz_input.h"

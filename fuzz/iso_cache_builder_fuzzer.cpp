@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // ISO cache building from arbitrary JSON: the first input line is "1"
 // (iso_3166-1.json) or "2" (iso_3166-2.json), the rest the JSON. The cache
 // built from it is loaded and read whole; its tables must come out sorted.

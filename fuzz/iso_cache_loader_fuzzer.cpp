@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // ISO cache loader: the first input line is "1" (countries) or "2"
 // (subdivisions), the rest the bytes of the cache file. The JSON beside it is
 // older, so the cache is taken as it is unless it fails validation.

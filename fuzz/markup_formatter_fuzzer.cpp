@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Markup formatter: input lines are the format name, the language, the
 // context (with its UI marker), the text and an argument for its "%1". A
 // text "#n" picks one of the templates below instead: with them, the render

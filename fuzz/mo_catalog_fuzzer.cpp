@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // MO loader: the input is an MO file. It is read as the library reads a file,
 // in place with each string checked when a lookup reaches it: once from the
 // input's own bytes (so that any read past them is caught) and once mapped

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Placeholder substitution, locale expansion and accelerator removal. Input
 // lines: the marker (first character; empty means '%'), a locale, the
 // arguments separated by tabs, and the text (also used as a label).

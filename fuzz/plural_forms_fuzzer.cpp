@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Plural-Forms parser and evaluator: the input is a catalog header (or a
 // bare expression). A formula that does not parse must leave the n != 1
 // fallback in place.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a build for a while, starting from its committed
 # seed corpus; new inputs go to <build dir>/fuzz-work/, never to the seeds.
 #   fuzz/run-fuzzers.sh <build dir> <seconds per target> [targets at once]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Script files and scripted parts, evaluated by the JavaScript engine. Input:
 // the scripted part on the first line, the German script file after it. Each
 // input gets an engine of its own; a conversion must end within a few time

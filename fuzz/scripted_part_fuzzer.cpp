@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Scripted parts of translations, evaluated by a recording engine. Input
 // lines: the message's string arguments separated by tabs (an integer
 // argument 42 follows them), and the script part. Calls named "fallback" or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #include "countrynamematcher_p.h"
 
 #include "iso3166cache_p.h"

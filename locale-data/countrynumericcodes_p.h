@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #ifndef COUNTRYNUMERICCODES_P_H
 #define COUNTRYNUMERICCODES_P_H
 

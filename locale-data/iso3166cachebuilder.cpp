@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #include "iso3166cachebuilder_p.h"
 
 #include "iso3166tables_p.h"

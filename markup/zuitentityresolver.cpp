@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #include "zuitentityresolver_p.h"
 
 ZuitEntityResolver::ZuitEntityResolver(const QHash<QString, QString> &entityTexts)

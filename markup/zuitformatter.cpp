@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Rendering of markup-aware messages.
 //
 // format() protects the characters that the XML reader refuses, decides the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #ifndef PSEUDOLANGUAGE_P_H
 #define PSEUDOLANGUAGE_P_H
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Installs Qt's own translation catalogs for English and the system locale
 // when the application object is constructed.
 

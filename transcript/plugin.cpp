@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // The entry point that the library looks up in zx6/ztranscript.
 #include "scriptengine.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Catalogs read from the asset store (in memory) against the same catalogs
 // read from files, in the same run: iso-codes' German and French iso_3166-2.
 #include <zcatalog.h>

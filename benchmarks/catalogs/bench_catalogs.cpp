@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // ZCatalog against its peers on generated catalogs of 100 to 100k messages:
 // the C library's gettext and Qt's QTranslator for loading, the C library
 // for lookups and memory. The C library loads a domain once per process and

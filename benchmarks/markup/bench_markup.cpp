@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Markup rendering against a bare XML reader pass over the same text.
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"

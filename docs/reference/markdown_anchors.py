@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
 """Doxygen input filter for the guides: gives each heading after the title the
 anchor that a Markdown viewer derives from it, so that links such as
 (#checking-translations) work in the reference as they do in the viewer, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Translates a few messages into German through ZCatalog and prints each
 // source text beside its translation.
 #include <zcatalog.h>

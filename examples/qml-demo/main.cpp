@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Shows translated messages, some with markup rendered as rich text, and the
 // country, subdivision and time zone of a coordinate, in the language of the
 // environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); the language menu at

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Writes the module's .qmltypes from the meta-objects of its singletons and
 // of the value types they hand out, so that qmllint and Qt Creator know
 // Country, CountrySubdivision and TimeZone without the module registering

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Pulls the generated tables into the library's read-only data. Each table
 // gets a start and an end symbol, hidden so that they stay library-internal.
 

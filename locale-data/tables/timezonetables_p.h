@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 #ifndef TIMEZONETABLES_P_H
 #define TIMEZONETABLES_P_H
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Every catalog of the given locale folders against the C library's gettext
 // asked for UTF-8: every key, and every plural entry for the counts 0 to 1000,
 // must give the same answer.

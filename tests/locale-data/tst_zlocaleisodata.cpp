@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // zlocale without usable ISO data: missing, unreadable, or an unwritable
 // cache; and the system's data found when XDG_DATA_DIRS leaves it out.
 #include <QFile>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // What a conversion tells about itself: the lookup trail of the
 // "zx.i18n.lookup" category and markup warnings that name the message.
 #include <zlocalizedstring.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // The pseudo-languages en_XA and ar_XB answer every message, from C++, from
 // QML and through the translator bridge, with its arguments and markup
 // working.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Installs the built project into a fresh prefix, then configures, builds and
 # runs a small consumer project against the installed package.
 # -D BUILD_DIR, CONSUMER_DIR, WORK_DIR, LOCALE_DIR, GENERATOR

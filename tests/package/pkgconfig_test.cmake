@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Builds against an installed prefix without CMake: every installed header
 # compiles with -I<prefix>/include alone (and Qt's flags), and a program
 # built with only `pkg-config --cflags --libs zx6i18n` runs.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # The library and an application installed into two prefixes of their own:
 # each finds its catalogs, and the library the system's ISO data, without
 # environment variables naming them, also after both prefixes were moved.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Constructs an application object linked with ZX6I18n and prints the Qt
 // translators its start-up installed, in installation order, and the
 // translation of "Cancel" in the context "QProgressDialog".

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Linked into the concurrency tests of the ThreadSanitizer build only.
 //
 // Debian's Qt is not built with ThreadSanitizer, and QRecursiveMutex, unlike

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Catalog files that change under a running application: removed, replaced
 // or damaged between locating and binding, or after they were read; things
 // that are no catalog file planted at a catalog's path; and the process

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Catalogs used from many threads at once: the first lookup, the decoding of
 // each translation and the reading of a replaced file race with lookups of
 // the same catalog and of another catalog of the same file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Conversions, markup, catalog lookups and locale-data lookups from 16
 // threads at once; every result is checked against its known value.
 #include <zcatalog.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Faults while an ISO cache is written: a writer killed half-way, a writer
 // that hits the file-size limit. Writers are forked children; the kill points
 // are hooks on the C library's write and rename that only a child arms.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // The first use of the ISO data from many threads at once. The caches are
 // loaded once per process, so each round is a fresh child process (this
 // program, started again) whose threads all make their first call together.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // A scripting engine that records its calls and answers as the test says.
 #include "testengine.h"
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Extracts each template afresh and checks that every catalog translates all
 # of its messages. -D BUILD_DIR, MSGCMP, SETS ("target|pot|po|po..." each)
 

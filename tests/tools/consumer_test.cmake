@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Installs the built project into a fresh prefix, builds a consumer project
 # that uses the catalog helpers, checks its extracted template and runs it
 # from its own installed prefix in German; then merges the template into its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // zi18n-check run as a translator runs it, on small catalogs written for each
 // case: its diagnostics and exit status.
 #include <QProcess>

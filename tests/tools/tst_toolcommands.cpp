@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // zlocale and zi18n run as a user runs them: processes with arguments and an
 // environment, judged by their output and exit status.
 #include <QDir>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 # Installs the built project into a fresh prefix and converts a scripted
 # translation with the installed zi18n: the library must find the installed
 # engine by itself, with no plugin path set.

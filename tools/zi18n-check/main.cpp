@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // zi18n-check: checks translation catalogs the way the library reads them.
 #include "catalogchecker.h"
 #include "pofile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // zi18n: translate one message from the shell, with markup and plurals.
 #include <zcatalog.h>
 #include <zlocalizedstring.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // zlocale: countries, subdivisions and time zones from the shell.
 #include "localequeries.h"
 #include "zonemap.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 """Rasterising polygon layers onto the lookup grid and finer sample grids."""
 
 import numpy as np

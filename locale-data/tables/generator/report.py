@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 """The generator's report, and a polygon lookup to check the tables against."""
 
 import struct

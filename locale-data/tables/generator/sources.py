@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+# SPDX-License-Identifier: MIT
+
 """Reading the source data: zone polygons, admin-1 polygons, tzdata and iso-codes."""
 
 import json

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Both include styles of the installed package.
 #include <ZX6I18n/zcatalog.h>
 #include <ZX6I18n/zmessagecatalog.h>

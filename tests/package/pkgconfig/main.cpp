@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Built with nothing but `pkg-config --cflags --libs zx6i18n`: both include
 // styles, and the library's own catalog found from the library file.
 #include <ZX6I18n/zlocalizedstring.h>

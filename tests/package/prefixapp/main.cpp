@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
 // Its own message, one rendered with the library's catalog (key names) and
 // a country name from the ISO data, one a line; nothing is registered.
 #include <zcountry.h>
