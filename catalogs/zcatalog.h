@@ -17,9 +17,11 @@ class ZCatalogPrivate;
     \brief The message catalog of one translation domain in one language.
 
     A catalog finds its MO file when it is made: in the folder registered for
-    the domain (addDomainLocaleDir()), then in the `locale/` folders of the
-    generic data locations (`/usr/share/locale` ...), then in the
-    application's package store. Lookups that the file does not answer, and
+    the domain (addDomainLocaleDir()), then beside the application
+    (`<applicationDirPath>/../share/locale`), in the `locale/` folders of the
+    generic data locations, in the folder this library was installed with
+    (also found relative to the library file), in `/usr/share/locale`, and
+    last in the application's package store. Lookups that the file does not answer, and
     every lookup of a catalog without a file, give an empty string, so that
     the caller tries its next language:
 

@@ -51,8 +51,10 @@ public:
     /*! For a monitored \a context, \a sourceText converted in the
         translation domain with \a disambiguation as its gettext context (the
         source text itself when no catalog translates it); for any other
-        context, what QTranslator answers. \a n is Qt's count; Qt replaces
-        \c %n after the translator returns. */
+        context, what QTranslator answers. When Qt passes a count \a n of 0
+        or more, the entry whose msgid is \a sourceText is taken as a plural
+        entry and its form for \a n is chosen by the catalog's plural rule;
+        Qt replaces \c %n after the translator returns. */
     QString translate(const char *context, const char *sourceText,
                       const char *disambiguation = nullptr, int n = -1) const override;
 
