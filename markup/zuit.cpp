@@ -6,7 +6,7 @@
 #include "zuit_p.h"
 #include "zuitstaticdata_p.h"
 
-static QLatin1String entityReferenceOf(QChar c)
+QLatin1String Zuit::entityReferenceOf(QChar c)
 {
     switch (c.unicode()) {
     case '"':

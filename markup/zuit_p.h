@@ -9,6 +9,9 @@
 
 namespace Zuit {
 
+// The entity reference that stands for one of the five XML special
+// characters; empty for any other character.
+QLatin1String entityReferenceOf(QChar c);
 // Appends text with the five XML special characters as entity references.
 void appendEscaped(QString &out, QStringView text);
 

@@ -94,7 +94,8 @@ void Zuit::appendEscapedArgument(QString &out, QStringView text)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const bool special = c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>';
+        const QLatin1String reference = entityReferenceOf(text[i]);
+        const bool special = !reference.isEmpty();
         // Tabs and newlines too: the reader turns them into spaces in
         // attribute values.
         const bool guarded
@@ -104,7 +105,7 @@ void Zuit::appendEscapedArgument(QString &out, QStringView text)
             continue;
         out += text.sliced(runStart, i - runStart);
         if (special)
-            appendEscaped(out, text.sliced(i, 1));
+            out += reference;
         else if (guarded)
             appendProtected(out, c);
         else
