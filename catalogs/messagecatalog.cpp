@@ -25,6 +25,7 @@ char16_t *dataStartOf(QArrayData *data)
 
 MessageCatalog::~MessageCatalog()
 {
+    delete m_lookupCache.load(std::memory_order_relaxed);
     std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
     if (!chunks)
         return;
@@ -205,11 +206,54 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
     return stored.data[length] == '\0' ? Match::Plural : Match::None;
 }
 
+// A key found before is checked against its entry; one found absent before
+// against the copy kept of it. Only an answer of the kind asked is kept: an
+// entry of another kind is searched again.
+std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
+{
+    LookupCache *cache = lookupCache();
+    if (!cache)
+        return search(key, length, preferred);
+    const std::uint64_t hash = LookupCache::hashOf(key, length);
+    const auto kind = std::uint8_t(preferred);
+    const auto isEntryOf = [&](std::uint32_t entry) {
+        return entry < entryCount() && matchAt(entry, key, length) == preferred;
+    };
+    std::uint32_t cached;
+    switch (cache->find(hash, key, length, kind, isEntryOf, &cached)) {
+    case LookupCache::Answer::Found:
+        return cached;
+    case LookupCache::Answer::Absent:
+        return -1;
+    case LookupCache::Answer::Unknown:
+        break;
+    }
+    const std::ptrdiff_t entry = search(key, length, preferred);
+    if (entry < 0)
+        cache->rememberAbsent(hash, key, length, kind);
+    else if (matchAt(std::size_t(entry), key, length) == preferred)
+        cache->rememberFound(hash, std::uint32_t(entry));
+    return entry;
+}
+
+LookupCache *MessageCatalog::lookupCache() const
+{
+    LookupCache *cache = m_lookupCache.load(std::memory_order_acquire);
+    if (cache)
+        return cache;
+    auto *made = new (std::nothrow) LookupCache(entryCount());
+    if (made && !m_lookupCache.compare_exchange_strong(cache, made, std::memory_order_acq_rel)) {
+        delete made;
+        return cache;
+    }
+    return made;
+}
+
 // The hash reads the key a byte at a time, each byte waiting for the last;
 // a step of the binary search costs about as much as eight of those bytes.
 // So long keys are found sooner in the sorted keys, unless the file has
 // system-dependent strings, which only the hash table holds.
-std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
+std::ptrdiff_t MessageCatalog::search(const char *key, std::size_t length, Match preferred) const
 {
     const std::size_t searchSteps = std::bit_width(m_count);
     if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 8 * searchSteps))

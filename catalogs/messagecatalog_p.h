@@ -6,6 +6,7 @@
 
 #include "catalogbytes_p.h"
 #include "catalogcharset_p.h"
+#include "lookupcache_p.h"
 #include "moformat_p.h"
 #include "pluralforms_p.h"
 #include "systemdependentstrings_p.h"
@@ -92,6 +93,8 @@ private:
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
     // The entry whose key, or whose singular text, is `key`; -1 if none.
     std::ptrdiff_t find(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
+    LookupCache *lookupCache() const;
     std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
                               bool *unusable) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
@@ -125,6 +128,8 @@ private:
     // Made on the first decoded lookup, its chunks as lookups reach them, so
     // that neither loading nor the first lookup costs a table of every entry.
     mutable std::atomic<std::atomic<DecodedChunk *> *> m_decoded {nullptr};
+    // Made on the first lookup after loading.
+    mutable std::atomic<LookupCache *> m_lookupCache {nullptr};
 };
 
 #endif

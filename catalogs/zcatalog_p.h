@@ -27,6 +27,8 @@ public:
     QByteArray domain;
     QByteArray language;
     QByteArray catalogPath;
+    // A package asset, whose file is never looked at again.
+    bool inPackage = false;
     // Unique in the process, unlike the record's address.
     quint64 catalogId = 0;
 
