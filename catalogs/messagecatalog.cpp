@@ -388,24 +388,62 @@ QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength
     return entry < 0 ? QString() : decodedForm(std::size_t(entry), form);
 }
 
-// Decoded once, then shared by every lookup of any thread: the first to
-// publish its decoding wins, the others drop theirs.
+QStringView MessageCatalog::translationView(const char *key, std::size_t length,
+                                            QString *spare) const
+{
+    const std::ptrdiff_t entry = find(key, length, Match::Exact);
+    return entry < 0 ? QStringView() : decodedView(std::size_t(entry), 0, spare);
+}
+
+QStringView MessageCatalog::pluralTranslationView(const char *key, std::size_t keyLength,
+                                                  const char *plural, std::size_t pluralLength,
+                                                  unsigned long n, QString *spare) const
+{
+    unsigned long form;
+    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
+    return entry < 0 ? QStringView() : decodedView(std::size_t(entry), form, spare);
+}
+
 QString MessageCatalog::decodedForm(std::size_t entry, unsigned long form) const
+{
+    bool kept;
+    const quintptr word = decoding(entry, &kept);
+    QString text = formOf(word, form);
+    if (!kept)
+        release(word);
+    return text;
+}
+
+QStringView MessageCatalog::decodedView(std::size_t entry, unsigned long form, QString *spare) const
+{
+    bool kept;
+    const quintptr word = decoding(entry, &kept);
+    if (kept)
+        return viewOf(word, form);
+    *spare = formOf(word, form);
+    release(word);
+    return *spare;
+}
+
+// Decoded once, then shared by every lookup of any thread: the first to
+// publish its decoding wins, the others drop theirs. `kept` is false for a
+// decoding that could not be kept, which the caller releases.
+quintptr MessageCatalog::decoding(std::size_t entry, bool *kept) const
 {
     std::atomic<quintptr> *slot = decodedSlot(entry);
     quintptr word = slot ? slot->load(std::memory_order_acquire) : 0;
+    *kept = true;
     if (word)
-        return formOf(word, form);
+        return word;
     const quintptr made = decode(entry);
     if (!slot || !made) {
-        QString text = formOf(made, form);
-        release(made);
-        return text;
+        *kept = false;
+        return made;
     }
     if (slot->compare_exchange_strong(word, made, std::memory_order_acq_rel))
-        return formOf(made, form);
+        return made;
     release(made);
-    return formOf(word, form);
+    return word;
 }
 
 std::atomic<quintptr> *MessageCatalog::decodedSlot(std::size_t entry) const
@@ -461,11 +499,28 @@ QString MessageCatalog::formOf(quintptr word, unsigned long form)
         header->ref();
         return QString(QStringPrivate(header, dataStartOf(header), header->alloc));
     }
+    return formInChain(word, form)->text;
+}
+
+QStringView MessageCatalog::viewOf(quintptr word, unsigned long form)
+{
+    if (!word)
+        return QStringView();
+    if (!(word & ChainTag)) {
+        auto *header = reinterpret_cast<StringData *>(word);
+        return QStringView(dataStartOf(header), header->alloc);
+    }
+    return formInChain(word, form)->text;
+}
+
+// A chain too short for the form gives its first form.
+const MessageCatalog::DecodedForm *MessageCatalog::formInChain(quintptr word, unsigned long form)
+{
     const auto *forms = reinterpret_cast<const DecodedForm *>(word & ~ChainTag);
     const DecodedForm *found = forms;
     for (; form > 0 && found; --form)
         found = found->next;
-    return found ? found->text : forms->text;
+    return found ? found : forms;
 }
 
 void MessageCatalog::release(quintptr word)

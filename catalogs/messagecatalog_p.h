@@ -12,6 +12,7 @@
 #include "systemdependentstrings_p.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <atomic>
 #include <cstddef>
@@ -60,6 +61,13 @@ public:
     QString translation(const char *key, std::size_t length) const;
     QString pluralTranslation(const char *key, std::size_t keyLength, const char *plural,
                               std::size_t pluralLength, unsigned long n) const;
+    // The same in place, valid as long as the catalog; in `spare` when it
+    // cannot be kept in the catalog. No reference count is touched, so that
+    // threads reading one translation do not write to one cache line.
+    QStringView translationView(const char *key, std::size_t length, QString *spare) const;
+    QStringView pluralTranslationView(const char *key, std::size_t keyLength, const char *plural,
+                                      std::size_t pluralLength, unsigned long n,
+                                      QString *spare) const;
 
     const CatalogCharset &charset() const { return m_charset; }
 
@@ -107,10 +115,14 @@ private:
                                unsigned long *form) const;
     unsigned long formIndex(unsigned long n) const;
     QString decodedForm(std::size_t entry, unsigned long form) const;
+    QStringView decodedView(std::size_t entry, unsigned long form, QString *spare) const;
+    quintptr decoding(std::size_t entry, bool *kept) const;
     std::atomic<quintptr> *decodedSlot(std::size_t entry) const;
     quintptr decode(std::size_t entry) const;
     static quintptr wordOf(QString text);
     static QString formOf(quintptr word, unsigned long form);
+    static QStringView viewOf(quintptr word, unsigned long form);
+    static const DecodedForm *formInChain(quintptr word, unsigned long form);
     static void release(quintptr word);
 
     std::unique_ptr<CatalogBytes> m_bytes;

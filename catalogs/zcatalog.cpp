@@ -36,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -266,6 +267,28 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
     return catalog->pluralTranslation(key.data(), std::strlen(key.data()), plural.constData(),
                                       std::strlen(plural.constData()),
                                       static_cast<unsigned long>(count));
+}
+
+// As the translate() overloads: a null context or plural is none.
+QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
+                                             const QByteArray &plural, qulonglong count,
+                                             QString *spare)
+{
+    const MessageCatalog *found = catalog();
+    if (!found)
+        return QStringView();
+    std::optional<ContextKey> withContext;
+    const char *keyText = text.constData();
+    if (!context.isNull()) {
+        keyText = withContext.emplace(context, text).data();
+        if (!keyText)
+            return QStringView();
+    }
+    if (plural.isNull())
+        return found->translationView(keyText, std::strlen(keyText), spare);
+    return found->pluralTranslationView(keyText, std::strlen(keyText), plural.constData(),
+                                        std::strlen(plural.constData()),
+                                        static_cast<unsigned long>(count), spare);
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)
