@@ -36,7 +36,6 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
-#include <optional>
 
 namespace {
 
@@ -269,6 +268,20 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
                                       static_cast<unsigned long>(count));
 }
 
+namespace {
+
+QStringView translationViewOf(const MessageCatalog &catalog, const char *key,
+                              const QByteArray &plural, qulonglong count, QString *spare)
+{
+    if (plural.isNull())
+        return catalog.translationView(key, std::strlen(key), spare);
+    return catalog.pluralTranslationView(key, std::strlen(key), plural.constData(),
+                                         std::strlen(plural.constData()),
+                                         static_cast<unsigned long>(count), spare);
+}
+
+} // namespace
+
 // As the translate() overloads: a null context or plural is none.
 QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
                                              const QByteArray &plural, qulonglong count,
@@ -277,18 +290,10 @@ QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QB
     const MessageCatalog *found = catalog();
     if (!found)
         return QStringView();
-    std::optional<ContextKey> withContext;
-    const char *keyText = text.constData();
-    if (!context.isNull()) {
-        keyText = withContext.emplace(context, text).data();
-        if (!keyText)
-            return QStringView();
-    }
-    if (plural.isNull())
-        return found->translationView(keyText, std::strlen(keyText), spare);
-    return found->pluralTranslationView(keyText, std::strlen(keyText), plural.constData(),
-                                        std::strlen(plural.constData()),
-                                        static_cast<unsigned long>(count), spare);
+    if (context.isNull())
+        return translationViewOf(*found, text.constData(), plural, count, spare);
+    const ContextKey key(context, text);
+    return key.data() ? translationViewOf(*found, key.data(), plural, count, spare) : QStringView();
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)
