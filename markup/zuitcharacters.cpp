@@ -5,6 +5,8 @@
 
 #include "zuit_p.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t protectionMark = 0xfdd0;
@@ -23,6 +25,20 @@ bool isControl(char16_t c)
 bool isRefusedByReader(char16_t c)
 {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xfffe || c == 0xffff;
+}
+
+// Most characters of an argument: above the special characters, no control
+// character, surrogate or noncharacter.
+bool isPlainInArgument(char16_t c)
+{
+    return (c > u'>' && c < 0x7f) || (c >= 0xa0 && c < 0xd800)
+        || (c >= 0xe000 && c < protectionMark) || (c > protectionMark && c < 0xfffe);
+}
+
+// Most characters of a message: neither refused nor a surrogate.
+bool isPlainForReader(char16_t c)
+{
+    return c >= 0x20 && (c < 0xd800 || (c > 0xdfff && c < 0xfffe));
 }
 
 char16_t payloadFor(char16_t c)
@@ -94,6 +110,8 @@ void Zuit::appendEscapedArgument(QString &out, QStringView text)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (isPlainInArgument(c))
+            continue;
         const QLatin1String reference = entityReferenceOf(text[i]);
         const bool special = !reference.isEmpty();
         // Tabs and newlines too: the reader turns them into spaces in
@@ -135,9 +153,13 @@ void Zuit::appendResolvedCharacter(QString &out, QStringView character)
 QString Zuit::protectForReader(const QString &text)
 {
     const QStringView view(text);
+    const char16_t *const begin = view.utf16();
+    const qsizetype first = std::find_if_not(begin, begin + view.size(), isPlainForReader) - begin;
+    if (first == view.size())
+        return text;
     QString result;
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
+    for (qsizetype i = first; i < view.size(); ++i) {
         const char16_t c = view[i].unicode();
         const bool refused = isRefusedByReader(c);
         const bool lone = QChar::isSurrogate(c) && isLoneSurrogate(view, i);

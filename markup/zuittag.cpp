@@ -4,7 +4,10 @@
 #include "zuittag_p.h"
 
 #include "zuitlogging_p.h"
+#include "zuitpatterncache_p.h"
 #include "zuitstaticdata_p.h"
+
+#include <QVarLengthArray>
 
 QString attributeKey(QStringList attributeNames)
 {
@@ -61,10 +64,11 @@ QString ZuitTag::format(const QStringList &languages, const QHash<QString, QStri
 
     if (pattern->isEmpty())
         return content;
-    ZLocalizedString message = pattern->subs(content);
+    QVarLengthArray<QString, 4> arguments;
+    arguments.append(std::move(content));
     if (!attributes.isEmpty()) {
         for (const QString &attribute : lookUp(attributeOrders, key, format, QStringList()))
-            message = message.subs(attributes.value(attribute));
+            arguments.append(attributes.value(attribute));
     }
-    return message.toString(languages);
+    return ZuitPatternCache::apply(*pattern, languages, arguments);
 }
