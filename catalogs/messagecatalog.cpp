@@ -25,6 +25,7 @@ char16_t *dataStartOf(QArrayData *data)
 
 MessageCatalog::~MessageCatalog()
 {
+    delete m_lookupCache.load(std::memory_order_relaxed);
     std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
     if (!chunks)
         return;
@@ -205,11 +206,54 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
     return stored.data[length] == '\0' ? Match::Plural : Match::None;
 }
 
+// A key found before is checked against its entry; one found absent before
+// against the copy kept of it. Only an answer of the kind asked is kept: an
+// entry of another kind is searched again.
+std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
+{
+    LookupCache *cache = lookupCache();
+    if (!cache)
+        return search(key, length, preferred);
+    const std::uint64_t hash = LookupCache::hashOf(key, length);
+    const auto kind = std::uint8_t(preferred);
+    const auto isEntryOf = [&](std::uint32_t entry) {
+        return entry < entryCount() && matchAt(entry, key, length) == preferred;
+    };
+    std::uint32_t cached;
+    switch (cache->find(hash, key, length, kind, isEntryOf, &cached)) {
+    case LookupCache::Answer::Found:
+        return cached;
+    case LookupCache::Answer::Absent:
+        return -1;
+    case LookupCache::Answer::Unknown:
+        break;
+    }
+    const std::ptrdiff_t entry = search(key, length, preferred);
+    if (entry < 0)
+        cache->rememberAbsent(hash, key, length, kind);
+    else if (matchAt(std::size_t(entry), key, length) == preferred)
+        cache->rememberFound(hash, std::uint32_t(entry));
+    return entry;
+}
+
+LookupCache *MessageCatalog::lookupCache() const
+{
+    LookupCache *cache = m_lookupCache.load(std::memory_order_acquire);
+    if (cache)
+        return cache;
+    auto *made = new (std::nothrow) LookupCache(entryCount());
+    if (made && !m_lookupCache.compare_exchange_strong(cache, made, std::memory_order_acq_rel)) {
+        delete made;
+        return cache;
+    }
+    return made;
+}
+
 // The hash reads the key a byte at a time, each byte waiting for the last;
 // a step of the binary search costs about as much as eight of those bytes.
 // So long keys are found sooner in the sorted keys, unless the file has
 // system-dependent strings, which only the hash table holds.
-std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
+std::ptrdiff_t MessageCatalog::search(const char *key, std::size_t length, Match preferred) const
 {
     const std::size_t searchSteps = std::bit_width(m_count);
     if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 8 * searchSteps))
@@ -344,24 +388,62 @@ QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength
     return entry < 0 ? QString() : decodedForm(std::size_t(entry), form);
 }
 
-// Decoded once, then shared by every lookup of any thread: the first to
-// publish its decoding wins, the others drop theirs.
+QStringView MessageCatalog::translationView(const char *key, std::size_t length,
+                                            QString *spare) const
+{
+    const std::ptrdiff_t entry = find(key, length, Match::Exact);
+    return entry < 0 ? QStringView() : decodedView(std::size_t(entry), 0, spare);
+}
+
+QStringView MessageCatalog::pluralTranslationView(const char *key, std::size_t keyLength,
+                                                  const char *plural, std::size_t pluralLength,
+                                                  unsigned long n, QString *spare) const
+{
+    unsigned long form;
+    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
+    return entry < 0 ? QStringView() : decodedView(std::size_t(entry), form, spare);
+}
+
 QString MessageCatalog::decodedForm(std::size_t entry, unsigned long form) const
+{
+    bool kept;
+    const quintptr word = decoding(entry, &kept);
+    QString text = formOf(word, form);
+    if (!kept)
+        release(word);
+    return text;
+}
+
+QStringView MessageCatalog::decodedView(std::size_t entry, unsigned long form, QString *spare) const
+{
+    bool kept;
+    const quintptr word = decoding(entry, &kept);
+    if (kept)
+        return viewOf(word, form);
+    *spare = formOf(word, form);
+    release(word);
+    return *spare;
+}
+
+// Decoded once, then shared by every lookup of any thread: the first to
+// publish its decoding wins, the others drop theirs. `kept` is false for a
+// decoding that could not be kept, which the caller releases.
+quintptr MessageCatalog::decoding(std::size_t entry, bool *kept) const
 {
     std::atomic<quintptr> *slot = decodedSlot(entry);
     quintptr word = slot ? slot->load(std::memory_order_acquire) : 0;
+    *kept = true;
     if (word)
-        return formOf(word, form);
+        return word;
     const quintptr made = decode(entry);
     if (!slot || !made) {
-        QString text = formOf(made, form);
-        release(made);
-        return text;
+        *kept = false;
+        return made;
     }
     if (slot->compare_exchange_strong(word, made, std::memory_order_acq_rel))
-        return formOf(made, form);
+        return made;
     release(made);
-    return formOf(word, form);
+    return word;
 }
 
 std::atomic<quintptr> *MessageCatalog::decodedSlot(std::size_t entry) const
@@ -417,11 +499,28 @@ QString MessageCatalog::formOf(quintptr word, unsigned long form)
         header->ref();
         return QString(QStringPrivate(header, dataStartOf(header), header->alloc));
     }
+    return formInChain(word, form)->text;
+}
+
+QStringView MessageCatalog::viewOf(quintptr word, unsigned long form)
+{
+    if (!word)
+        return QStringView();
+    if (!(word & ChainTag)) {
+        auto *header = reinterpret_cast<StringData *>(word);
+        return QStringView(dataStartOf(header), header->alloc);
+    }
+    return formInChain(word, form)->text;
+}
+
+// A chain too short for the form gives its first form.
+const MessageCatalog::DecodedForm *MessageCatalog::formInChain(quintptr word, unsigned long form)
+{
     const auto *forms = reinterpret_cast<const DecodedForm *>(word & ~ChainTag);
     const DecodedForm *found = forms;
     for (; form > 0 && found; --form)
         found = found->next;
-    return found ? found->text : forms->text;
+    return found ? found : forms;
 }
 
 void MessageCatalog::release(quintptr word)

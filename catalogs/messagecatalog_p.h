@@ -6,11 +6,13 @@
 
 #include "catalogbytes_p.h"
 #include "catalogcharset_p.h"
+#include "lookupcache_p.h"
 #include "moformat_p.h"
 #include "pluralforms_p.h"
 #include "systemdependentstrings_p.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <atomic>
 #include <cstddef>
@@ -59,6 +61,13 @@ public:
     QString translation(const char *key, std::size_t length) const;
     QString pluralTranslation(const char *key, std::size_t keyLength, const char *plural,
                               std::size_t pluralLength, unsigned long n) const;
+    // The same in place, valid as long as the catalog; in `spare` when it
+    // cannot be kept in the catalog. No reference count is touched, so that
+    // threads reading one translation do not write to one cache line.
+    QStringView translationView(const char *key, std::size_t length, QString *spare) const;
+    QStringView pluralTranslationView(const char *key, std::size_t keyLength, const char *plural,
+                                      std::size_t pluralLength, unsigned long n,
+                                      QString *spare) const;
 
     const CatalogCharset &charset() const { return m_charset; }
 
@@ -92,6 +101,8 @@ private:
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
     // The entry whose key, or whose singular text, is `key`; -1 if none.
     std::ptrdiff_t find(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
+    LookupCache *lookupCache() const;
     std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
                               bool *unusable) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
@@ -104,10 +115,14 @@ private:
                                unsigned long *form) const;
     unsigned long formIndex(unsigned long n) const;
     QString decodedForm(std::size_t entry, unsigned long form) const;
+    QStringView decodedView(std::size_t entry, unsigned long form, QString *spare) const;
+    quintptr decoding(std::size_t entry, bool *kept) const;
     std::atomic<quintptr> *decodedSlot(std::size_t entry) const;
     quintptr decode(std::size_t entry) const;
     static quintptr wordOf(QString text);
     static QString formOf(quintptr word, unsigned long form);
+    static QStringView viewOf(quintptr word, unsigned long form);
+    static const DecodedForm *formInChain(quintptr word, unsigned long form);
     static void release(quintptr word);
 
     std::unique_ptr<CatalogBytes> m_bytes;
@@ -125,6 +140,8 @@ private:
     // Made on the first decoded lookup, its chunks as lookups reach them, so
     // that neither loading nor the first lookup costs a table of every entry.
     mutable std::atomic<std::atomic<DecodedChunk *> *> m_decoded {nullptr};
+    // Made on the first lookup after loading.
+    mutable std::atomic<LookupCache *> m_lookupCache {nullptr};
 };
 
 #endif

@@ -147,7 +147,7 @@ bool ZCatalogPrivate::checkIsDue(qint64 now) const
             != m_constructions.load(std::memory_order_relaxed)) {
         return true;
     }
-    if (isPackageLocation(catalogPath))
+    if (inPackage)
         return false;
     return now >= m_nextCheck.load(std::memory_order_relaxed)
         || CatalogChanges::generation() != m_changeGeneration.load(std::memory_order_relaxed);
@@ -159,7 +159,7 @@ void ZCatalogPrivate::check(qint64 now)
     const std::unique_lock<QMutex> locker(m_mutex, std::try_to_lock);
     if (!locker.owns_lock() || !checkIsDue(now))
         return;
-    if (!isPackageLocation(catalogPath)) {
+    if (!inPackage) {
         const QByteArray &path = m_filePath.isEmpty() ? catalogPath : m_filePath;
         if (CatalogFileIdentity::of(path.constData()) == m_identity) {
             m_nextCheck.store(now + FileCheckInterval, std::memory_order_relaxed);
@@ -217,6 +217,7 @@ ZCatalog::ZCatalog(const QByteArray &domain, const QString &language)
     d->domain = domain;
     d->language = language.toLocal8Bit();
     d->catalogPath = catalogLocaleDir(domain, language).toLocal8Bit();
+    d->inPackage = isPackageLocation(d->catalogPath);
     if (!d->catalogPath.isEmpty())
         catalogConstructions.fetch_add(1, std::memory_order_relaxed);
 }
@@ -265,6 +266,34 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
     return catalog->pluralTranslation(key.data(), std::strlen(key.data()), plural.constData(),
                                       std::strlen(plural.constData()),
                                       static_cast<unsigned long>(count));
+}
+
+namespace {
+
+QStringView translationViewOf(const MessageCatalog &catalog, const char *key,
+                              const QByteArray &plural, qulonglong count, QString *spare)
+{
+    if (plural.isNull())
+        return catalog.translationView(key, std::strlen(key), spare);
+    return catalog.pluralTranslationView(key, std::strlen(key), plural.constData(),
+                                         std::strlen(plural.constData()),
+                                         static_cast<unsigned long>(count), spare);
+}
+
+} // namespace
+
+// As the translate() overloads: a null context or plural is none.
+QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
+                                             const QByteArray &plural, qulonglong count,
+                                             QString *spare)
+{
+    const MessageCatalog *found = catalog();
+    if (!found)
+        return QStringView();
+    if (context.isNull())
+        return translationViewOf(*found, text.constData(), plural, count, spare);
+    const ContextKey key(context, text);
+    return key.data() ? translationViewOf(*found, key.data(), plural, count, spare) : QStringView();
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)

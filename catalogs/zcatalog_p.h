@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QString>
+#include <QStringView>
 
 #include <atomic>
 #include <memory>
@@ -23,10 +25,17 @@ public:
     // first lookup and looks at its file again when that is due; any number
     // of threads may call this at once.
     const MessageCatalog *catalog();
+    // The translation as ZCatalog::translate gives it (a null context or
+    // plural is none), in place: valid as long as this catalog, as every
+    // catalog it answered from is held. In `spare` when it cannot be.
+    QStringView translationView(const QByteArray &context, const QByteArray &text,
+                                const QByteArray &plural, qulonglong count, QString *spare);
 
     QByteArray domain;
     QByteArray language;
     QByteArray catalogPath;
+    // A package asset, whose file is never looked at again.
+    bool inPackage = false;
     // Unique in the process, unlike the record's address.
     quint64 catalogId = 0;
 

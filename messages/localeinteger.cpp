@@ -3,27 +3,49 @@
 
 #include "localeinteger_p.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
 constexpr int maxDigits = 20; // quint64 has up to 20 decimal digits
+constexpr qint64 DefaultCheckInterval = 10; // ms
+
+qint64 coarseMilliseconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The locale forms of 1, 10, 100 ... show where a number of each length
 // has its digits and its group separators; a number is written into the
 // template of its length. Locales whose digits take two code units are
 // left to QLocale.
+//
+// Each QLocale() takes a process-wide lock in Qt 6.4, so threads that asked
+// for the default locale at every argument would queue there. Qt asks that
+// the default be set before other threads start: the main thread (and any
+// thread while there is no application object) follows QLocale::setDefault
+// at once, other threads look at the default again every few milliseconds.
 class LocaleIntegerTemplates
 {
 public:
     QString format(quint64 magnitude, bool negative);
 
 private:
+    enum class Thread { Unknown, Main, Other };
+
+    bool isDefaultCheckDue();
     void rebuild(const QLocale &locale);
 
     QLocale m_locale;
+    Thread m_thread = Thread::Unknown;
+    qint64 m_nextCheck = 0;
     bool m_built = false;
     bool m_usable = false;
     char16_t m_zero = u'0';
@@ -50,14 +72,32 @@ void LocaleIntegerTemplates::rebuild(const QLocale &locale)
     }
 }
 
+bool LocaleIntegerTemplates::isDefaultCheckDue()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!m_built || !application)
+        return true;
+    if (m_thread == Thread::Unknown)
+        m_thread = application->thread() == QThread::currentThread() ? Thread::Main : Thread::Other;
+    if (m_thread == Thread::Main)
+        return true;
+    const qint64 now = coarseMilliseconds();
+    if (now < m_nextCheck)
+        return false;
+    m_nextCheck = now + DefaultCheckInterval;
+    return true;
+}
+
 QString LocaleIntegerTemplates::format(quint64 magnitude, bool negative)
 {
-    const QLocale locale;
-    if (!m_built || locale != m_locale)
-        rebuild(locale);
+    if (isDefaultCheckDue()) {
+        const QLocale locale;
+        if (!m_built || locale != m_locale)
+            rebuild(locale);
+    }
     if (!m_usable) {
-        return negative ? locale.toString(qlonglong(-qlonglong(magnitude - 1) - 1))
-                        : locale.toString(magnitude);
+        return negative ? m_locale.toString(qlonglong(-qlonglong(magnitude - 1) - 1))
+                        : m_locale.toString(magnitude);
     }
 
     char16_t digits[maxDigits];

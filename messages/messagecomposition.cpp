@@ -21,12 +21,15 @@
 
 namespace {
 
+// The text found for a message: in place in a catalog that the state keeps,
+// or in `owned`.
 struct Translation
 {
     // One of the languages searched, or the source language: both outlive
     // the conversion, and no thread shares a count with another through them.
-    const QString &language;
-    QString text;
+    const QString *language = nullptr;
+    QStringView text;
+    QString owned;
 };
 
 // The untranslated text in the form the number asks for.
@@ -44,24 +47,13 @@ void warnAboutEmptyContextOrPlural(const ZLocalizedStringPrivate &message)
         qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as plural text, fix the code.";
 }
 
-QString translateIn(const ZCatalog &catalog, const ZLocalizedStringPrivate &message)
-{
-    if (message.context.isNull()) {
-        return message.plural.isNull()
-            ? catalog.translate(message.text)
-            : catalog.translate(message.text, message.plural, message.number);
-    }
-    return message.plural.isNull()
-        ? catalog.translate(message.context, message.text)
-        : catalog.translate(message.context, message.text, message.plural, message.number);
-}
-
 // The first language whose catalog translates the message; the source
 // language ends the search, as its texts are the untranslated ones.
 // repeated, when given, marks the languages that came earlier in the list.
-Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
-                              const QStringList &languages, const QBitArray *repeated,
-                              const ZLocalizedStringPrivate &message)
+// `found` is filled in place; its language and text are set on return.
+void lookUpTranslation(TranslationState &state, const QByteArray &domain,
+                       const QStringList &languages, const QBitArray *repeated,
+                       const ZLocalizedStringPrivate &message, Translation &found)
 {
     warnAboutEmptyContextOrPlural(message);
     if (domain.isEmpty()) {
@@ -88,21 +80,31 @@ Translation lookUpTranslation(TranslationState &state, const QByteArray &domain,
             if (isPseudoLanguage(language) && domain != state.ownDomain) {
                 if (traced)
                     traceLanguage(language, true);
-                return Translation {
-                    language,
-                    pseudoLocalized(language, sourceText(message, !message.plural.isNull()))};
+                found.owned
+                    = pseudoLocalized(language, sourceText(message, !message.plural.isNull()));
+                found.text = found.owned;
+                found.language = &language;
+                return;
             }
             const ZCatalog *catalog = state.catalogFor(domain, language);
-            QString translated = catalog ? translateIn(*catalog, message) : QString();
+            const QStringView translated = catalog
+                ? TranslationState::translationIn(*catalog, message.context, message.text,
+                                                  message.plural, message.number, &found.owned)
+                : QStringView();
             if (traced)
                 traceLanguage(language, !translated.isEmpty());
-            if (!translated.isEmpty())
-                return Translation {language, std::move(translated)};
+            if (!translated.isEmpty()) {
+                found.text = translated;
+                found.language = &language;
+                return;
+            }
         }
         if (traced)
             traceSourceLanguage(state.sourceLanguage);
     }
-    return Translation {state.sourceLanguage, sourceText(message, !message.plural.isNull())};
+    found.language = &state.sourceLanguage;
+    found.owned = sourceText(message, !message.plural.isNull());
+    found.text = found.owned;
 }
 
 // Lowercase letters after the first underscore of the first language that
@@ -123,9 +125,8 @@ QString countryOf(const QStringList &languages)
 
 // Looks for the first character with the fast single-character search, as
 // most translations contain no fence at all.
-qsizetype indexOfFence(const QString &text, const QString &fence)
+qsizetype indexOfFence(QStringView view, const QString &fence)
 {
-    const QStringView view(text);
     for (qsizetype at = view.indexOf(fence.front()); at >= 0;
          at = view.indexOf(fence.front(), at + 1)) {
         if (view.mid(at).startsWith(fence))
@@ -225,9 +226,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 
     const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
     const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
-    const Translation translation
-        = lookUpTranslation(state, effectiveDomain, effectiveLanguages,
-                            languages.isEmpty() ? &settings.repeated : nullptr, message);
+    Translation translation;
+    lookUpTranslation(state, effectiveDomain, effectiveLanguages,
+                      languages.isEmpty() ? &settings.repeated : nullptr, message, translation);
+    const QString &language = *translation.language;
 
     QStringView ordinary = translation.text;
     QString untranslated;
@@ -240,10 +242,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         ordinary = untranslated;
     } else if (fenceAt > 0) {
         ordinary = ordinary.left(fenceAt);
-        script = translation.text.mid(fenceAt + state.fence.size());
+        script = translation.text.mid(fenceAt + state.fence.size()).toString();
         if (!script.isEmpty() && !state.scriptingLoadAttempted.load(std::memory_order_acquire)) {
             loadScripting();
-            state.catalogFor(state.ownDomain, translation.language);
+            state.catalogFor(state.ownDomain, language);
         }
     }
 
@@ -258,24 +260,21 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
     const bool rendersMarkup = message.markupAware && !nested;
     if (rendersMarkup)
-        finalText = renderMarkup(state, message, translation.language, effectiveDomain, finalText,
-                                 format);
+        finalText = renderMarkup(state, message, language, effectiveDomain, finalText, format);
 
     if (!script.isEmpty()) {
         bool fallback = false;
-        QString scriptedText
-            = runScriptedPart(message, script, translation.language, country, finalText,
-                              scriptArguments, resolved.values, fallback);
+        QString scriptedText = runScriptedPart(message, script, language, country, finalText,
+                                               scriptArguments, resolved.values, fallback);
         if (!scriptedText.isEmpty() && !fallback) {
-            finalText = rendersMarkup ? renderMarkup(state, message, translation.language,
-                                                     effectiveDomain, scriptedText, format)
-                                      : scriptedText;
+            finalText = rendersMarkup
+                ? renderMarkup(state, message, language, effectiveDomain, scriptedText, format)
+                : scriptedText;
         }
     }
 
     if (state.scripting)
-        runPostCalls(message, translation.language, country, finalText, scriptArguments,
-                     resolved.values);
+        runPostCalls(message, language, country, finalText, scriptArguments, resolved.values);
     return finalText;
 }
 

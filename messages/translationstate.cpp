@@ -124,6 +124,13 @@ TranslationSettings TranslationState::settings() const
     return m_settings;
 }
 
+QStringView TranslationState::translationIn(const ZCatalog &catalog, const QByteArray &context,
+                                            const QByteArray &text, const QByteArray &plural,
+                                            qulonglong count, QString *spare)
+{
+    return catalog.d->translationView(context, text, plural, count, spare);
+}
+
 ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
 {
     ThreadCaches &thread = threadCaches;

@@ -74,7 +74,8 @@ public:
         ++_nl_msg_cat_cntr;
     }
 
-    void compare(const MessageCatalog &catalog, const QByteArray &key)
+    void compare(const MessageCatalog &catalog, const QByteArray &key,
+                 unsigned long maxCount = MaxCount)
     {
         const qsizetype nul = key.indexOf('\0');
         if (nul < 0) {
@@ -84,7 +85,7 @@ public:
         }
         const QByteArray singular = key.left(nul);
         const QByteArray plural = key.mid(nul + 1);
-        for (unsigned long n = 0; n <= MaxCount; ++n) {
+        for (unsigned long n = 0; n <= maxCount; ++n) {
             const char *untranslated = n == 1 ? singular.constData() : plural.constData();
             record(key, n,
                    catalog.pluralTranslation(singular.constData(), std::size_t(singular.size()),
@@ -199,9 +200,21 @@ void tst_LibcDifferential::sameAnswers()
             }
             ++files;
             Comparison comparison(root, language, QFile::encodeName(name.chopped(3)));
-            for (const QByteArray &key : keysOf(bytes)) {
+            const QByteArrayList keys = keysOf(bytes);
+            for (const QByteArray &key : keys) {
                 if (!key.isEmpty())
                     comparison.compare(*catalog, key);
+            }
+            // Again, now that the catalog remembers what it found and what
+            // it did not, with a near miss of each key: its last byte changed.
+            for (const QByteArray &key : keys) {
+                if (key.isEmpty())
+                    continue;
+                comparison.compare(*catalog, key, 3);
+                QByteArray nearMiss = key;
+                nearMiss.back() = nearMiss.back() == 'x' ? 'y' : 'x';
+                comparison.compare(*catalog, nearMiss, 3);
+                comparison.compare(*catalog, nearMiss, 3);
             }
         }
     }

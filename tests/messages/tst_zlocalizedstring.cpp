@@ -7,9 +7,12 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 #include <climits>
+#include <memory>
 
 // Conversions here run without any language, so every message comes out
 // untranslated and only the message value and composition are at work.
@@ -25,6 +28,7 @@ private slots:
     void numericArguments();
     void integersFollowTheDefaultLocale_data();
     void integersFollowTheDefaultLocale();
+    void defaultLocaleInOtherThreads();
     void pluralNumber_data();
     void pluralNumber();
     void pluralWithoutNumberWarns();
@@ -159,6 +163,33 @@ void tst_ZLocalizedString::integersFollowTheDefaultLocale()
     }
     QCOMPARE(m.subs(UINT_MAX).toString(), pattern.arg(UINT_MAX));
     QLocale::setDefault(previous);
+}
+
+// Another thread takes up a new default shortly after it is set, as Qt
+// asks that it be set before other threads start.
+void tst_ZLocalizedString::defaultLocaleInOtherThreads()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QString before;
+    QString after;
+    QSemaphore converted;
+    QSemaphore changed;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        before = zi18n("%1").subs(12345).toString();
+        converted.release();
+        changed.acquire();
+        QThread::msleep(100);
+        after = zi18n("%1").subs(12345).toString();
+    }));
+    worker->start();
+    converted.acquire();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    changed.release();
+    QVERIFY(worker->wait(10000));
+    QLocale::setDefault(previous);
+    QCOMPARE(before, QStringLiteral("12,345"));
+    QCOMPARE(after, QStringLiteral("12.345"));
 }
 
 void tst_ZLocalizedString::pluralNumber_data()
