@@ -5,8 +5,6 @@
 
 #include "zuit_p.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr char16_t protectionMark = 0xfdd0;
@@ -35,10 +33,17 @@ bool isPlainInArgument(char16_t c)
         || (c >= 0xe000 && c < protectionMark) || (c > protectionMark && c < 0xfffe);
 }
 
-// Most characters of a message: neither refused nor a surrogate.
-bool isPlainForReader(char16_t c)
+// Where the first character that the reader refuses, or a surrogate, stands:
+// most messages have none. One comparison covers U+0020 to U+D7FF.
+qsizetype firstGuardedForReader(QStringView text)
 {
-    return c >= 0x20 && (c < 0xd800 || (c > 0xdfff && c < 0xfffe));
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *at = begin;
+    while (at != end
+           && (char16_t(*at - 0x20) < char16_t(0xd800 - 0x20) || (*at > 0xdfff && *at < 0xfffe)))
+        ++at;
+    return at - begin;
 }
 
 char16_t payloadFor(char16_t c)
@@ -153,8 +158,7 @@ void Zuit::appendResolvedCharacter(QString &out, QStringView character)
 QString Zuit::protectForReader(const QString &text)
 {
     const QStringView view(text);
-    const char16_t *const begin = view.utf16();
-    const qsizetype first = std::find_if_not(begin, begin + view.size(), isPlainForReader) - begin;
+    const qsizetype first = firstGuardedForReader(view);
     if (first == view.size())
         return text;
     QString result;

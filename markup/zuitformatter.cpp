@@ -27,6 +27,7 @@
 #include "zuitstaticdata_p.h"
 
 #include <QList>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -250,11 +251,14 @@ QString htmlDocument(QStringView text)
     return result;
 }
 
-QString finishText(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
+// The rendered text completed in place: it has room to spare.
+QString finishText(QString text, Zuit::VisualFormat format, const ZuitStaticData &data)
 {
-    if (format == Zuit::RichText)
-        return htmlDocument(text);
-    return resolveEntities(text, data);
+    if (format != Zuit::RichText)
+        return resolveEntities(text, data);
+    text.prepend(QLatin1String("<html>"));
+    text.append(QLatin1String("</html>"));
+    return text;
 }
 
 // A text without tags: entity references resolved, or an HTML document.
@@ -490,7 +494,6 @@ public:
         , m_lease(wrapped, &data.entityResolver)
         , m_reader(m_lease.reader())
     {
-        m_stack.reserve(8);
         m_tagPath.reserve(8);
     }
 
@@ -522,7 +525,8 @@ private:
     OutputBudget &m_budget;
     ReaderLease m_lease;
     QXmlStreamReader &m_reader;
-    QList<OpenElement> m_stack;
+    // Room for the usual nesting without allocating.
+    QVarLengthArray<OpenElement, 8> m_stack;
     // Names of the open formatted elements, innermost first: the tag path of
     // the next element.
     QStringList m_tagPath;
@@ -548,7 +552,7 @@ MarkupRenderer::Outcome MarkupRenderer::render(QString *result)
         return Outcome::Failed;
     }
     m_lease.setReusable();
-    *result = finishText(m_topText, m_format, m_data);
+    *result = finishText(std::move(m_topText), m_format, m_data);
     return Outcome::Rendered;
 }
 
@@ -704,7 +708,8 @@ void MarkupRenderer::endElement()
 {
     if (m_stack.isEmpty())
         return;
-    OpenElement element = m_stack.takeLast();
+    OpenElement element = std::move(m_stack.last());
+    m_stack.removeLast();
     if (element.handling == Handling::Formatted) {
         // The tag path holds exactly the formatted elements, innermost first.
         Q_ASSERT(!m_tagPath.isEmpty() && m_tagPath.first() == element.name);
