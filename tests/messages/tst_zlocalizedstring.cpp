@@ -389,7 +389,7 @@ void tst_ZLocalizedString::copiesAreIndependent()
         text.fill('x');
     }
     QCOMPARE(copy.toString(), QStringLiteral("copied 1 2"));
-    QCOMPARE(copy.withDomain("other").toString(), QStringLiteral("copied 1 2"));
+    QCOMPARE(copy.withDomain("other").untranslatedText(), QByteArray("copied %1 %2"));
     QCOMPARE(untranslated, QByteArray("copied %1 %2"));
 }
 
