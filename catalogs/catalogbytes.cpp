@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -57,6 +58,7 @@ bool readUnseekable(std::FILE *stream, char **block, std::uint64_t *size, const 
 
 CatalogBytes::~CatalogBytes()
 {
+    closeFile();
     if (m_mapping)
         ::munmap(m_mapping, std::size_t(m_size));
     std::free(m_heap);
@@ -88,7 +90,7 @@ CatalogBytes::OpenFile::~OpenFile()
         ::close(m_fd);
 }
 
-std::unique_ptr<CatalogBytes> CatalogBytes::map(const OpenFile &file, const char **reason)
+std::unique_ptr<CatalogBytes> CatalogBytes::map(OpenFile &file, const char **reason)
 {
     if (!file.isOpen()) {
         *reason = file.error();
@@ -114,15 +116,37 @@ std::unique_ptr<CatalogBytes> CatalogBytes::map(const OpenFile &file, const char
     bytes->m_mapping = mapping;
     bytes->m_data = static_cast<const char *>(mapping);
     bytes->m_size = std::uint64_t(size);
+    bytes->m_fd = std::exchange(file.m_fd, -1);
     return bytes;
 }
 
 std::unique_ptr<CatalogBytes> CatalogBytes::mapFile(const char *path, CatalogFileIdentity *identity,
                                                     const char **reason)
 {
-    const OpenFile file(path);
+    OpenFile file(path);
     *identity = file.identity();
     return map(file, reason);
+}
+
+bool CatalogBytes::copy(std::uint64_t offset, void *buffer, std::size_t length) const
+{
+    if (offset > m_size || length > m_size - offset)
+        return false;
+    // The start of the file is read in place anyway, and the system maps in
+    // this much around the first page read.
+    constexpr std::uint64_t MappedAtOnce = 64 * 1024;
+    if (m_fd < 0 || offset + length <= MappedAtOnce) {
+        std::memcpy(buffer, m_data + offset, length);
+        return true;
+    }
+    return ::pread(m_fd, buffer, length, off_t(offset)) == ssize_t(length);
+}
+
+void CatalogBytes::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 // A stream that can seek is measured first and read at once; one that cannot

@@ -51,8 +51,9 @@ public:
         const char *m_error = nullptr;
     };
 
-    // Maps an open file; null with `reason` set on failure.
-    static std::unique_ptr<CatalogBytes> map(const OpenFile &file, const char **reason);
+    // Maps an open file and keeps it open until closeFile(); null with
+    // `reason` set on failure.
+    static std::unique_ptr<CatalogBytes> map(OpenFile &file, const char **reason);
     // Opens and maps the file at `path`; `identity` is that of the file mapped.
     static std::unique_ptr<CatalogBytes> mapFile(const char *path, CatalogFileIdentity *identity,
                                                  const char **reason);
@@ -63,12 +64,20 @@ public:
     const char *data() const { return m_data; }
     std::uint64_t size() const { return m_size; }
 
+    // Copies `length` bytes at `offset`; false when they are not all inside.
+    // While the mapped file is open, bytes past its start are read from it,
+    // which leaves unmapped a page that only loading would look at.
+    bool copy(std::uint64_t offset, void *buffer, std::size_t length) const;
+    // Lookups read the mapping only.
+    void closeFile();
+
 private:
     CatalogBytes() = default;
 
     const char *m_data = nullptr;
     std::uint64_t m_size = 0;
     void *m_mapping = nullptr;
+    int m_fd = -1;
     char *m_heap = nullptr;
     QByteArray m_buffer;
 };

@@ -87,7 +87,7 @@ CatalogFile CatalogFileCache::loadPackage(const QByteArray &location)
 bool CatalogFileCache::loadFile(const QByteArray &path, CatalogFile *file, QString *reason)
 {
     file->path = path;
-    const CatalogBytes::OpenFile opened(path.constData());
+    CatalogBytes::OpenFile opened(path.constData());
     file->identity = opened.identity();
     Entry &entry = m_files[path];
     if (opened.isOpen() && file->identity == entry.identity) {

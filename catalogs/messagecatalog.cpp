@@ -76,13 +76,19 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
         return ReadStatus::Failed;
     }
     // A file cut short loses the strings written last: the last ones of
-    // each table must lie inside it. Their bytes are not read here: their
-    // pages are far from the ones that a lookup touches.
-    if (!mo.fitsInFile(mo.m_keyTable, mo.m_count - 1)
-        || !mo.fitsInFile(mo.m_translationTable, mo.m_count - 1)) {
+    // each table must lie inside it. Their bytes are not read here, nor
+    // the last translation descriptor in place: lookups seldom need those
+    // pages. The last key descriptor sits beside the header's translation
+    // descriptor, which is read anyway.
+    char lastTranslation[8];
+    if (!mo.fitsInFile(mo.m_file, mo.m_keyTable + 8ull * (mo.m_count - 1))
+        || !mo.m_bytes->copy(mo.m_translationTable + 8ull * (mo.m_count - 1), lastTranslation,
+                             sizeof lastTranslation)
+        || !mo.fitsInFile({lastTranslation, sizeof lastTranslation, mo.m_file.swapped}, 0)) {
         *reason = "strings outside the file";
         return ReadStatus::Failed;
     }
+    mo.m_bytes->closeFile();
 
     // Without a usable hash table the sorted keys are searched instead.
     if (mo.m_file.holds(0, 1, HeaderSize)) {
@@ -138,10 +144,11 @@ std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
     return m_file.word(m_hashTable + 4ull * slot);
 }
 
-bool MessageCatalog::fitsInFile(std::uint32_t table, std::size_t entry) const
+// Whether the string of the descriptor at `descriptor` in `table` lies
+// inside the file.
+bool MessageCatalog::fitsInFile(const MoFormat::Bytes &table, std::uint64_t descriptor) const
 {
-    const std::uint64_t descriptor = table + 8ull * entry;
-    return m_file.holds(m_file.word(descriptor + 4), std::uint64_t(m_file.word(descriptor)) + 1, 1);
+    return m_file.holds(table.word(descriptor + 4), std::uint64_t(table.word(descriptor)) + 1, 1);
 }
 
 // Every string must lie inside the file and end with its NUL there, so that

@@ -95,7 +95,7 @@ private:
     bool keyBoundsAt(std::size_t entry, MessageString *key) const;
     bool translationAt(std::size_t entry, MessageString *translation) const;
     bool stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const;
-    bool fitsInFile(std::uint32_t table, std::size_t entry) const;
+    bool fitsInFile(const MoFormat::Bytes &table, std::uint64_t descriptor) const;
     bool isPluralEntry(std::size_t entry) const;
 
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringBuilder>
 
 #include <cstring>
 #include <ctime>
@@ -61,7 +62,7 @@ bool isPackageLocation(const QByteArray &location)
 
 QString relativeCatalogPath(const QByteArray &domain, const QString &language)
 {
-    return QStringLiteral("%1/LC_MESSAGES/%2.mo").arg(language, QString::fromLocal8Bit(domain));
+    return language % u"/LC_MESSAGES/" % QString::fromLocal8Bit(domain) % u".mo";
 }
 
 // The folders that hold a domain's catalog files, in the order searched:

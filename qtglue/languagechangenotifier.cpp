@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <atomic>
@@ -76,22 +77,26 @@ void LanguageChangeNotifier::translationsChanged()
 }
 
 // Called during a lookup, under the catalog layer's locks: the watch is
-// added later, from the event loop.
+// added later, from the event loop, once per file however often it is read.
 void LanguageChangeNotifier::catalogFileLoaded(const QString &path)
 {
-    if (LanguageChangeNotifier *notifier = instance()) {
-        QMetaObject::invokeMethod(
-            notifier, [notifier, path] { notifier->watch(path); }, Qt::QueuedConnection);
+    LanguageChangeNotifier *notifier = instance();
+    if (!notifier)
+        return;
+    {
+        const QMutexLocker locker(&notifier->m_catalogFilesMutex);
+        if (notifier->m_catalogFiles.contains(path))
+            return;
+        notifier->m_catalogFiles.insert(path);
     }
+    QMetaObject::invokeMethod(
+        notifier, [notifier, path] { notifier->watch(path); }, Qt::QueuedConnection);
 }
 
 // The folder is watched too: a file replaced by renaming another over it
 // ends the watch of the old file.
 void LanguageChangeNotifier::watch(const QString &catalogFile)
 {
-    if (m_catalogFiles.contains(catalogFile))
-        return;
-    m_catalogFiles.insert(catalogFile);
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         const auto settle = [this] { m_settling.start(); };
@@ -111,7 +116,12 @@ void LanguageChangeNotifier::catalogFilesSettled()
     const QStringList watched = m_watcher->files();
     if (!watched.isEmpty())
         m_watcher->removePaths(watched);
-    for (const QString &file : std::as_const(m_catalogFiles)) {
+    QSet<QString> catalogFiles;
+    {
+        const QMutexLocker locker(&m_catalogFilesMutex);
+        catalogFiles = m_catalogFiles;
+    }
+    for (const QString &file : std::as_const(catalogFiles)) {
         if (QFileInfo::exists(file))
             m_watcher->addPath(file);
     }

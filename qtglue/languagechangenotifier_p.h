@@ -4,6 +4,7 @@
 #ifndef LANGUAGECHANGENOTIFIER_P_H
 #define LANGUAGECHANGENOTIFIER_P_H
 
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -42,6 +43,8 @@ private:
     static void catalogFileLoaded(const QString &path);
 
     QFileSystemWatcher *m_watcher = nullptr;
+    // Every catalog file reported, from any thread.
+    QMutex m_catalogFilesMutex;
     QSet<QString> m_catalogFiles;
     QTimer m_settling;
 };

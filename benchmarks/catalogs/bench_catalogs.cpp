@@ -6,6 +6,12 @@
 // for lookups and memory. The C library loads a domain once per process and
 // its list of domains grows with each one bound, so its loads and its memory
 // are measured in a fresh process each time (this program run again).
+//
+// What mapping a file, touching a few of its pages and unmapping it costs
+// depends on how its cached pages were made: a file written in small pieces
+// (as msgfmt writes it, and as one read from disk is cached) costs about
+// twice what a file written in one piece costs (as lrelease writes it).
+// Loading is measured on both, each peer's files in the same state.
 #include <zcatalog.h>
 
 #include <QCoreApplication>
@@ -23,6 +29,7 @@
 #include <clocale>
 #include <cstdio>
 #include <libintl.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -32,6 +39,9 @@ namespace {
 
 const int Sizes[] = {100, 1000, 10000, 100000};
 const char ChildSwitch[] = "--catalog-child";
+// The folders below the catalog root, one per state of the files' pages.
+const char InPieces[] = "pieces";
+const char InOnePiece[] = "whole";
 
 QByteArray domainOf(int size)
 {
@@ -53,14 +63,48 @@ QByteArray poEscaped(const QByteArray &text)
     return '"' + text + '"';
 }
 
+QString messagesFolder(const QString &root)
+{
+    return root + QStringLiteral("/de/LC_MESSAGES/");
+}
+
+// A copy of `file` written `pieceSize` bytes at a time.
+bool copyInPieces(const QString &file, const QString &copy, qsizetype pieceSize)
+{
+    QFile source(file);
+    QFile target(copy);
+    if (!source.open(QIODevice::ReadOnly)
+        || !target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray content = source.readAll();
+    for (qsizetype at = 0; at < content.size(); at += pieceSize) {
+        const qsizetype piece = std::min(pieceSize, content.size() - at);
+        if (target.write(content.constData() + at, piece) != piece)
+            return false;
+    }
+    return true;
+}
+
+// The generated MO and QM files of `root`, copied into each state's folder.
+bool copyInBothStates(const QString &root, const QString &fileName)
+{
+    const QString file = messagesFolder(root) + fileName;
+    return copyInPieces(file, messagesFolder(root + u'/' + QLatin1String(InPieces)) + fileName,
+                        4096)
+        && copyInPieces(file, messagesFolder(root + u'/' + QLatin1String(InOnePiece)) + fileName,
+                        std::numeric_limits<qsizetype>::max());
+}
+
 // Catalogs of each size as MO files below `root` (de/LC_MESSAGES) and as
-// Qt's QM files beside them.
+// Qt's QM files beside them, copied into both states.
 bool writeCatalogs(const QString &root)
 {
-    QDir().mkpath(root + QStringLiteral("/de/LC_MESSAGES"));
+    QDir().mkpath(messagesFolder(root));
+    QDir().mkpath(messagesFolder(root + u'/' + QLatin1String(InPieces)));
+    QDir().mkpath(messagesFolder(root + u'/' + QLatin1String(InOnePiece)));
     for (const int size : Sizes) {
-        const QString base
-            = root + QStringLiteral("/de/LC_MESSAGES/") + QString::fromLatin1(domainOf(size));
+        const QString name = QString::fromLatin1(domainOf(size));
+        const QString base = messagesFolder(root) + name;
         QFile po(base + QStringLiteral(".po"));
         QFile ts(base + QStringLiteral(".ts"));
         if (!po.open(QIODevice::WriteOnly) || !ts.open(QIODevice::WriteOnly))
@@ -83,7 +127,9 @@ bool writeCatalogs(const QString &root)
             || QProcess::execute(QStringLiteral("/usr/lib/qt6/bin/lrelease"),
                                  {QStringLiteral("-silent"), ts.fileName(), QStringLiteral("-qm"),
                                   base + QStringLiteral(".qm")})
-                != 0) {
+                != 0
+            || !copyInBothStates(root, name + QStringLiteral(".mo"))
+            || !copyInBothStates(root, name + QStringLiteral(".qm"))) {
             return false;
         }
     }
@@ -94,6 +140,11 @@ QString &catalogRoot()
 {
     static QString root;
     return root;
+}
+
+QString stateRoot(const char *state)
+{
+    return catalogRoot() + u'/' + QLatin1String(state);
 }
 
 // Every key of a catalog, in an order of their own.
@@ -122,14 +173,14 @@ qint64 anonymousKiB()
     return -1;
 }
 
-void bindLibc(const QByteArray &domain)
+void bindLibc(const QByteArray &domain, const QString &root)
 {
-    bindtextdomain(domain.constData(), QFile::encodeName(catalogRoot()).constData());
+    bindtextdomain(domain.constData(), QFile::encodeName(root).constData());
     bind_textdomain_codeset(domain.constData(), "UTF-8");
 }
 
-// Run in the fresh process: "load <size>" prints the nanoseconds of the C
-// library's first lookup; "memory zcatalog|libc <size>" prints the
+// Run in the fresh process: "load <state> <size>" prints the nanoseconds of
+// the C library's first lookup; "memory zcatalog|libc <size>" prints the
 // anonymous memory before, after loading and after every message once.
 int runChild(const QStringList &arguments)
 {
@@ -139,14 +190,15 @@ int runChild(const QStringList &arguments)
     const QByteArray domain = domainOf(size);
     const QByteArray first = keyOf(0);
     if (what == QLatin1String("load")) {
+        const QString root = catalogRoot() + u'/' + arguments.value(1);
         QElapsedTimer timer;
         timer.start();
-        bindLibc(domain);
+        bindLibc(domain, root);
         benchmark::DoNotOptimize(dgettext(domain.constData(), first.constData()));
         std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
         return 0;
     }
-    ZCatalog::addDomainLocaleDir(domain, catalogRoot());
+    ZCatalog::addDomainLocaleDir(domain, stateRoot(InPieces));
     const std::vector<QByteArray> &keys = shuffledKeys(size);
     const qint64 before = anonymousKiB();
     std::unique_ptr<ZCatalog> catalog;
@@ -154,7 +206,7 @@ int runChild(const QStringList &arguments)
         catalog = std::make_unique<ZCatalog>(domain, QStringLiteral("de"));
         benchmark::DoNotOptimize(catalog->translate(first));
     } else {
-        bindLibc(domain);
+        bindLibc(domain, stateRoot(InPieces));
         benchmark::DoNotOptimize(
             QString::fromUtf8(dgettext(domain.constData(), first.constData())));
     }
@@ -181,11 +233,11 @@ QList<qint64> runInChild(const QStringList &arguments)
     return numbers;
 }
 
-void zcatalogLoad(benchmark::State &state)
+void zcatalogLoad(benchmark::State &state, const char *filesState)
 {
     const int size = int(state.range(0));
     const QByteArray domain = domainOf(size);
-    ZCatalog::addDomainLocaleDir(domain, catalogRoot());
+    ZCatalog::addDomainLocaleDir(domain, stateRoot(filesState));
     const QByteArray first = keyOf(0);
     for (auto _ : state) {
         const ZCatalog catalog(domain, QStringLiteral("de"));
@@ -193,11 +245,11 @@ void zcatalogLoad(benchmark::State &state)
     }
 }
 
-void qtranslatorLoad(benchmark::State &state)
+void qtranslatorLoad(benchmark::State &state, const char *filesState)
 {
     const int size = int(state.range(0));
-    const QString file = catalogRoot() + QStringLiteral("/de/LC_MESSAGES/")
-        + QString::fromLatin1(domainOf(size)) + QStringLiteral(".qm");
+    const QString file = messagesFolder(stateRoot(filesState)) + QString::fromLatin1(domainOf(size))
+        + QStringLiteral(".qm");
     const QByteArray first = keyOf(0);
     for (auto _ : state) {
         QTranslator translator;
@@ -210,11 +262,11 @@ void qtranslatorLoad(benchmark::State &state)
 }
 
 // Each iteration is one fresh process; only its lookup is timed.
-void libcLoad(benchmark::State &state)
+void libcLoad(benchmark::State &state, const char *filesState)
 {
     for (auto _ : state) {
-        const QList<qint64> nanoseconds
-            = runInChild({QStringLiteral("load"), QString::number(state.range(0))});
+        const QList<qint64> nanoseconds = runInChild(
+            {QStringLiteral("load"), QLatin1String(filesState), QString::number(state.range(0))});
         state.SetIterationTime(double(nanoseconds.value(0)) / 1e9);
     }
 }
@@ -223,7 +275,7 @@ void zcatalogHit(benchmark::State &state)
 {
     const int size = int(state.range(0));
     const QByteArray domain = domainOf(size);
-    ZCatalog::addDomainLocaleDir(domain, catalogRoot());
+    ZCatalog::addDomainLocaleDir(domain, stateRoot(InPieces));
     static std::map<int, std::unique_ptr<ZCatalog>> catalogs;
     std::unique_ptr<ZCatalog> &catalog = catalogs[size];
     if (!catalog)
@@ -241,7 +293,7 @@ void libcHit(benchmark::State &state)
 {
     const int size = int(state.range(0));
     const QByteArray domain = domainOf(size);
-    bindLibc(domain);
+    bindLibc(domain, stateRoot(InPieces));
     const std::vector<QByteArray> &keys = shuffledKeys(size);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -277,7 +329,8 @@ void libcMemory(benchmark::State &state)
 const ZCatalog &sharedCatalog()
 {
     static const QByteArray domain = domainOf(10000);
-    static const bool registered = (ZCatalog::addDomainLocaleDir(domain, catalogRoot()), true);
+    static const bool registered
+        = (ZCatalog::addDomainLocaleDir(domain, stateRoot(InPieces)), true);
     static const ZCatalog catalog(domain, QStringLiteral("de"));
     Q_UNUSED(registered);
     return catalog;
@@ -351,9 +404,12 @@ private:
 
 } // namespace
 
-BENCHMARK(zcatalogLoad)->Apply(sizes);
-BENCHMARK(qtranslatorLoad)->Apply(sizes);
-BENCHMARK(libcLoad)->Apply(sizes)->UseManualTime()->Iterations(30);
+BENCHMARK_CAPTURE(zcatalogLoad, pieces, InPieces)->Apply(sizes);
+BENCHMARK_CAPTURE(qtranslatorLoad, pieces, InPieces)->Apply(sizes);
+BENCHMARK_CAPTURE(libcLoad, pieces, InPieces)->Apply(sizes)->UseManualTime()->Iterations(30);
+BENCHMARK_CAPTURE(zcatalogLoad, whole, InOnePiece)->Apply(sizes);
+BENCHMARK_CAPTURE(qtranslatorLoad, whole, InOnePiece)->Apply(sizes);
+BENCHMARK_CAPTURE(libcLoad, whole, InOnePiece)->Apply(sizes)->UseManualTime()->Iterations(30);
 BENCHMARK(zcatalogHit)->Apply(sizes);
 BENCHMARK(libcHit)->Apply(sizes);
 BENCHMARK(zcatalogMemory)->Apply(sizes)->Iterations(1);
@@ -387,10 +443,19 @@ int main(int argc, char **argv)
             std::snprintf(text, sizeof text, format, size);
             return std::string(text);
         };
-        reporter.printRatioAtMost(name("load vs C library %d").c_str(), name("zcatalogLoad/%d"),
-                                  name("libcLoad/%d/iterations:30/manual_time"), 1.2);
-        reporter.printRatioAtMost(name("load vs QTranslator %d").c_str(), name("zcatalogLoad/%d"),
-                                  name("qtranslatorLoad/%d"), 1.2);
+        for (const char *filesState : {InPieces, InOnePiece}) {
+            const auto named = [&](const char *format) {
+                char text[128];
+                std::snprintf(text, sizeof text, format, filesState, size);
+                return std::string(text);
+            };
+            reporter.printRatioAtMost(named("load vs C library, files %s, %d").c_str(),
+                                      named("zcatalogLoad/%s/%d"),
+                                      named("libcLoad/%s/%d/iterations:30/manual_time"), 1.2);
+            reporter.printRatioAtMost(named("load vs QTranslator, files %s, %d").c_str(),
+                                      named("zcatalogLoad/%s/%d"), named("qtranslatorLoad/%s/%d"),
+                                      1.2);
+        }
         reporter.printRatioAtMost(name("hit vs C library + fromUtf8 %d").c_str(),
                                   name("zcatalogHit/%d"), name("libcHit/%d"), 0.5);
         reporter.printCounterRatio(name("private KiB after load, ours / C library %d").c_str(),

@@ -64,6 +64,35 @@ int keyIndex(const QByteArray &mo, const QByteArray &key)
     return -1;
 }
 
+// `mo` with `gap` bytes after its header, moving its tables and strings:
+// far enough from the start, the table ends are read from the file rather
+// than the mapping. In the file's own byte order.
+QByteArray withGapAfterHeader(const QByteArray &mo, quint32 gap)
+{
+    const bool big = quint8(mo.at(0)) == 0x95;
+    const auto word = [&](const QByteArray &file, qsizetype offset) {
+        return big ? qFromBigEndian<quint32>(file.constData() + offset)
+                   : qFromLittleEndian<quint32>(file.constData() + offset);
+    };
+    const auto moveWord = [&](QByteArray &file, qsizetype offset) {
+        const quint32 moved = word(file, offset) + gap;
+        if (big)
+            qToBigEndian<quint32>(moved, file.data() + offset);
+        else
+            qToLittleEndian<quint32>(moved, file.data() + offset);
+    };
+    const qsizetype headerSize = 28;
+    QByteArray file = mo.left(headerSize) + QByteArray(gap, '\0') + mo.mid(headerSize);
+    const quint32 count = word(file, 8);
+    for (const qsizetype field : {12, 16, 24})
+        moveWord(file, field);
+    for (const qsizetype table : {word(file, 12), word(file, 16)}) {
+        for (quint32 i = 0; i < count; ++i)
+            moveWord(file, table + 8 * i + 4);
+    }
+    return file;
+}
+
 int openDescriptorCount()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
@@ -74,6 +103,9 @@ int openDescriptorCount()
 class tst_MessageCatalog : public QObject
 {
     Q_OBJECT
+
+private:
+    void addDamagedFiles(const char *prefix, const QByteArray &mo);
 
 private Q_SLOTS:
     void init()
@@ -224,8 +256,19 @@ void tst_MessageCatalog::damagedFile_data()
     // A key whose string is damaged: the file loads, that key answers nothing.
     QTest::addColumn<QByteArray>("lost");
 
-    const QByteArray mo = readAll(moPath("de"));
-    QVERIFY(!mo.isEmpty());
+    const QByteArray compiled = readAll(moPath("de"));
+    QVERIFY(!compiled.isEmpty());
+    QVERIFY(compiled.size() < 64 * 1024);
+    addDamagedFiles("", compiled);
+    addDamagedFiles("tables far in, ", withGapAfterHeader(compiled, 256 * 1024));
+}
+
+// The rows of damagedFile() made from `mo`, their names after `prefix`.
+void tst_MessageCatalog::addDamagedFiles(const char *prefix, const QByteArray &mo)
+{
+    const auto newRow = [prefix](const char *name) -> QTestData & {
+        return QTest::newRow((QByteArray(prefix) + name).constData());
+    };
     const quint32 count = wordAt(mo, 8);
     const quint32 keyTable = wordAt(mo, 12);
     const quint32 translationTable = wordAt(mo, 16);
@@ -233,50 +276,49 @@ void tst_MessageCatalog::damagedFile_data()
 
     QByteArray file = mo;
     setWord(file, 0, 0x12345678);
-    QTest::newRow("magic") << file << 0 << QByteArray();
+    newRow("magic") << file << 0 << QByteArray();
     file = mo;
     setWord(file, 4, 0x20000);
-    QTest::newRow("major revision 2") << file << 0 << QByteArray();
+    newRow("major revision 2") << file << 0 << QByteArray();
     file = mo;
     setWord(file, 8, 0);
-    QTest::newRow("no strings") << file << 1 << QByteArray();
-    QTest::newRow("cut in the header") << mo.left(10) << 0 << QByteArray();
-    QTest::newRow("cut in the key table") << mo.left(keyTable + 8 * count - 4) << 0 << QByteArray();
-    QTest::newRow("cut in the translation table")
-        << mo.left(translationTable + 12) << 0 << QByteArray();
+    newRow("no strings") << file << 1 << QByteArray();
+    newRow("cut in the header") << mo.left(10) << 0 << QByteArray();
+    newRow("cut in the key table") << mo.left(keyTable + 8 * count - 4) << 0 << QByteArray();
+    newRow("cut in the translation table") << mo.left(translationTable + 12) << 0 << QByteArray();
     const qsizetype end = wordAt(mo, lastTranslation + 4) + wordAt(mo, lastTranslation);
-    QTest::newRow("cut in the string block") << mo.left(end - 2) << 0 << QByteArray();
-    QTest::newRow("cut before the last NUL") << mo.left(end) << 0 << QByteArray();
+    newRow("cut in the string block") << mo.left(end - 2) << 0 << QByteArray();
+    newRow("cut before the last NUL") << mo.left(end) << 0 << QByteArray();
     file = mo;
     setWord(file, lastTranslation, wordAt(mo, lastTranslation) + 1000);
-    QTest::newRow("length past the block") << file << 0 << QByteArray();
+    newRow("length past the block") << file << 0 << QByteArray();
     file = mo;
     const qsizetype save = keyTable + 8 * keyIndex(mo, "Save");
     setWord(file, save, wordAt(mo, save) + 1);
-    QTest::newRow("length past its NUL") << file << 1 << QByteArray("Save");
+    newRow("length past its NUL") << file << 1 << QByteArray("Save");
     file = mo;
     setWord(file, save + 4, 0xfffffff0);
-    QTest::newRow("offset past the file") << file << 1 << QByteArray("Save");
+    newRow("offset past the file") << file << 1 << QByteArray("Save");
     file = mo;
     setWord(file, keyTable + 4, 0xfffffff0);
-    QTest::newRow("header offset past the file") << file << 1 << QByteArray("");
+    newRow("header offset past the file") << file << 1 << QByteArray("");
     file = mo;
     setWord(file, 8, 0x7fffffff);
-    QTest::newRow("count past the file") << file << 0 << QByteArray();
+    newRow("count past the file") << file << 0 << QByteArray();
     const quint32 hashSize = wordAt(mo, 20);
     const quint32 hashTable = wordAt(mo, 24);
     QVERIFY(hashSize > 0);
     file = mo;
     setWord(file, 20, 0x7fffffff);
-    QTest::newRow("hash table past the file") << file << 1 << QByteArray();
+    newRow("hash table past the file") << file << 1 << QByteArray();
     file = mo;
     for (quint32 i = 0; i < hashSize; ++i)
         setWord(file, hashTable + 4 * i, 0xffff);
-    QTest::newRow("hash entries past the strings") << file << 1 << QByteArray();
+    newRow("hash entries past the strings") << file << 1 << QByteArray();
     file = mo;
     for (quint32 i = 0; i < hashSize; ++i)
         setWord(file, hashTable + 4 * i, 1 + i % count);
-    QTest::newRow("hash table without a free slot") << file << 1 << QByteArray();
+    newRow("hash table without a free slot") << file << 1 << QByteArray();
 }
 
 // A failed load, or one without strings, leaves the earlier catalog in place;
@@ -355,6 +397,18 @@ void tst_MessageCatalog::bigEndian()
     QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
     QCOMPARE(MoRuntime::dgettext("zx6test", "menu\004Open"), "Öffnen");
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 4), "%1 Dateien");
+
+    // The ends of its tables read from the file, in its byte order.
+    QTemporaryDir dir;
+    const QString far = dir.filePath(QStringLiteral("far.mo"));
+    const QByteArray withGap = withGapAfterHeader(readAll(path), 256 * 1024);
+    QFile out(far);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(withGap) == withGap.size());
+    out.close();
+    QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(far)), 1);
+    QCOMPARE(MoRuntime::dgettext("zx6test", "Save As"), "Speichern unter");
+    QVERIFY(out.resize(withGap.size() - 2));
+    QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(far)), 0);
 }
 
 void tst_MessageCatalog::pluralForms_data()
