@@ -22,15 +22,6 @@ QString attributeKey(QStringList attributeNames)
     return key;
 }
 
-// The entry under key and format, without copying the inner table.
-template<typename T>
-static T lookUp(const QHash<QString, QHash<Zuit::VisualFormat, T>> &table, const QString &key,
-                Zuit::VisualFormat format, const T &fallback)
-{
-    const auto byFormat = table.constFind(key);
-    return byFormat != table.cend() ? byFormat->value(format, fallback) : fallback;
-}
-
 static QString formatName(Zuit::VisualFormat format)
 {
     const ZuitStaticData *data = ZuitStaticData::instance();
@@ -57,18 +48,14 @@ QString ZuitTag::format(const QStringList &languages, const QHash<QString, QStri
         return text;
     }
 
-    QString content = text;
-    if (const Zuit::TagFormatter formatter
-        = lookUp(formatters, key, format, Zuit::TagFormatter(nullptr)))
-        content = formatter(languages, name, attributes, text, tagPath, format);
-
-    if (pattern->isEmpty())
+    QString content = pattern->formatter
+        ? pattern->formatter(languages, name, attributes, text, tagPath, format)
+        : text;
+    if (pattern->pattern.isEmpty())
         return content;
     QVarLengthArray<QString, 4> arguments;
     arguments.append(std::move(content));
-    if (!attributes.isEmpty()) {
-        for (const QString &attribute : lookUp(attributeOrders, key, format, QStringList()))
-            arguments.append(attributes.value(attribute));
-    }
-    return ZuitPatternCache::apply(*pattern, languages, arguments);
+    for (const QString &attribute : pattern->attributeOrder)
+        arguments.append(attributes.value(attribute));
+    return ZuitPatternCache::apply(pattern->pattern, languages, arguments);
 }

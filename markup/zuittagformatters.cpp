@@ -124,6 +124,10 @@ QString Zuit::formatInterface(const QStringList &languages, const QString &,
     const ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    return joinParts(text, delimiter, delimiterFor(data->pathDelimiters, format), languages,
-                     [](QString &result, QStringView part) { result += part; });
+    const ZLocalizedString &joiner = delimiterFor(data->pathDelimiters, format);
+    const auto appendPart = [](QString &result, QStringView part) { result += part; };
+    // The search for one character is the faster one.
+    if (delimiter.size() == 1)
+        return joinParts(text, delimiter.front(), joiner, languages, appendPart);
+    return joinParts(text, delimiter, joiner, languages, appendPart);
 }
