@@ -48,22 +48,31 @@ LookupCache::~LookupCache()
     delete[] m_copies.load(std::memory_order_relaxed);
 }
 
-// Eight bytes per step; the last step reads the key's last eight bytes,
-// overlapping the one before, so no byte past the key is read.
+// Sixteen bytes per step in two independent chains; the last step reads
+// the key's last sixteen bytes, overlapping the one before, so no byte past
+// the key is read.
 std::uint64_t LookupCache::hashOf(const char *key, std::size_t length)
 {
-    std::uint64_t hash = mix(0x2545f4914f6cdd1dull, length);
+    std::uint64_t first = mix(0x2545f4914f6cdd1dull, length);
+    std::uint64_t second = 0x9e6c63d0676a9a99ull;
     const char *const end = key + length;
-    if (length >= sizeof(std::uint64_t)) {
-        for (; end - key > 8; key += 8)
-            hash = mix(hash, wordAt(key));
-        hash = mix(hash, wordAt(end - 8));
+    if (length >= 16) {
+        for (; end - key > 16; key += 16) {
+            first = mix(first, wordAt(key));
+            second = mix(second, wordAt(key + 8));
+        }
+        first = mix(first, wordAt(end - 16));
+        second = mix(second, wordAt(end - 8));
+    } else if (length >= 8) {
+        first = mix(first, wordAt(key));
+        second = mix(second, wordAt(end - 8));
     } else {
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < length; ++i)
             word |= std::uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
-        hash = mix(hash, word);
+        first = mix(first, word);
     }
+    const std::uint64_t hash = mix(first, second);
     return mix(hash, hash >> 29);
 }
 

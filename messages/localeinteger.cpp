@@ -3,6 +3,8 @@
 
 #include "localeinteger_p.h"
 
+#include "threadobject_p.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
@@ -122,7 +124,5 @@ QString LocaleIntegerTemplates::format(quint64 magnitude, bool negative)
 
 QString formatLocaleInteger(quint64 magnitude, bool negative)
 {
-    thread_local LocaleIntegerTemplates templates;
-    LocaleIntegerTemplates &cache = templates; // one look-up of the thread's copy
-    return cache.format(magnitude, negative);
+    return ThreadObject<LocaleIntegerTemplates>::get().format(magnitude, negative);
 }

@@ -5,6 +5,7 @@
 
 #include "languagename_p.h"
 #include "scriptedtranslation_p.h"
+#include "threadobject_p.h"
 #include "translationchanges_p.h"
 #include "zcatalog.h"
 #include "zcatalog_p.h"
@@ -30,8 +31,6 @@ struct ThreadSettings
 
 namespace {
 
-thread_local ThreadSettings threadSettings;
-
 // The catalogs and the formatter a thread asked for last, so that a
 // conversion and its fallback languages take no lock and skip the hash
 // look-ups. Catalogs and formatters are never removed, so the pointers stay
@@ -51,8 +50,6 @@ struct ThreadCaches
     QString formatterLanguage;
     ZuitFormatter *formatter = nullptr;
 };
-
-thread_local ThreadCaches threadCaches;
 
 } // namespace
 
@@ -133,7 +130,7 @@ QStringView TranslationState::translationIn(const ZCatalog &catalog, const QByte
 
 ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
 {
-    ThreadCaches &thread = threadCaches;
+    ThreadCaches &thread = ThreadObject<ThreadCaches>::get();
     for (const RecentCatalog &recent : thread.catalogs) {
         if (recent.known && recent.language == language && recent.domain == domain)
             return recent.catalog;
@@ -189,7 +186,7 @@ ZCatalog *TranslationState::findOrCreateCatalog(const QByteArray &domain, const 
 
 ZuitFormatter *TranslationState::formatterFor(const QString &language)
 {
-    ThreadCaches &thread = threadCaches;
+    ThreadCaches &thread = ThreadObject<ThreadCaches>::get();
     if (thread.formatter && thread.formatterLanguage == language)
         return thread.formatter;
     QMutexLocker locker(&cacheLock);
@@ -202,7 +199,7 @@ ZuitFormatter *TranslationState::formatterFor(const QString &language)
 }
 
 ConversionScope::ConversionScope()
-    : m_thread(&threadSettings)
+    : m_thread(&ThreadObject<ThreadSettings>::get())
 {
     if (m_thread->depth++ > 0)
         return;

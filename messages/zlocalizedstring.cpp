@@ -7,6 +7,8 @@
 #include "localeinteger_p.h"
 #include "messagecomposition_p.h"
 
+#include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -45,6 +47,60 @@ QByteArray fromCString(const char *text)
 
 } // namespace
 
+ZLocalizedStringPrivate *ZLocalizedStringPrivate::create(const char *context, const char *text,
+                                                         const char *plural)
+{
+    const char *const texts[] = {context, text, plural};
+    std::size_t lengths[3];
+    std::size_t size = 0;
+    for (int i = 0; i < 3; ++i) {
+        lengths[i] = texts[i] ? std::strlen(texts[i]) : 0;
+        size += texts[i] ? lengths[i] + 1 : 0;
+    }
+    auto *record
+        = new (::operator new(sizeof(ZLocalizedStringPrivate) + size)) ZLocalizedStringPrivate;
+    record->keptSize = size;
+    QByteArray *const kept[] = {&record->context, &record->text, &record->plural};
+    char *at = record->keptTexts();
+    for (int i = 0; i < 3; ++i) {
+        if (!texts[i])
+            continue;
+        std::memcpy(at, texts[i], lengths[i] + 1);
+        *kept[i] = QByteArray::fromRawData(at, qsizetype(lengths[i]));
+        at += lengths[i] + 1;
+    }
+    return record;
+}
+
+ZLocalizedStringPrivate *ZLocalizedStringPrivate::copyOf(const ZLocalizedStringPrivate &other)
+{
+    auto *record = new (::operator new(sizeof(ZLocalizedStringPrivate) + other.keptSize))
+        ZLocalizedStringPrivate(other);
+    if (other.keptSize == 0)
+        return record;
+    std::memcpy(record->keptTexts(), other.keptTexts(), other.keptSize);
+    record->context = record->rebased(other.context, other);
+    record->text = record->rebased(other.text, other);
+    record->plural = record->rebased(other.plural, other);
+    return record;
+}
+
+// The same bytes over this record's copy when they were kept by `from`.
+QByteArray ZLocalizedStringPrivate::rebased(const QByteArray &bytes,
+                                            const ZLocalizedStringPrivate &from)
+{
+    const auto at = reinterpret_cast<quintptr>(bytes.constData());
+    const auto start = reinterpret_cast<quintptr>(from.keptTexts());
+    if (bytes.isNull() || at < start || at - start >= from.keptSize)
+        return bytes;
+    return QByteArray::fromRawData(keptTexts() + (at - start), bytes.size());
+}
+
+template<> ZLocalizedStringPrivate *QSharedDataPointer<ZLocalizedStringPrivate>::clone()
+{
+    return ZLocalizedStringPrivate::copyOf(*d);
+}
+
 const ZLocalizedStringPrivate &ZLocalizedStringPrivate::empty()
 {
     static const ZLocalizedStringPrivate record;
@@ -72,12 +128,9 @@ ZLocalizedString::ZLocalizedString()
 
 ZLocalizedString::ZLocalizedString(const char *domain, const char *context, const char *text,
                                    const char *plural, bool markupAware)
-    : d(new ZLocalizedStringPrivate)
+    : d(ZLocalizedStringPrivate::create(context, text, plural))
 {
     d->domain = fromCString(domain);
-    d->context = fromCString(context);
-    d->text = fromCString(text);
-    d->plural = fromCString(plural);
     d->markupAware = markupAware;
 }
 
@@ -118,9 +171,11 @@ bool ZLocalizedString::isEmpty() const
     return ZLocalizedStringPrivate::of(*this).text.isEmpty();
 }
 
+// The record keeps the text: the caller gets bytes of its own.
 QByteArray ZLocalizedString::untranslatedText() const
 {
-    return ZLocalizedStringPrivate::of(*this).text;
+    const QByteArray &text = ZLocalizedStringPrivate::of(*this).text;
+    return text.isNull() ? QByteArray() : QByteArray(text.constData(), text.size());
 }
 
 ZLocalizedString ZLocalizedString::withLanguages(const QStringList &languages) const

@@ -374,6 +374,23 @@ void tst_ZLocalizedString::copiesAreIndependent()
     a = ZLocalizedString();
     QVERIFY(a.isEmpty());
     QCOMPARE(c.toString(), QStringLiteral("1 2"));
+
+    // Texts are the message's own: a copy and the untranslated text outlive
+    // both the source buffer and the message copied (ASan sees a dangling one).
+    ZLocalizedString copy;
+    QByteArray untranslated;
+    {
+        QByteArray source("context");
+        QByteArray text("copied %1 %2");
+        const ZLocalizedString original = zi18nc(source.constData(), text.constData()).subs(1);
+        copy = original.subs(2);
+        untranslated = original.untranslatedText();
+        source.fill('x');
+        text.fill('x');
+    }
+    QCOMPARE(copy.toString(), QStringLiteral("copied 1 2"));
+    QCOMPARE(copy.withDomain("other").untranslatedText(), QByteArray("copied %1 %2"));
+    QCOMPARE(untranslated, QByteArray("copied %1 %2"));
 }
 
 void tst_ZLocalizedString::temporariesAndMovedFromValues()
