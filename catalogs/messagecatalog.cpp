@@ -84,10 +84,18 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
         *reason = "string tables outside the file";
         return ReadStatus::Failed;
     }
+    // msgfmt puts the header's translation descriptor right after the last
+    // key descriptor: both copied at once.
+    LoadedBytes loaded = {start};
+    char seamBytes[16];
+    loaded.seamOffset = mo.m_keyTable + 8ull * (mo.m_count - 1);
+    if (loaded.seamOffset + 8 == mo.m_translationTable
+        && mo.m_bytes->copy(loaded.seamOffset, seamBytes, sizeof seamBytes))
+        loaded.seam = {seamBytes, sizeof seamBytes, start.swapped};
     // A file cut short loses the strings written last: the last ones of
     // each table must lie inside it. Their bytes are not read here.
-    if (!mo.fitsInFile(start, mo.m_keyTable, mo.m_count - 1)
-        || !mo.fitsInFile(start, mo.m_translationTable, mo.m_count - 1)) {
+    if (!mo.fitsInFile(loaded, mo.m_keyTable, mo.m_count - 1)
+        || !mo.fitsInFile(loaded, mo.m_translationTable, mo.m_count - 1)) {
         *reason = "strings outside the file";
         return ReadStatus::Failed;
     }
@@ -107,7 +115,7 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
         *reason = "damaged system-dependent strings";
         return ReadStatus::Failed;
     }
-    mo.parseHeader(start);
+    mo.parseHeader(loaded);
     mo.m_bytes->closeFile();
     *catalog = std::shared_ptr<const MessageCatalog>(result.release());
     return ReadStatus::Loaded;
@@ -124,16 +132,16 @@ MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
 
 // The empty key sorts first: found there without touching the hash table's
 // pages (a file that is not sorted is searched).
-void MessageCatalog::parseHeader(const MoFormat::Bytes &start)
+void MessageCatalog::parseHeader(const LoadedBytes &loaded)
 {
     std::uint32_t first[2];
     char end = 1;
-    const bool headerFirst = loadedWords(start, m_keyTable, first) && first[0] == 0
+    const bool headerFirst = loadedWords(loaded, m_keyTable, first) && first[0] == 0
         && m_bytes->copy(first[1], &end, 1) && end == '\0';
     const std::ptrdiff_t entry = headerFirst ? 0 : find("", 0, Match::Exact);
     char copied[4096];
     MessageString header;
-    if (entry < 0 || !headerAt(start, std::size_t(entry), copied, sizeof copied, &header))
+    if (entry < 0 || !headerAt(loaded, std::size_t(entry), copied, sizeof copied, &header))
         return;
     // The header is a C string: its text ends at the first NUL.
     const void *nul = std::memchr(header.data, '\0', header.length);
@@ -151,38 +159,43 @@ std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
 }
 
 // The descriptor at `descriptor`, a string's length and offset, as loading
-// reads it: from the file's first bytes when it lies there, else copied.
-bool MessageCatalog::loadedWords(const MoFormat::Bytes &start, std::uint64_t descriptor,
+// reads it: from the bytes copied before when it lies there, else copied.
+bool MessageCatalog::loadedWords(const LoadedBytes &loaded, std::uint64_t descriptor,
                                  std::uint32_t words[2]) const
 {
     char copied[8];
-    MoFormat::Bytes from = start;
-    if (!start.holds(descriptor, 1, sizeof copied)) {
-        if (!m_bytes->copy(descriptor, copied, sizeof copied))
-            return false;
-        from = {copied, sizeof copied, m_file.swapped};
-        descriptor = 0;
+    MoFormat::Bytes from = {copied, sizeof copied, m_file.swapped};
+    std::uint64_t at = 0;
+    if (loaded.start.holds(descriptor, 1, sizeof copied)) {
+        from = loaded.start;
+        at = descriptor;
+    } else if (descriptor >= loaded.seamOffset
+               && loaded.seam.holds(descriptor - loaded.seamOffset, 1, sizeof copied)) {
+        from = loaded.seam;
+        at = descriptor - loaded.seamOffset;
+    } else if (!m_bytes->copy(descriptor, copied, sizeof copied)) {
+        return false;
     }
-    words[0] = from.word(descriptor);
-    words[1] = from.word(descriptor + 4);
+    words[0] = from.word(at);
+    words[1] = from.word(at + 4);
     return true;
 }
 
-bool MessageCatalog::fitsInFile(const MoFormat::Bytes &start, std::uint32_t table,
+bool MessageCatalog::fitsInFile(const LoadedBytes &loaded, std::uint32_t table,
                                 std::size_t entry) const
 {
     std::uint32_t words[2];
-    return loadedWords(start, table + 8ull * entry, words)
+    return loadedWords(loaded, table + 8ull * entry, words)
         && m_file.holds(words[1], std::uint64_t(words[0]) + 1, 1);
 }
 
 // The header's text copied into `buffer` when it fits there; else, as any
 // translation, in place.
-bool MessageCatalog::headerAt(const MoFormat::Bytes &start, std::size_t entry, char *buffer,
+bool MessageCatalog::headerAt(const LoadedBytes &loaded, std::size_t entry, char *buffer,
                               std::size_t bufferSize, MessageString *header) const
 {
     std::uint32_t words[2];
-    if (entry >= m_count || !loadedWords(start, m_translationTable + 8ull * entry, words)
+    if (entry >= m_count || !loadedWords(loaded, m_translationTable + 8ull * entry, words)
         || words[0] >= bufferSize)
         return translationAt(entry, header);
     const std::uint32_t length = words[0];

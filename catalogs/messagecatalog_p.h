@@ -89,16 +89,24 @@ private:
     };
     MessageCatalog() = default;
 
-    void parseHeader(const MoFormat::Bytes &start);
+    // Bytes that loading copied from the file: its first ones, and those
+    // where the key table meets the translation table.
+    struct LoadedBytes
+    {
+        MoFormat::Bytes start;
+        std::uint64_t seamOffset = 0;
+        MoFormat::Bytes seam = {nullptr, 0, false};
+    };
+    void parseHeader(const LoadedBytes &loaded);
     std::size_t entryCount() const { return m_count + m_sysdep.count(); }
     bool keyAt(std::size_t entry, MessageString *key) const;
     bool keyBoundsAt(std::size_t entry, MessageString *key) const;
     bool translationAt(std::size_t entry, MessageString *translation) const;
     bool stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const;
-    bool loadedWords(const MoFormat::Bytes &start, std::uint64_t descriptor,
+    bool loadedWords(const LoadedBytes &loaded, std::uint64_t descriptor,
                      std::uint32_t words[2]) const;
-    bool fitsInFile(const MoFormat::Bytes &start, std::uint32_t table, std::size_t entry) const;
-    bool headerAt(const MoFormat::Bytes &start, std::size_t entry, char *buffer,
+    bool fitsInFile(const LoadedBytes &loaded, std::uint32_t table, std::size_t entry) const;
+    bool headerAt(const LoadedBytes &loaded, std::size_t entry, char *buffer,
                   std::size_t bufferSize, MessageString *header) const;
     bool isPluralEntry(std::size_t entry) const;
 
