@@ -40,7 +40,9 @@ QByteArray readAll(const QByteArray &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-quint32 wordAt(const QByteArray &mo, qsizetype offset)
+// Out of line: inlined where the file could be empty, GCC's array bounds
+// check takes the empty array's shared byte for the file.
+[[gnu::noinline]] quint32 wordAt(const QByteArray &mo, qsizetype offset)
 {
     return qFromLittleEndian<quint32>(mo.constData() + offset);
 }
@@ -268,6 +270,7 @@ void tst_MessageCatalog::damagedFile_data()
 // The rows of damagedFile() made from `mo`, their names after `prefix`.
 void tst_MessageCatalog::addDamagedFiles(const char *prefix, const QByteArray &mo)
 {
+    QVERIFY(!mo.isEmpty());
     const auto newRow = [prefix](const char *name) -> QTestData & {
         return QTest::newRow((QByteArray(prefix) + name).constData());
     };
