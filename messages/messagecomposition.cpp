@@ -21,6 +21,20 @@
 
 namespace {
 
+// Translations are short, and a plain loop finds a character in a short
+// text sooner than the call into Qt's vectorised search does.
+qsizetype indexOfCharacter(QStringView text, char16_t character, qsizetype from)
+{
+    constexpr qsizetype ShortText = 64;
+    if (text.size() - from > ShortText)
+        return text.indexOf(QChar(character), from);
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text[at].unicode() == character)
+            return at;
+    }
+    return -1;
+}
+
 // The text found for a message: in place in a catalog that the state keeps,
 // or in `owned`.
 struct Translation
@@ -123,12 +137,13 @@ QString countryOf(const QStringList &languages)
     return QString();
 }
 
-// Looks for the first character with the fast single-character search, as
-// most translations contain no fence at all.
+// Looks for the first character with the single-character search, as most
+// translations contain no fence at all.
 qsizetype indexOfFence(QStringView view, const QString &fence)
 {
-    for (qsizetype at = view.indexOf(fence.front()); at >= 0;
-         at = view.indexOf(fence.front(), at + 1)) {
+    const char16_t first = fence.front().unicode();
+    for (qsizetype at = indexOfCharacter(view, first, 0); at >= 0;
+         at = indexOfCharacter(view, first, at + 1)) {
         if (view.mid(at).startsWith(fence))
             return at;
     }
@@ -324,10 +339,10 @@ QString substitutePlaceholders(QStringView text, std::span<const QString> argume
 {
     QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
-    qsizetype at = text.indexOf(marker);
+    qsizetype at = indexOfCharacter(text, marker.unicode(), 0);
     while (at >= 0 && at + 1 < text.size()) {
         if (digitValue(text[at + 1]) < 1) {
-            at = text.indexOf(marker, at + 1);
+            at = indexOfCharacter(text, marker.unicode(), at + 1);
             continue;
         }
         // A number too large for an int names no argument.
@@ -343,7 +358,7 @@ QString substitutePlaceholders(QStringView text, std::span<const QString> argume
         else
             pieces.append(Piece {text.mid(at, end - at), -1, true});
         cut = end;
-        at = text.indexOf(marker, end);
+        at = indexOfCharacter(text, marker.unicode(), end);
     }
     if (pieces.isEmpty())
         return text.toString();
