@@ -17,19 +17,33 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Translations are short, and a plain loop finds a character in a short
-// text sooner than the call into Qt's vectorised search does.
+// Inline, eight code units a step: the call into Qt's search costs more
+// than the scan of a short translation.
 qsizetype indexOfCharacter(QStringView text, char16_t character, qsizetype from)
 {
-    constexpr qsizetype ShortText = 64;
-    if (text.size() - from > ShortText)
-        return text.indexOf(QChar(character), from);
-    for (qsizetype at = from; at < text.size(); ++at) {
-        if (text[at].unicode() == character)
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(character));
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
+        if (found)
+            return at + std::countr_zero(unsigned(found)) / 2;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == character)
             return at;
     }
     return -1;
