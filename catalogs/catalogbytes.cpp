@@ -132,10 +132,10 @@ bool CatalogBytes::copy(std::uint64_t offset, void *buffer, std::size_t length) 
 {
     if (offset > m_size || length > m_size - offset)
         return false;
-    // The start of the file is read in place anyway, and the system maps in
-    // this much around the first page read.
+    // The system maps in this much around a page read: a smaller file is
+    // mapped in whole by the first read, its first lookup's included.
     constexpr std::uint64_t MappedAtOnce = 64 * 1024;
-    if (m_fd < 0 || offset + length <= MappedAtOnce) {
+    if (m_fd < 0 || m_size <= MappedAtOnce) {
         std::memcpy(buffer, m_data + offset, length);
         return true;
     }

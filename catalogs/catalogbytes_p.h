@@ -65,8 +65,9 @@ public:
     std::uint64_t size() const { return m_size; }
 
     // Copies `length` bytes at `offset`; false when they are not all inside.
-    // While the mapped file is open, bytes past its start are read from it,
-    // which leaves unmapped a page that only loading would look at.
+    // While a mapped file larger than a few pages is open they are read from
+    // it: pages that only loading looks at then stay unmapped, lookups
+    // seldom needing them.
     bool copy(std::uint64_t offset, void *buffer, std::size_t length) const;
     // Lookups read the mapping only.
     void closeFile();

@@ -53,47 +53,49 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
     MessageCatalog &mo = *result;
     mo.m_bytes = std::move(bytes);
     mo.m_file = Bytes {mo.m_bytes->data(), mo.m_bytes->size(), false};
-    const std::uint32_t magic = mo.m_file.word(0);
-    if (!mo.m_file.holds(0, 1, CountField + 4) || (magic != Magic && magic != MagicSwapped)) {
+    // Loading reads copies of the few bytes it needs (see CatalogBytes::copy),
+    // the file's first ones at once: the header, and in a file made by
+    // msgfmt the first key's descriptor.
+    char startBytes[64];
+    Bytes start = {startBytes, std::min<std::uint64_t>(sizeof startBytes, mo.m_file.size), false};
+    if (!mo.m_bytes->copy(0, startBytes, std::size_t(start.size))) {
+        *reason = "read error";
+        return ReadStatus::Failed;
+    }
+    const std::uint32_t magic = start.word(0);
+    if (!start.holds(0, 1, CountField + 4) || (magic != Magic && magic != MagicSwapped)) {
         *reason = "not an MO file";
         return ReadStatus::Failed;
     }
-    mo.m_file.swapped = magic == MagicSwapped;
-    const std::uint32_t revision = mo.m_file.word(RevisionField);
+    mo.m_file.swapped = start.swapped = magic == MagicSwapped;
+    const std::uint32_t revision = start.word(RevisionField);
     if (revision >> 16 > 1) {
         *reason = "unknown MO revision";
         return ReadStatus::Failed;
     }
-    mo.m_count = mo.m_file.word(CountField);
+    mo.m_count = start.word(CountField);
     if (mo.m_count == 0)
         return ReadStatus::Empty;
-    mo.m_keyTable = mo.m_file.word(KeyTableField);
-    mo.m_translationTable = mo.m_file.word(TranslationTableField);
-    if (!mo.m_file.holds(0, 1, TranslationTableField + 4)
+    mo.m_keyTable = start.word(KeyTableField);
+    mo.m_translationTable = start.word(TranslationTableField);
+    if (!start.holds(0, 1, TranslationTableField + 4)
         || !mo.m_file.holds(mo.m_keyTable, mo.m_count, 8)
         || !mo.m_file.holds(mo.m_translationTable, mo.m_count, 8)) {
         *reason = "string tables outside the file";
         return ReadStatus::Failed;
     }
     // A file cut short loses the strings written last: the last ones of
-    // each table must lie inside it. Their bytes are not read here, nor
-    // the last translation descriptor in place: lookups seldom need those
-    // pages. The last key descriptor sits beside the header's translation
-    // descriptor, which is read anyway.
-    char lastTranslation[8];
-    if (!mo.fitsInFile(mo.m_file, mo.m_keyTable + 8ull * (mo.m_count - 1))
-        || !mo.m_bytes->copy(mo.m_translationTable + 8ull * (mo.m_count - 1), lastTranslation,
-                             sizeof lastTranslation)
-        || !mo.fitsInFile({lastTranslation, sizeof lastTranslation, mo.m_file.swapped}, 0)) {
+    // each table must lie inside it. Their bytes are not read here.
+    if (!mo.fitsInFile(start, mo.m_keyTable, mo.m_count - 1)
+        || !mo.fitsInFile(start, mo.m_translationTable, mo.m_count - 1)) {
         *reason = "strings outside the file";
         return ReadStatus::Failed;
     }
-    mo.m_bytes->closeFile();
 
     // Without a usable hash table the sorted keys are searched instead.
-    if (mo.m_file.holds(0, 1, HeaderSize)) {
-        mo.m_hashSize = mo.m_file.word(HashSizeField);
-        mo.m_hashTable = mo.m_file.word(HashTableField);
+    if (start.holds(0, 1, HeaderSize)) {
+        mo.m_hashSize = start.word(HashSizeField);
+        mo.m_hashTable = start.word(HashTableField);
         if (mo.m_hashSize <= 2 || !mo.m_file.holds(mo.m_hashTable, mo.m_hashSize, 4))
             mo.m_hashSize = 0;
     }
@@ -105,7 +107,8 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
         *reason = "damaged system-dependent strings";
         return ReadStatus::Failed;
     }
-    mo.parseHeader();
+    mo.parseHeader(start);
+    mo.m_bytes->closeFile();
     *catalog = std::shared_ptr<const MessageCatalog>(result.release());
     return ReadStatus::Loaded;
 }
@@ -119,15 +122,18 @@ MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
     return bytes ? read(std::move(bytes), catalog, reason) : ReadStatus::Failed;
 }
 
-void MessageCatalog::parseHeader()
+// The empty key sorts first: found there without touching the hash table's
+// pages (a file that is not sorted is searched).
+void MessageCatalog::parseHeader(const MoFormat::Bytes &start)
 {
-    // The empty key sorts first: found there without touching the hash
-    // table's pages (a file that is not sorted is searched).
-    MessageString first;
-    const std::ptrdiff_t entry
-        = keyAt(0, &first) && first.length == 0 ? 0 : find("", 0, Match::Exact);
+    std::uint32_t first[2];
+    char end = 1;
+    const bool headerFirst = loadedWords(start, m_keyTable, first) && first[0] == 0
+        && m_bytes->copy(first[1], &end, 1) && end == '\0';
+    const std::ptrdiff_t entry = headerFirst ? 0 : find("", 0, Match::Exact);
+    char copied[4096];
     MessageString header;
-    if (entry < 0 || !translationAt(std::size_t(entry), &header))
+    if (entry < 0 || !headerAt(start, std::size_t(entry), copied, sizeof copied, &header))
         return;
     // The header is a C string: its text ends at the first NUL.
     const void *nul = std::memchr(header.data, '\0', header.length);
@@ -144,11 +150,46 @@ std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
     return m_file.word(m_hashTable + 4ull * slot);
 }
 
-// Whether the string of the descriptor at `descriptor` in `table` lies
-// inside the file.
-bool MessageCatalog::fitsInFile(const MoFormat::Bytes &table, std::uint64_t descriptor) const
+// The descriptor at `descriptor`, a string's length and offset, as loading
+// reads it: from the file's first bytes when it lies there, else copied.
+bool MessageCatalog::loadedWords(const MoFormat::Bytes &start, std::uint64_t descriptor,
+                                 std::uint32_t words[2]) const
 {
-    return m_file.holds(table.word(descriptor + 4), std::uint64_t(table.word(descriptor)) + 1, 1);
+    char copied[8];
+    MoFormat::Bytes from = start;
+    if (!start.holds(descriptor, 1, sizeof copied)) {
+        if (!m_bytes->copy(descriptor, copied, sizeof copied))
+            return false;
+        from = {copied, sizeof copied, m_file.swapped};
+        descriptor = 0;
+    }
+    words[0] = from.word(descriptor);
+    words[1] = from.word(descriptor + 4);
+    return true;
+}
+
+bool MessageCatalog::fitsInFile(const MoFormat::Bytes &start, std::uint32_t table,
+                                std::size_t entry) const
+{
+    std::uint32_t words[2];
+    return loadedWords(start, table + 8ull * entry, words)
+        && m_file.holds(words[1], std::uint64_t(words[0]) + 1, 1);
+}
+
+// The header's text copied into `buffer` when it fits there; else, as any
+// translation, in place.
+bool MessageCatalog::headerAt(const MoFormat::Bytes &start, std::size_t entry, char *buffer,
+                              std::size_t bufferSize, MessageString *header) const
+{
+    std::uint32_t words[2];
+    if (entry >= m_count || !loadedWords(start, m_translationTable + 8ull * entry, words)
+        || words[0] >= bufferSize)
+        return translationAt(entry, header);
+    const std::uint32_t length = words[0];
+    if (!m_bytes->copy(words[1], buffer, std::size_t(length) + 1) || buffer[length] != '\0')
+        return false;
+    *header = MessageString {buffer, length};
+    return true;
 }
 
 // Every string must lie inside the file and end with its NUL there, so that

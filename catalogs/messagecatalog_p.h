@@ -89,13 +89,17 @@ private:
     };
     MessageCatalog() = default;
 
-    void parseHeader();
+    void parseHeader(const MoFormat::Bytes &start);
     std::size_t entryCount() const { return m_count + m_sysdep.count(); }
     bool keyAt(std::size_t entry, MessageString *key) const;
     bool keyBoundsAt(std::size_t entry, MessageString *key) const;
     bool translationAt(std::size_t entry, MessageString *translation) const;
     bool stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const;
-    bool fitsInFile(const MoFormat::Bytes &table, std::uint64_t descriptor) const;
+    bool loadedWords(const MoFormat::Bytes &start, std::uint64_t descriptor,
+                     std::uint32_t words[2]) const;
+    bool fitsInFile(const MoFormat::Bytes &start, std::uint32_t table, std::size_t entry) const;
+    bool headerAt(const MoFormat::Bytes &start, std::size_t entry, char *buffer,
+                  std::size_t bufferSize, MessageString *header) const;
     bool isPluralEntry(std::size_t entry) const;
 
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;

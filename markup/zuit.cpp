@@ -29,6 +29,9 @@ void Zuit::appendEscaped(QString &out, QStringView text)
 {
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // The special characters are all below '?'.
+        if (text[i].unicode() > u'>')
+            continue;
         const QLatin1String reference = entityReferenceOf(text[i]);
         if (reference.isEmpty())
             continue;

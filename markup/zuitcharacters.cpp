@@ -25,6 +25,27 @@ bool isRefusedByReader(char16_t c)
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xfffe || c == 0xffff;
 }
 
+// Most characters of an argument: above the special characters, no control
+// character, surrogate or noncharacter.
+bool isPlainInArgument(char16_t c)
+{
+    return (c > u'>' && c < 0x7f) || (c >= 0xa0 && c < 0xd800)
+        || (c >= 0xe000 && c < protectionMark) || (c > protectionMark && c < 0xfffe);
+}
+
+// Where the first character that the reader refuses, or a surrogate, stands:
+// most messages have none. One comparison covers U+0020 to U+D7FF.
+qsizetype firstGuardedForReader(QStringView text)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *at = begin;
+    while (at != end
+           && (char16_t(*at - 0x20) < char16_t(0xd800 - 0x20) || (*at > 0xdfff && *at < 0xfffe)))
+        ++at;
+    return at - begin;
+}
+
 char16_t payloadFor(char16_t c)
 {
     switch (c) {
@@ -94,6 +115,8 @@ void Zuit::appendEscapedArgument(QString &out, QStringView text)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (isPlainInArgument(c))
+            continue;
         const QLatin1String reference = entityReferenceOf(text[i]);
         const bool special = !reference.isEmpty();
         // Tabs and newlines too: the reader turns them into spaces in
@@ -135,9 +158,12 @@ void Zuit::appendResolvedCharacter(QString &out, QStringView character)
 QString Zuit::protectForReader(const QString &text)
 {
     const QStringView view(text);
+    const qsizetype first = firstGuardedForReader(view);
+    if (first == view.size())
+        return text;
     QString result;
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
+    for (qsizetype i = first; i < view.size(); ++i) {
         const char16_t c = view[i].unicode();
         const bool refused = isRefusedByReader(c);
         const bool lone = QChar::isSurrogate(c) && isLoneSurrogate(view, i);

@@ -21,14 +21,17 @@
 #include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
 #include "zuitmessagename_p.h"
+#include "zuitpatterncache_p.h"
 #include "zuitsalvagescanner_p.h"
 #include "zuitsetup_p.h"
 #include "zuitstaticdata_p.h"
 
 #include <QList>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -55,6 +58,8 @@ enum class Handling { Formatted, Verbatim, Unwrapped };
 struct OpenElement
 {
     QString name;
+    // Known tags only; the setup outlives the rendering.
+    const ZuitTag *tag = nullptr;
     QHash<QString, QString> attributes;
     Handling handling = Handling::Formatted;
     // The formatted element (its index on the stack) whose text holds this
@@ -246,11 +251,14 @@ QString htmlDocument(QStringView text)
     return result;
 }
 
-QString finishText(const QString &text, Zuit::VisualFormat format, const ZuitStaticData &data)
+// The rendered text completed in place: it has room to spare.
+QString finishText(QString text, Zuit::VisualFormat format, const ZuitStaticData &data)
 {
-    if (format == Zuit::RichText)
-        return htmlDocument(text);
-    return resolveEntities(text, data);
+    if (format != Zuit::RichText)
+        return resolveEntities(text, data);
+    text.prepend(QLatin1String("<html>"));
+    text.append(QLatin1String("</html>"));
+    return text;
 }
 
 // A text without tags: entity references resolved, or an HTML document.
@@ -289,30 +297,32 @@ QString shownMessage(const QString &wrapped)
     return name.isNull() ? shownText(wrapped) : name;
 }
 
+// warned is set when the marker has a part that is not understood.
 Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPrivate &setup,
-                                       const ZuitStaticData &data)
+                                       const ZuitStaticData &data, bool &warned)
 {
     const ZuitMarker marker = ZuitFormatter::parseMarker(context);
     const Zuit::Role role = data.roleIds.value(marker.role, Zuit::UndefinedRole);
     Zuit::Cue cue = Zuit::UndefinedCue;
+    const auto warn = [&warned](const QString &warning) {
+        warned = true;
+        qCWarning(ZUIT_LOG).noquote() << warning;
+    };
     if (role == Zuit::UndefinedRole) {
         if (!marker.role.isEmpty())
-            qCWarning(ZUIT_LOG).noquote()
-                << QStringLiteral("Unknown role '@%1' in UI marker in context {%2}.")
-                       .arg(Zuit::quotedForLog(marker.role), shownText(context));
+            warn(QStringLiteral("Unknown role '@%1' in UI marker in context {%2}.")
+                     .arg(Zuit::quotedForLog(marker.role), shownText(context)));
     } else {
         cue = data.cueIds.value(marker.cue, Zuit::UndefinedCue);
         if (cue != Zuit::UndefinedCue && !data.roleCues.value(role).contains(cue)) {
-            qCWarning(ZUIT_LOG).noquote()
-                << QStringLiteral("Subcue ':%1' does not belong to role '@%2' in UI marker in "
-                                  "context {%3}.")
-                       .arg(Zuit::quotedForLog(marker.cue), Zuit::quotedForLog(marker.role),
-                            shownText(context));
+            warn(QStringLiteral("Subcue ':%1' does not belong to role '@%2' in UI marker in "
+                                "context {%3}.")
+                     .arg(Zuit::quotedForLog(marker.cue), Zuit::quotedForLog(marker.role),
+                          shownText(context)));
             cue = Zuit::UndefinedCue;
         } else if (cue == Zuit::UndefinedCue && !marker.cue.isEmpty()) {
-            qCWarning(ZUIT_LOG).noquote()
-                << QStringLiteral("Unknown subcue ':%1' in UI marker in context {%2}.")
-                       .arg(Zuit::quotedForLog(marker.cue), shownText(context));
+            warn(QStringLiteral("Unknown subcue ':%1' in UI marker in context {%2}.")
+                     .arg(Zuit::quotedForLog(marker.cue), shownText(context)));
         }
     }
 
@@ -326,11 +336,46 @@ Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPr
                 : roleFormats->value(Zuit::UndefinedCue, Zuit::UndefinedFormat);
         }
         if (!marker.format.isEmpty())
-            qCWarning(ZUIT_LOG).noquote()
-                << QStringLiteral("Unknown format '/%1' in UI marker for message {%2}.")
-                       .arg(Zuit::quotedForLog(marker.format), shownText(context));
+            warn(QStringLiteral("Unknown format '/%1' in UI marker for message {%2}.")
+                     .arg(Zuit::quotedForLog(marker.format), shownText(context)));
     }
     return format == Zuit::UndefinedFormat ? Zuit::PlainText : format;
+}
+
+// The formats of the UI markers a thread rendered last, for the setups they
+// were resolved in: a thread's messages share a few markers. Markers that
+// warn are resolved, and warn, every time.
+struct RecentMarker
+{
+    QExplicitlySharedDataPointer<const ZuitSetupPrivate> setup;
+    QString context;
+    Zuit::VisualFormat format = Zuit::UndefinedFormat;
+};
+
+struct RecentMarkers
+{
+    RecentMarker entries[4];
+    int next = 0;
+};
+
+thread_local RecentMarkers recentMarkers;
+
+Zuit::VisualFormat markerFormat(const QString &context,
+                                const QExplicitlySharedDataPointer<const ZuitSetupPrivate> &setup,
+                                const ZuitStaticData &data)
+{
+    RecentMarkers &recent = recentMarkers;
+    for (const RecentMarker &entry : recent.entries) {
+        if (entry.setup == setup && entry.context == context)
+            return entry.format;
+    }
+    bool warned = false;
+    const Zuit::VisualFormat format = resolveMarkerFormat(context, *setup, data, warned);
+    if (!warned) {
+        recent.entries[recent.next] = {setup, context, format};
+        recent.next = (recent.next + 1) % int(std::size(recent.entries));
+    }
+    return format;
 }
 
 qsizetype leadingNewlineCount(QStringView text)
@@ -365,6 +410,15 @@ QString escapedValue(const QXmlStreamAttribute &attribute)
     QString escaped;
     Zuit::appendEscaped(escaped, attribute.value());
     return escaped;
+}
+
+// The name in lower case, sharing its text when it is lower case already.
+QString lowerCase(const QString &name)
+{
+    const bool lower = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && !(c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+    return lower ? name : name.toLower();
 }
 
 QString lowerCaseName(const QXmlStreamAttribute &attribute)
@@ -440,7 +494,7 @@ public:
         , m_lease(wrapped, &data.entityResolver)
         , m_reader(m_lease.reader())
     {
-        m_stack.reserve(8);
+        m_tagPath.reserve(8);
     }
 
     Outcome render(QString *result);
@@ -450,7 +504,7 @@ private:
     void startElement();
     void endElement();
     void keepDeepElementAsText();
-    OpenElement openElement(const OpenElement &enclosing);
+    OpenElement openElement(const OpenElement &enclosing, const ZuitTag *asWritten);
     QString closeFormatted(const OpenElement &element, QStringView parentText) const;
     QString &ownerText()
     {
@@ -471,7 +525,8 @@ private:
     OutputBudget &m_budget;
     ReaderLease m_lease;
     QXmlStreamReader &m_reader;
-    QList<OpenElement> m_stack;
+    // Room for the usual nesting without allocating.
+    QVarLengthArray<OpenElement, 8> m_stack;
     // Names of the open formatted elements, innermost first: the tag path of
     // the next element.
     QStringList m_tagPath;
@@ -497,7 +552,7 @@ MarkupRenderer::Outcome MarkupRenderer::render(QString *result)
         return Outcome::Failed;
     }
     m_lease.setReusable();
-    *result = finishText(m_topText, m_format, m_data);
+    *result = finishText(std::move(m_topText), m_format, m_data);
     return Outcome::Rendered;
 }
 
@@ -562,10 +617,16 @@ void MarkupRenderer::warnMarkupError() const
 
 void MarkupRenderer::startElement()
 {
-    m_lastTag = m_reader.qualifiedName().toString();
+    const QStringView written = m_reader.qualifiedName();
+    const auto known
+        = m_setup.knownTags.constFind(QString::fromRawData(written.data(), written.size()));
+    // A name written as the setup has it shares the setup's copy.
+    const bool isKnown = known != m_setup.knownTags.cend();
+    m_lastTag = isKnown ? known.key() : written.toString();
     if (m_stack.isEmpty()) {
         OpenElement top;
         top.name = topTagName;
+        top.tag = findTag(m_setup, topTagName);
         top.formattedText.reserve(m_wrapped.size() + 32);
         m_stack.append(std::move(top));
         m_tagPath.prepend(topTagName);
@@ -578,7 +639,7 @@ void MarkupRenderer::startElement()
 
     const qsizetype parentOwner = m_stack.last().owner;
     Q_ASSERT(parentOwner < m_stack.size());
-    OpenElement element = openElement(m_stack[parentOwner]);
+    OpenElement element = openElement(m_stack[parentOwner], isKnown ? &*known : nullptr);
     switch (element.handling) {
     case Handling::Formatted:
         element.owner = m_stack.size();
@@ -603,13 +664,14 @@ void MarkupRenderer::startElement()
     m_stack.append(std::move(element));
 }
 
-OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
+OpenElement MarkupRenderer::openElement(const OpenElement &enclosing, const ZuitTag *asWritten)
 {
     OpenElement element;
-    element.name = m_lastTag.toLower();
-
-    const auto tag = m_setup.knownTags.constFind(element.name);
-    if (tag == m_setup.knownTags.cend()) {
+    element.name = lowerCase(m_lastTag);
+    const ZuitTag *const tag
+        = element.name == m_lastTag ? asWritten : findTag(m_setup, element.name);
+    element.tag = tag;
+    if (!tag) {
         element.handling = Handling::Verbatim;
         warnOnce(m_warnedUnknownTag, [&] {
             return QStringLiteral("Tag '%1' is not defined in message {%2}.")
@@ -618,9 +680,7 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing)
         return element;
     }
 
-    const auto etag = m_setup.knownTags.constFind(enclosing.name);
-    const Zuit::TagClass enclosingClass
-        = etag != m_setup.knownTags.cend() ? etag->tagClass : Zuit::PhraseTag;
+    const Zuit::TagClass enclosingClass = enclosing.tag ? enclosing.tag->tagClass : Zuit::PhraseTag;
     if (tag->tagClass == Zuit::StructTag && enclosingClass != Zuit::StructTag) {
         element.handling = Handling::Unwrapped;
         warnOnce(m_warnedStructure, [&] {
@@ -648,7 +708,8 @@ void MarkupRenderer::endElement()
 {
     if (m_stack.isEmpty())
         return;
-    OpenElement element = m_stack.takeLast();
+    OpenElement element = std::move(m_stack.last());
+    m_stack.removeLast();
     if (element.handling == Handling::Formatted) {
         // The tag path holds exactly the formatted elements, innermost first.
         Q_ASSERT(!m_tagPath.isEmpty() && m_tagPath.first() == element.name);
@@ -682,7 +743,7 @@ void MarkupRenderer::endElement()
 
 QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView parentText) const
 {
-    const ZuitTag *const tag = findTag(m_setup, element.name);
+    const ZuitTag *const tag = element.tag;
     if (!tag)
         return element.formattedText;
     QString ftext = tag->format(QStringList(), element.attributes, element.formattedText, m_tagPath,
@@ -913,11 +974,12 @@ QString ZuitFormatter::format(const QByteArray &domain, const QString &context, 
     ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
+    const ZuitPatternCache::Rendering rendering;
     const QExplicitlySharedDataPointer<const ZuitSetupPrivate> current
         = ZuitStaticData::currentSetup(domain);
     const ZuitSetupPrivate &setup = *current;
     if (format == Zuit::UndefinedFormat)
-        format = resolveMarkerFormat(context, setup, *data);
+        format = markerFormat(context, current, *data);
     const QString rendered = renderText(Zuit::protectForReader(text), format, setup, *data);
     return Zuit::restoreProtected(rendered, format);
 }

@@ -26,11 +26,9 @@ void ZuitSetupPrivate::setTagPattern(const QString &tagName, const QStringList &
     for (const QString &attribute : attribNames)
         tag.knownAttributes.insert(attribute);
     const QString key = attributeKey(attribNames);
-    tag.attributeOrders[key][format] = attribNames;
     // Stored ready for use: applying a pattern fills placeholders but never
     // reports missing arguments, and never renders the pattern as markup.
-    tag.patterns[key][format] = pattern.relaxSubs().ignoreMarkup();
-    tag.formatters[key][format] = formatter;
+    tag.patterns[key][format] = {attribNames, pattern.relaxSubs().ignoreMarkup(), formatter};
     tag.leadingNewlines = leadingNewlines;
 }
 

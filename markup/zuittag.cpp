@@ -4,7 +4,10 @@
 #include "zuittag_p.h"
 
 #include "zuitlogging_p.h"
+#include "zuitpatterncache_p.h"
 #include "zuitstaticdata_p.h"
+
+#include <QVarLengthArray>
 
 QString attributeKey(QStringList attributeNames)
 {
@@ -17,15 +20,6 @@ QString attributeKey(QStringList attributeNames)
     key += attributeNames.join(QLatin1Char(' '));
     key += QLatin1Char(']');
     return key;
-}
-
-// The entry under key and format, without copying the inner table.
-template<typename T>
-static T lookUp(const QHash<QString, QHash<Zuit::VisualFormat, T>> &table, const QString &key,
-                Zuit::VisualFormat format, const T &fallback)
-{
-    const auto byFormat = table.constFind(key);
-    return byFormat != table.cend() ? byFormat->value(format, fallback) : fallback;
 }
 
 static QString formatName(Zuit::VisualFormat format)
@@ -54,17 +48,14 @@ QString ZuitTag::format(const QStringList &languages, const QHash<QString, QStri
         return text;
     }
 
-    QString content = text;
-    if (const Zuit::TagFormatter formatter
-        = lookUp(formatters, key, format, Zuit::TagFormatter(nullptr)))
-        content = formatter(languages, name, attributes, text, tagPath, format);
-
-    if (pattern->isEmpty())
+    QString content = pattern->formatter
+        ? pattern->formatter(languages, name, attributes, text, tagPath, format)
+        : text;
+    if (pattern->pattern.isEmpty())
         return content;
-    ZLocalizedString message = pattern->subs(content);
-    if (!attributes.isEmpty()) {
-        for (const QString &attribute : lookUp(attributeOrders, key, format, QStringList()))
-            message = message.subs(attributes.value(attribute));
-    }
-    return message.toString(languages);
+    QVarLengthArray<QString, 4> arguments;
+    arguments.append(std::move(content));
+    for (const QString &attribute : pattern->attributeOrder)
+        arguments.append(attributes.value(attribute));
+    return ZuitPatternCache::apply(pattern->pattern, languages, arguments);
 }

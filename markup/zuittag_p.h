@@ -16,6 +16,15 @@
 // attribute combination.
 QString attributeKey(QStringList attributeNames);
 
+// How a tag with one attribute combination renders into one format.
+struct ZuitTagPattern
+{
+    // The placeholders after %1 take the attribute values in this order.
+    QStringList attributeOrder;
+    ZLocalizedString pattern;
+    Zuit::TagFormatter formatter = nullptr;
+};
+
 // One tag of a domain's markup setup: its class and a pattern per attribute
 // combination and visual format.
 class ZuitTag
@@ -30,9 +39,7 @@ public:
     QString name;
     Zuit::TagClass tagClass = Zuit::PhraseTag;
     QSet<QString> knownAttributes;
-    QHash<QString, QHash<Zuit::VisualFormat, QStringList>> attributeOrders;
-    QHash<QString, QHash<Zuit::VisualFormat, ZLocalizedString>> patterns;
-    QHash<QString, QHash<Zuit::VisualFormat, Zuit::TagFormatter>> formatters;
+    QHash<QString, QHash<Zuit::VisualFormat, ZuitTagPattern>> patterns;
     int leadingNewlines = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "zuittagformatters_p.h"
 
+#include "zuitpatterncache_p.h"
 #include "zuitstaticdata_p.h"
 
 #include <QDir>
@@ -39,13 +40,32 @@ static QString joinParts(QStringView text, Delimiter delimiter, const ZLocalized
     for (const QStringView piece : qTokenize(text, delimiter, Qt::SkipEmptyParts)) {
         if (!first) {
             if (joinText.isNull())
-                joinText = joiner.toString(languages);
+                joinText = ZuitPatternCache::text(joiner, languages);
             result += joinText;
         }
         part(result, piece);
         first = false;
     }
     return result;
+}
+
+// The entry of a key name in any letter case. Names of ASCII letters are
+// lower-cased on the stack: a shortcut's keys are looked up one by one.
+static QHash<QString, ZLocalizedString>::const_iterator
+findKeyName(const QHash<QString, ZLocalizedString> &names, QStringView key)
+{
+    constexpr qsizetype maxAsciiName = 32;
+    char16_t lower[maxAsciiName];
+    const bool ascii = key.size() <= maxAsciiName
+        && std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return names.constFind(key.toString().toLower());
+    std::transform(key.cbegin(), key.cend(), lower, [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    });
+    return names.constFind(
+        QString::fromRawData(reinterpret_cast<const QChar *>(lower), key.size()));
 }
 
 QString Zuit::formatShortcut(const QStringList &languages, const QString &,
@@ -58,9 +78,9 @@ QString Zuit::formatShortcut(const QStringList &languages, const QString &,
 
     const auto appendKey = [&](QString &result, QStringView part) {
         const QStringView key = part.trimmed();
-        const auto name = data->keyNames.constFind(key.toString().toLower());
+        const auto name = findKeyName(data->keyNames, key);
         if (name != data->keyNames.cend())
-            result += name->toString(languages);
+            result += ZuitPatternCache::text(*name, languages);
         else
             result += key;
     };
@@ -104,6 +124,10 @@ QString Zuit::formatInterface(const QStringList &languages, const QString &,
     const ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    return joinParts(text, delimiter, delimiterFor(data->pathDelimiters, format), languages,
-                     [](QString &result, QStringView part) { result += part; });
+    const ZLocalizedString &joiner = delimiterFor(data->pathDelimiters, format);
+    const auto appendPart = [](QString &result, QStringView part) { result += part; };
+    // The search for one character is the faster one.
+    if (delimiter.size() == 1)
+        return joinParts(text, delimiter.front(), joiner, languages, appendPart);
+    return joinParts(text, delimiter, joiner, languages, appendPart);
 }

@@ -4,6 +4,8 @@
 #ifndef TRANSLATIONCHANGES_P_H
 #define TRANSLATIONCHANGES_P_H
 
+#include <QtGlobal>
+
 // Lets the Qt glue tell the application that translations changed when the
 // languages, the application domain or a domain's catalog folder change.
 namespace TranslationChanges {
@@ -15,6 +17,9 @@ using Listener = void (*)();
 void setListener(Listener listener);
 // Called by the state's setters once they have released the state's lock.
 void notify();
+// Changes before each notification; caches of converted text compare it
+// with the value they were filled at.
+quint64 generation();
 
 } // namespace TranslationChanges
 

@@ -53,6 +53,13 @@ QByteArray keyOf(int i)
     return "Generated message " + QByteArray::number(i) + " about a subject of some length";
 }
 
+// The message a load looks up: one from the middle of the catalog, its
+// entry apart from the header and the table ends that loading reads.
+QByteArray firstKeyOf(int size)
+{
+    return keyOf(size / 2);
+}
+
 QByteArray translationOf(int i)
 {
     return "Erzeugte Nachricht " + QByteArray::number(i) + " über ein Thema von einiger Länge";
@@ -188,7 +195,7 @@ int runChild(const QStringList &arguments)
     const bool ours = arguments.value(1) == QLatin1String("zcatalog");
     const int size = arguments.last().toInt();
     const QByteArray domain = domainOf(size);
-    const QByteArray first = keyOf(0);
+    const QByteArray first = firstKeyOf(size);
     if (what == QLatin1String("load")) {
         const QString root = catalogRoot() + u'/' + arguments.value(1);
         QElapsedTimer timer;
@@ -238,7 +245,7 @@ void zcatalogLoad(benchmark::State &state, const char *filesState)
     const int size = int(state.range(0));
     const QByteArray domain = domainOf(size);
     ZCatalog::addDomainLocaleDir(domain, stateRoot(filesState));
-    const QByteArray first = keyOf(0);
+    const QByteArray first = firstKeyOf(size);
     for (auto _ : state) {
         const ZCatalog catalog(domain, QStringLiteral("de"));
         benchmark::DoNotOptimize(catalog.translate(first));
@@ -250,7 +257,7 @@ void qtranslatorLoad(benchmark::State &state, const char *filesState)
     const int size = int(state.range(0));
     const QString file = messagesFolder(stateRoot(filesState)) + QString::fromLatin1(domainOf(size))
         + QStringLiteral(".qm");
-    const QByteArray first = keyOf(0);
+    const QByteArray first = firstKeyOf(size);
     for (auto _ : state) {
         QTranslator translator;
         if (!translator.load(file)) {

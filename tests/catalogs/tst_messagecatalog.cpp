@@ -123,6 +123,8 @@ private Q_SLOTS:
     void streamStaysOpen();
     void damagedFile_data();
     void damagedFile();
+    void headerRead_data();
+    void headerRead();
     void emptyTranslation();
     void replaceAndClose();
     void bigEndian();
@@ -347,6 +349,47 @@ void tst_MessageCatalog::damagedFile()
     QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
     QCOMPARE(MoRuntime::dgettext("zx6test", "menu\004Open"), "Öffnen");
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 2), "%1 Dateien");
+}
+
+void tst_MessageCatalog::headerRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // The form of "%1 file" for 5: 2 by the header's formula, 1 without it.
+    QTest::addColumn<QByteArray>("five");
+
+    const QByteArray compiled = readAll(moPath("ru"));
+    QVERIFY(!compiled.isEmpty());
+    const QByteArray far = withGapAfterHeader(compiled, 256 * 1024);
+    const qsizetype headerDescriptor = wordAt(far, 16);
+    QTest::newRow("in place") << compiled << QByteArray("%1 файлов");
+    QTest::newRow("tables far in") << far << QByteArray("%1 файлов");
+    // Too long to be copied: read in place.
+    QByteArray file = far;
+    const QByteArray header
+        = far.mid(wordAt(far, headerDescriptor + 4), wordAt(far, headerDescriptor))
+        + "X-Padding: " + QByteArray(8000, 'x') + '\n';
+    setWord(file, headerDescriptor, quint32(header.size()));
+    setWord(file, headerDescriptor + 4, quint32(file.size()));
+    file += header + '\0';
+    QTest::newRow("tables far in, long header") << file << QByteArray("%1 файлов");
+    file = far;
+    setWord(file, headerDescriptor, wordAt(far, headerDescriptor) + 1);
+    QTest::newRow("tables far in, header past its NUL") << file << QByteArray("%1 файла");
+}
+
+// The header is read wherever the file keeps it, and only as a C string.
+void tst_MessageCatalog::headerRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, five);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ru.mo"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    out.close();
+    QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), 1);
+    QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 5), five.constData());
+    QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 1), "%1 файл");
 }
 
 void tst_MessageCatalog::emptyTranslation()

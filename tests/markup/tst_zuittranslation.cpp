@@ -1,9 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "catalogchanges_p.h"
 #include "zlocalizedstring.h"
 #include "zuitsetup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,12 +24,35 @@ private Q_SLOTS:
     void translated();
     void languageChangeTakesEffect();
     void patternsFollowProcessLanguages();
+    void catalogReplacedOnDisk();
+    void warningPatternWarnsAtEveryUse();
+
+private:
+    // The catalog as the test reads it: a copy that a test may replace.
+    QTemporaryDir m_locale;
 };
+
+static QString catalogFile(const QString &localeDir)
+{
+    return localeDir + u"/de/LC_MESSAGES/zi18n6.mo"_s;
+}
+
+// A new file in place of the old one, as a package update writes it.
+static bool replaceCatalog(const QString &target, const QString &source)
+{
+    const QString written = target + u".new"_s;
+    QFile::remove(written);
+    return QFile::copy(source, written)
+        && std::rename(qPrintable(written), qPrintable(target)) == 0;
+}
 
 void tst_ZuitTranslation::initTestCase()
 {
     ZLocalizedString::setApplicationDomain("tst-translation");
-    ZLocalizedString::addDomainLocaleDir("zi18n6", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    QVERIFY(QDir().mkpath(m_locale.path() + u"/de/LC_MESSAGES"_s));
+    QVERIFY(QFile::copy(catalogFile(QStringLiteral(ZX6_TEST_LOCALE_DIR)),
+                        catalogFile(m_locale.path())));
+    ZLocalizedString::addDomainLocaleDir("zi18n6", m_locale.path());
     ZLocalizedString::setLanguages({u"de"_s});
 }
 
@@ -81,6 +108,37 @@ void tst_ZuitTranslation::patternsFollowProcessLanguages()
     ZLocalizedString::setLanguages({u"en_US"_s});
     QCOMPARE(zxi18n("<note>x</note>").toString(QStringList {u"de"_s}), u"Note: x"_s);
     ZLocalizedString::setLanguages({u"de"_s});
+}
+
+// Renderings after a recheck of the catalog files use the new translations,
+// and so do those a while after the file changed without one.
+void tst_ZuitTranslation::catalogReplacedOnDisk()
+{
+    const ZLocalizedString message
+        = zxi18n("<note>x</note> <shortcut>Ctrl+X</shortcut> <interface>A|B</interface>");
+    QCOMPARE(message.toString(Zuit::PlainText), u"Hinweis: x Strg+X |A ▸ B|"_s);
+
+    const QString target = catalogFile(m_locale.path());
+    QVERIFY(replaceCatalog(target, catalogFile(QStringLiteral(ZX6_TEST_REVISED_DIR))));
+    CatalogChanges::recheckAll();
+    QCOMPARE(message.toString(Zuit::PlainText), u"Anmerkung: x Steuerung+X |A > B|"_s);
+
+    QVERIFY(replaceCatalog(target, catalogFile(QStringLiteral(ZX6_TEST_LOCALE_DIR))));
+    QTRY_COMPARE_WITH_TIMEOUT(message.toString(Zuit::PlainText), u"Hinweis: x Strg+X |A ▸ B|"_s,
+                              5000);
+}
+
+// A pattern whose conversion warns does so at each rendering that uses it.
+void tst_ZuitTranslation::warningPatternWarnsAtEveryUse()
+{
+    Zuit::setupForDomain("tst-warning")
+        .setTagPattern(u"note"_s, {}, Zuit::PlainText, zi18ndc("tst-warning", "", "N: %1"));
+    const ZLocalizedString message = zxi18nd("tst-warning", "<note>x</note>");
+    for (int use = 0; use < 2; ++use) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             "ZLocalizedString: Using \"\" as context, fix the code.");
+        QCOMPARE(message.toString(Zuit::PlainText), u"N: x"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ZuitTranslation)
