@@ -271,19 +271,20 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
 
 namespace {
 
-QStringView translationViewOf(const MessageCatalog &catalog, const char *key,
+QStringView translationViewOf(const MessageCatalog &catalog, const char *key, std::size_t keyLength,
                               const QByteArray &plural, qulonglong count, QString *spare)
 {
     if (plural.isNull())
-        return catalog.translationView(key, std::strlen(key), spare);
-    return catalog.pluralTranslationView(key, std::strlen(key), plural.constData(),
-                                         std::strlen(plural.constData()),
+        return catalog.translationView(key, keyLength, spare);
+    return catalog.pluralTranslationView(key, keyLength, plural.constData(),
+                                         std::size_t(plural.size()),
                                          static_cast<unsigned long>(count), spare);
 }
 
 } // namespace
 
-// As the translate() overloads: a null context or plural is none.
+// As the translate() overloads: a null context or plural is none. The
+// texts hold no NUL, so their sizes are the lengths that those take.
 QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
                                              const QByteArray &plural, qulonglong count,
                                              QString *spare)
@@ -292,9 +293,13 @@ QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QB
     if (!found)
         return QStringView();
     if (context.isNull())
-        return translationViewOf(*found, text.constData(), plural, count, spare);
+        return translationViewOf(*found, text.constData(), std::size_t(text.size()), plural, count,
+                                 spare);
     const ContextKey key(context, text);
-    return key.data() ? translationViewOf(*found, key.data(), plural, count, spare) : QStringView();
+    return key.data()
+        ? translationViewOf(*found, key.data(), std::size_t(context.size() + 1 + text.size()),
+                            plural, count, spare)
+        : QStringView();
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)

@@ -26,7 +26,7 @@ public:
     // of threads may call this at once.
     const MessageCatalog *catalog();
     // The translation as ZCatalog::translate gives it (a null context or
-    // plural is none), in place: valid as long as this catalog, as every
+    // plural is none; no text holds a NUL), in place: valid as long as this catalog, as every
     // catalog it answered from is held. In `spare` when it cannot be.
     QStringView translationView(const QByteArray &context, const QByteArray &text,
                                 const QByteArray &plural, qulonglong count, QString *spare);

@@ -17,6 +17,7 @@
 // with its markup as text.
 #include "zuitformatter_p.h"
 
+#include "threadobject_p.h"
 #include "zuit_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
@@ -358,13 +359,11 @@ struct RecentMarkers
     int next = 0;
 };
 
-thread_local RecentMarkers recentMarkers;
-
 Zuit::VisualFormat markerFormat(const QString &context,
                                 const QExplicitlySharedDataPointer<const ZuitSetupPrivate> &setup,
                                 const ZuitStaticData &data)
 {
-    RecentMarkers &recent = recentMarkers;
+    RecentMarkers &recent = ThreadObject<RecentMarkers>::get();
     for (const RecentMarker &entry : recent.entries) {
         if (entry.setup == setup && entry.context == context)
             return entry.format;
@@ -450,7 +449,8 @@ class ReaderLease
 {
 public:
     ReaderLease(const QString &document, QXmlStreamEntityResolver *resolver)
-        : m_reader(std::move(s_spare))
+        : m_spare(ThreadObject<SpareReader>::get().reader)
+        , m_reader(std::move(m_spare))
     {
         if (m_reader)
             m_reader->clear();
@@ -461,8 +461,8 @@ public:
     }
     ~ReaderLease()
     {
-        if (m_reusable && !s_spare)
-            s_spare = std::move(m_reader);
+        if (m_reusable && !m_spare)
+            m_spare = std::move(m_reader);
     }
     ReaderLease(const ReaderLease &) = delete;
     ReaderLease &operator=(const ReaderLease &) = delete;
@@ -471,12 +471,15 @@ public:
     void setReusable() { m_reusable = true; }
 
 private:
-    static thread_local std::unique_ptr<QXmlStreamReader> s_spare;
+    struct SpareReader
+    {
+        std::unique_ptr<QXmlStreamReader> reader;
+    };
+
+    std::unique_ptr<QXmlStreamReader> &m_spare;
     std::unique_ptr<QXmlStreamReader> m_reader;
     bool m_reusable = false;
 };
-
-thread_local std::unique_ptr<QXmlStreamReader> ReaderLease::s_spare;
 
 // One pass of the reader over a wrapped text.
 class MarkupRenderer

@@ -8,7 +8,8 @@
 
 namespace {
 
-thread_local ZuitMessageName *currentName = nullptr;
+// Initial-exec: one load, where the default model calls into the dynamic linker.
+thread_local ZuitMessageName *currentName __attribute__((tls_model("initial-exec"))) = nullptr;
 
 } // namespace
 

@@ -5,12 +5,16 @@
 
 #include "catalogchanges_p.h"
 #include "messagecomposition_p.h"
+#include "threadobject_p.h"
 #include "translationchanges_p.h"
 #include "translationstate_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
 
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <chrono>
 
@@ -24,12 +28,20 @@ constexpr Clock::duration maxAge = std::chrono::seconds(1);
 // Bounds the texts a thread keeps when setters keep making new patterns.
 constexpr qsizetype maxEntries = 1024;
 
+// Noncharacters that stand for the arguments while a pattern is filled.
+constexpr char16_t firstArgumentMark = 0xfdd1;
+constexpr qsizetype argumentMarks = 0xfdef - firstArgumentMark + 1;
+
 struct Entry
 {
     // Holds the record that keys the entry, so that no other message can
     // take its address; a change to the message copies the record.
     ZLocalizedString message;
     QString text;
+    // The text filled with a mark per argument, for markedArguments of
+    // them; null when the text has marks of its own.
+    QString markedText;
+    qsizetype markedArguments = -1;
 };
 
 struct ThreadCache
@@ -46,8 +58,6 @@ struct ThreadCache
 
     void refresh();
 };
-
-thread_local ThreadCache threadCache;
 
 bool scriptingMayRun()
 {
@@ -89,16 +99,16 @@ bool convertsQuietly(const ZLocalizedStringPrivate &message, const ThreadCache &
         && message.arguments.isEmpty() && message.nestedArguments.isEmpty() && !message.markupAware;
 }
 
-// The cached text, converted on first use; null when the message must be
+// The cached entry, converted on first use; null when the message must be
 // converted at each use.
-const QString *cachedText(const ZLocalizedString &message, const QStringList &languages)
+Entry *cachedEntry(const ZLocalizedString &message, const QStringList &languages)
 {
-    ThreadCache &cache = threadCache;
+    ThreadCache &cache = ThreadObject<ThreadCache>::get();
     if (!cache.usable || cache.openRenderings == 0 || !languages.isEmpty())
         return nullptr;
     const ZLocalizedStringPrivate &record = ZLocalizedStringPrivate::of(message);
-    if (const auto entry = cache.entries.constFind(&record); entry != cache.entries.cend())
-        return &entry->text;
+    if (const auto entry = cache.entries.find(&record); entry != cache.entries.end())
+        return &*entry;
     if (!convertsQuietly(record, cache))
         return nullptr;
     QString text = message.toString(QStringList());
@@ -109,27 +119,74 @@ const QString *cachedText(const ZLocalizedString &message, const QStringList &la
     }
     if (cache.entries.size() >= maxEntries)
         cache.entries.clear();
-    return &cache.entries.insert(&record, Entry {message, std::move(text)})->text;
+    return &*cache.entries.insert(&record, Entry {message, std::move(text), QString(), -1});
+}
+
+// Where the arguments go, found by filling the placeholders with marks: the
+// pieces around them do not depend on what the arguments are.
+const QString &markedText(Entry &entry, qsizetype arguments)
+{
+    if (entry.markedArguments == arguments)
+        return entry.markedText;
+    entry.markedArguments = arguments;
+    entry.markedText = QString();
+    const auto isMark = [arguments](QChar c) {
+        return c.unicode() >= firstArgumentMark && c.unicode() - firstArgumentMark < arguments;
+    };
+    if (arguments > argumentMarks || std::any_of(entry.text.cbegin(), entry.text.cend(), isMark))
+        return entry.markedText;
+    QVarLengthArray<QString, 4> marks;
+    for (qsizetype i = 0; i < arguments; ++i)
+        marks.append(QString(QChar(char16_t(firstArgumentMark + i))));
+    entry.markedText = substitutePlaceholders(entry.text, marks, QLatin1Char('%'));
+    return entry.markedText;
+}
+
+// The argument a character marks, or -1.
+qsizetype markedArgument(QChar c, qsizetype arguments)
+{
+    const qsizetype argument = qsizetype(c.unicode()) - firstArgumentMark;
+    return argument >= 0 && argument < arguments ? argument : -1;
+}
+
+QString fillMarks(QStringView marked, std::span<const QString> arguments)
+{
+    const qsizetype count = qsizetype(arguments.size());
+    qsizetype size = 0;
+    for (const QChar c : marked) {
+        const qsizetype argument = markedArgument(c, count);
+        size += argument >= 0 ? arguments[argument].size() : 1;
+    }
+    QString result(size, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const QChar c : marked) {
+        const qsizetype argument = markedArgument(c, count);
+        if (argument >= 0)
+            out = std::copy(arguments[argument].cbegin(), arguments[argument].cend(), out);
+        else
+            *out++ = c;
+    }
+    return result;
 }
 
 } // namespace
 
 ZuitPatternCache::Rendering::Rendering()
 {
-    ThreadCache &cache = threadCache;
+    ThreadCache &cache = ThreadObject<ThreadCache>::get();
     if (cache.openRenderings++ == 0)
         cache.refresh();
 }
 
 ZuitPatternCache::Rendering::~Rendering()
 {
-    --threadCache.openRenderings;
+    --ThreadObject<ThreadCache>::get().openRenderings;
 }
 
 QString ZuitPatternCache::text(const ZLocalizedString &message, const QStringList &languages)
 {
-    if (const QString *text = cachedText(message, languages))
-        return *text;
+    if (const Entry *entry = cachedEntry(message, languages))
+        return entry->text;
     return message.toString(languages);
 }
 
@@ -139,8 +196,11 @@ QString ZuitPatternCache::apply(const ZLocalizedString &pattern, const QStringLi
     // Converting without arguments writes the placeholders back as they
     // stood (with ASCII digits), so filling them afterwards gives the text
     // that converting with the arguments gives.
-    if (const QString *text = cachedText(pattern, languages))
-        return substitutePlaceholders(*text, arguments, QLatin1Char('%'));
+    if (Entry *entry = cachedEntry(pattern, languages)) {
+        const QString &marked = markedText(*entry, qsizetype(arguments.size()));
+        return marked.isNull() ? substitutePlaceholders(entry->text, arguments, QLatin1Char('%'))
+                               : fillMarks(marked, arguments);
+    }
     ZLocalizedString message = pattern;
     for (const QString &argument : arguments)
         message = message.subs(argument);

@@ -3,6 +3,7 @@
 
 #include "zuitstaticdata_p.h"
 
+#include "threadobject_p.h"
 #include "zuitsetup_p.h"
 
 #include <QGlobalStatic>
@@ -26,8 +27,6 @@ struct ThreadSetups
     Entry entries[4];
     int next = 0;
 };
-
-thread_local ThreadSetups threadSetups;
 
 } // namespace
 
@@ -194,7 +193,7 @@ ZuitStaticData::currentSetup(const QByteArray &domain)
     if (!data)
         return QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setupForDomain(domain).d);
 
-    ThreadSetups &thread = threadSetups;
+    ThreadSetups &thread = ThreadObject<ThreadSetups>::get();
     const quint64 generation = data->setupGeneration.load(std::memory_order_acquire);
     if (thread.generation != generation) {
         thread = ThreadSetups();

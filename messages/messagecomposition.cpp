@@ -17,9 +17,37 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Inline, eight code units a step: the call into Qt's search costs more
+// than the scan of a short translation.
+qsizetype indexOfCharacter(QStringView text, char16_t character, qsizetype from)
+{
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(character));
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
+        if (found)
+            return at + std::countr_zero(unsigned(found)) / 2;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == character)
+            return at;
+    }
+    return -1;
+}
 
 // The text found for a message: in place in a catalog that the state keeps,
 // or in `owned`.
@@ -123,12 +151,13 @@ QString countryOf(const QStringList &languages)
     return QString();
 }
 
-// Looks for the first character with the fast single-character search, as
-// most translations contain no fence at all.
+// Looks for the first character with the single-character search, as most
+// translations contain no fence at all.
 qsizetype indexOfFence(QStringView view, const QString &fence)
 {
-    for (qsizetype at = view.indexOf(fence.front()); at >= 0;
-         at = view.indexOf(fence.front(), at + 1)) {
+    const char16_t first = fence.front().unicode();
+    for (qsizetype at = indexOfCharacter(view, first, 0); at >= 0;
+         at = indexOfCharacter(view, first, at + 1)) {
         if (view.mid(at).startsWith(fence))
             return at;
     }
@@ -324,10 +353,10 @@ QString substitutePlaceholders(QStringView text, std::span<const QString> argume
 {
     QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
-    qsizetype at = text.indexOf(marker);
+    qsizetype at = indexOfCharacter(text, marker.unicode(), 0);
     while (at >= 0 && at + 1 < text.size()) {
         if (digitValue(text[at + 1]) < 1) {
-            at = text.indexOf(marker, at + 1);
+            at = indexOfCharacter(text, marker.unicode(), at + 1);
             continue;
         }
         // A number too large for an int names no argument.
@@ -343,7 +372,7 @@ QString substitutePlaceholders(QStringView text, std::span<const QString> argume
         else
             pieces.append(Piece {text.mid(at, end - at), -1, true});
         cut = end;
-        at = text.indexOf(marker, end);
+        at = indexOfCharacter(text, marker.unicode(), end);
     }
     if (pieces.isEmpty())
         return text.toString();

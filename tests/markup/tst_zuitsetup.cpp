@@ -54,6 +54,8 @@ private Q_SLOTS:
     void invalidMarkers();
     void replacedPattern();
     void newTagWithAttributes();
+    void patternPlaceholders_data();
+    void patternPlaceholders();
     void namesAreStoredAsGiven();
     void tagClass();
     void classWithoutPatterns();
@@ -171,6 +173,33 @@ void tst_ZuitSetup::newTagWithAttributes()
                           "combination [major minor]: term."_s}));
     QCOMPARE(render("tst-version-untouched", nullptr, "<version major='2'>x</version>"),
              u"<version major='2'>x</version>"_s);
+}
+
+void tst_ZuitSetup::patternPlaceholders_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("content twice") << u"%1|%1"_s << u"x|x"_s;
+    QTest::newRow("attribute before content") << u"%2:%1"_s << u"v:x"_s;
+    QTest::newRow("placeholder without argument") << u"%1 %3"_s << u"x %3"_s;
+    QTest::newRow("no placeholder") << u"fixed"_s << u"fixed"_s;
+    QTest::newRow("percent before a placeholder") << u"%%1 100%"_s << u"%x 100%"_s;
+    QTest::newRow("noncharacters of the pattern's own")
+        << u"\uFDD1%1\uFDD2%2\uFDEF"_s << u"\uFDD1x\uFDD2v\uFDEF"_s;
+}
+
+// The pattern applied to content and an attribute, in every shape of placeholders.
+void tst_ZuitSetup::patternPlaceholders()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    const QByteArray domain = "tst-shape-" + QByteArray(QTest::currentDataTag());
+    const QByteArray patternText = pattern.toUtf8();
+    Zuit::setupForDomain(domain).setTagPattern(u"shape"_s, {u"a"_s}, Zuit::PlainText,
+                                               zi18nd("tst", patternText.constData()));
+    for (int use = 0; use < 2; ++use)
+        QCOMPARE(render(domain.constData(), nullptr, "<shape a='v'>x</shape>"), expected);
 }
 
 void tst_ZuitSetup::namesAreStoredAsGiven()
