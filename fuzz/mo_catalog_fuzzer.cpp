@@ -4,11 +4,12 @@
 // MO loader: the input is an MO file. It is read as the library reads a file,
 // in place with each string checked when a lookup reaches it: once from the
 // input's own bytes (so that any read past them is caught) and once mapped
-// from a file, which must answer the same. Keys taken from its own key table
-// are looked up (plural keys with their counts), raw and decoded; a decoded
-// UTF-8 answer must be the raw one's text. Then the runtime loads it from a
-// stream, a cut-down copy, which must not change any answer unless it
-// replaced the catalog, and the same bytes again, which must answer the same.
+// from a file, which must answer the same; and so again with zeros after it
+// up to past 64 KiB, where loading reads copies from the mapped file. Keys taken from its own key
+// table are looked up (plural keys with their counts), raw and decoded; a decoded UTF-8 answer must
+// be the raw one's text. Then the runtime loads it from a stream, a cut-down copy, which must not
+// change any answer unless it replaced the catalog, and the same bytes again, which must answer the
+// same.
 #include "catalogs/messagecatalog_p.h"
 #include "catalogs/messagecatalogruntime_p.h"
 
@@ -102,6 +103,21 @@ MessageCatalog::ReadStatus readMapped(const uint8_t *data, size_t size,
     return status;
 }
 
+// Read in place and mapped, the two must agree; false unless loaded.
+bool readBothWays(const uint8_t *data, size_t size, const std::vector<std::string> &keys,
+                  std::shared_ptr<const MessageCatalog> *catalog)
+{
+    std::shared_ptr<const MessageCatalog> mapped;
+    const MessageCatalog::ReadStatus status = readInPlace(data, size, catalog);
+    if (readMapped(data, size, &mapped) != status)
+        abort();
+    if (status != MessageCatalog::ReadStatus::Loaded)
+        return false;
+    if (catalogAnswers(**catalog, keys) != catalogAnswers(*mapped, keys))
+        abort();
+    return true;
+}
+
 int load(const uint8_t *data, size_t size)
 {
     FILE *stream = fmemopen(const_cast<uint8_t *>(data), size, "rb");
@@ -143,15 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const std::vector<std::string> keys = keysOf(data, size);
-    std::shared_ptr<const MessageCatalog> inPlace;
-    std::shared_ptr<const MessageCatalog> mapped;
-    const MessageCatalog::ReadStatus status = readInPlace(data, size, &inPlace);
-    if (readMapped(data, size, &mapped) != status)
-        abort();
-    if (status != MessageCatalog::ReadStatus::Loaded)
+    std::vector<uint8_t> large(data, data + size);
+    large.resize(size + 64 * 1024 + 1);
+    std::shared_ptr<const MessageCatalog> catalog;
+    readBothWays(large.data(), large.size(), keys, &catalog);
+    if (!readBothWays(data, size, keys, &catalog))
         return 0;
-    if (catalogAnswers(*inPlace, keys) != catalogAnswers(*mapped, keys))
-        abort();
 
     if (!load(data, size))
         abort();
