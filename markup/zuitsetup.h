@@ -97,7 +97,10 @@ public:
         of newlines needed before the element when text precedes it, for the
         tag as a whole. A new tag is a phrase tag. Names from message texts
         are lower-cased before they are looked up, so only lower-case names
-        match. The pattern is translated anew at every use. */
+        match. The pattern is translated in the languages of each rendering;
+        a thread keeps its translation until the languages, the application
+        domain, a setter, the catalog folders or a catalog recheck change,
+        and for at most a second. */
     void setTagPattern(const QString &tagName, const QStringList &attribNames,
                        Zuit::VisualFormat format, const ZLocalizedString &pattern,
                        Zuit::TagFormatter formatter = nullptr, int leadingNewlines = 0);
