@@ -33,8 +33,13 @@ MessageCatalog::~MessageCatalog()
         const DecodedChunk *decoded = chunks[chunk].load(std::memory_order_relaxed);
         if (!decoded)
             continue;
-        for (const std::atomic<quintptr> &word : decoded->words)
-            release(word.load(std::memory_order_relaxed));
+        for (std::size_t group = 0; group < DecodedChunkSize / 64; ++group) {
+            for (quint64 made = decoded->made[group].load(std::memory_order_relaxed); made;
+                 made &= made - 1) {
+                const std::size_t word = group * 64 + std::size_t(std::countr_zero(made));
+                release(decoded->words[word].load(std::memory_order_relaxed));
+            }
+        }
         delete decoded;
     }
     delete[] chunks;
@@ -491,23 +496,26 @@ QStringView MessageCatalog::decodedView(std::size_t entry, unsigned long form, Q
 // decoding that could not be kept, which the caller releases.
 quintptr MessageCatalog::decoding(std::size_t entry, bool *kept) const
 {
-    std::atomic<quintptr> *slot = decodedSlot(entry);
-    quintptr word = slot ? slot->load(std::memory_order_acquire) : 0;
+    DecodedChunk *chunk = decodedChunk(entry);
+    const std::size_t index = entry % DecodedChunkSize;
+    quintptr word = chunk ? chunk->words[index].load(std::memory_order_acquire) : 0;
     *kept = true;
     if (word)
         return word;
     const quintptr made = decode(entry);
-    if (!slot || !made) {
+    if (!chunk || !made) {
         *kept = false;
         return made;
     }
-    if (slot->compare_exchange_strong(word, made, std::memory_order_acq_rel))
+    if (chunk->words[index].compare_exchange_strong(word, made, std::memory_order_acq_rel)) {
+        chunk->made[index / 64].fetch_or(quint64(1) << (index % 64), std::memory_order_relaxed);
         return made;
+    }
     release(made);
     return word;
 }
 
-std::atomic<quintptr> *MessageCatalog::decodedSlot(std::size_t entry) const
+MessageCatalog::DecodedChunk *MessageCatalog::decodedChunk(std::size_t entry) const
 {
     const std::size_t count = entryCount();
     std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
@@ -530,7 +538,7 @@ std::atomic<quintptr> *MessageCatalog::decodedSlot(std::size_t entry) const
         else
             chunk = made;
     }
-    return chunk ? &chunk->words[entry % DecodedChunkSize] : nullptr;
+    return chunk;
 }
 
 // A text of its own, fitted to its length, is kept as its bare string data:

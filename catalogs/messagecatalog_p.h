@@ -81,11 +81,14 @@ private:
     };
     // The decoded translations of 1024 entries, each a tagged word: 0 before
     // its first lookup, else the string data of its one form (its capacity
-    // is its length), or a DecodedForm chain with the low bit set.
+    // is its length), or a DecodedForm chain with the low bit set. A bit per
+    // word tells the ones made, so that a catalog goes without a scan of
+    // every word.
     static constexpr std::size_t DecodedChunkSize = 1024;
     struct DecodedChunk
     {
         std::atomic<quintptr> words[DecodedChunkSize];
+        std::atomic<quint64> made[DecodedChunkSize / 64];
     };
     MessageCatalog() = default;
 
@@ -129,7 +132,7 @@ private:
     QString decodedForm(std::size_t entry, unsigned long form) const;
     QStringView decodedView(std::size_t entry, unsigned long form, QString *spare) const;
     quintptr decoding(std::size_t entry, bool *kept) const;
-    std::atomic<quintptr> *decodedSlot(std::size_t entry) const;
+    DecodedChunk *decodedChunk(std::size_t entry) const;
     quintptr decode(std::size_t entry) const;
     static quintptr wordOf(QString text);
     static QString formOf(quintptr word, unsigned long form);
