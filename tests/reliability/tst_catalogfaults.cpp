@@ -329,6 +329,8 @@ void tst_CatalogFaults::environmentChangesKeptWhole()
 #ifndef __SANITIZE_ADDRESS__
     QVERIFY2(residentKiB() - before < 4 * 1024,
              qPrintable(QString::number(residentKiB() - before)));
+#else
+    Q_UNUSED(before);
 #endif
     QCOMPARE(qgetenv("ZX6_OTHER_THREAD"), QByteArray("done"));
     QCOMPARE(qgetenv("ZX6_PUT"), QByteArray("put"));
