@@ -3,6 +3,8 @@
 
 #include "lookupcache_p.h"
 
+#include "publishedonce_p.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -92,15 +94,9 @@ LookupCache::Bucket *LookupCache::bucketMadeFor(std::uint64_t hash)
         return nullptr;
     const std::size_t bucket = hash & m_bucketMask;
     constexpr std::size_t bucketsPerPage = PageSlots / BucketSlots;
-    std::atomic<Page *> &pageSlot = m_pages[bucket / bucketsPerPage];
-    Page *page = pageSlot.load(std::memory_order_acquire);
-    if (!page) {
-        Page *made = new (std::nothrow) Page();
-        if (made && !pageSlot.compare_exchange_strong(page, made, std::memory_order_acq_rel))
-            delete made;
-        else
-            page = made;
-    }
+    Page *page = publishedOnce(
+        m_pages[bucket / bucketsPerPage], [] { return new (std::nothrow) Page(); },
+        [](Page *made) { delete made; });
     return page ? &page->buckets[bucket % bucketsPerPage] : nullptr;
 }
 
@@ -133,14 +129,9 @@ void LookupCache::rememberAbsent(std::uint64_t hash, const char *key, std::size_
 {
     if (length > LongestCopiedKey)
         return;
-    char *copies = m_copies.load(std::memory_order_acquire);
-    if (!copies) {
-        char *made = new (std::nothrow) char[CopySpace];
-        if (made && !m_copies.compare_exchange_strong(copies, made, std::memory_order_acq_rel))
-            delete[] made;
-        else
-            copies = made;
-    }
+    char *copies = publishedOnce(
+        m_copies, [] { return new (std::nothrow) char[CopySpace]; },
+        [](char *made) { delete[] made; });
     if (!copies)
         return;
     const std::size_t size = (sizeof(std::uint32_t) + 1 + length + 3) & ~std::size_t(3);

@@ -3,6 +3,8 @@
 
 #include "messagecatalog_p.h"
 
+#include "publishedonce_p.h"
+
 #include <bit>
 #include <cstring>
 #include <new>
@@ -304,15 +306,9 @@ std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match p
 
 LookupCache *MessageCatalog::lookupCache() const
 {
-    LookupCache *cache = m_lookupCache.load(std::memory_order_acquire);
-    if (cache)
-        return cache;
-    auto *made = new (std::nothrow) LookupCache(entryCount());
-    if (made && !m_lookupCache.compare_exchange_strong(cache, made, std::memory_order_acq_rel)) {
-        delete made;
-        return cache;
-    }
-    return made;
+    return publishedOnce(
+        m_lookupCache, [this] { return new (std::nothrow) LookupCache(entryCount()); },
+        [](LookupCache *made) { delete made; });
 }
 
 // The hash reads the key a byte at a time, each byte waiting for the last;
@@ -518,27 +514,20 @@ quintptr MessageCatalog::decoding(std::size_t entry, bool *kept) const
 MessageCatalog::DecodedChunk *MessageCatalog::decodedChunk(std::size_t entry) const
 {
     const std::size_t count = entryCount();
-    std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
-    if (!chunks && count <= MaxDecodedEntries) {
-        auto *made = new (std::nothrow)
-            std::atomic<DecodedChunk *>[(count + DecodedChunkSize - 1) / DecodedChunkSize]();
-        if (made && !m_decoded.compare_exchange_strong(chunks, made, std::memory_order_acq_rel))
-            delete[] made;
-        else
-            chunks = made;
-    }
+    if (count > MaxDecodedEntries)
+        return nullptr;
+    std::atomic<DecodedChunk *> *chunks = publishedOnce(
+        m_decoded,
+        [count] {
+            return new (std::nothrow)
+                std::atomic<DecodedChunk *>[(count + DecodedChunkSize - 1) / DecodedChunkSize]();
+        },
+        [](std::atomic<DecodedChunk *> *made) { delete[] made; });
     if (!chunks)
         return nullptr;
-    std::atomic<DecodedChunk *> &chunkSlot = chunks[entry / DecodedChunkSize];
-    DecodedChunk *chunk = chunkSlot.load(std::memory_order_acquire);
-    if (!chunk) {
-        DecodedChunk *made = new (std::nothrow) DecodedChunk();
-        if (made && !chunkSlot.compare_exchange_strong(chunk, made, std::memory_order_acq_rel))
-            delete made;
-        else
-            chunk = made;
-    }
-    return chunk;
+    return publishedOnce(
+        chunks[entry / DecodedChunkSize], [] { return new (std::nothrow) DecodedChunk(); },
+        [](DecodedChunk *made) { delete made; });
 }
 
 // A text of its own, fitted to its length, is kept as its bare string data:
