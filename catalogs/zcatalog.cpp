@@ -22,6 +22,7 @@
 #include "catalogfilecache_p.h"
 #include "catalogfolders_p.h"
 #include "catalogstaticdata_p.h"
+#include "coarseclock_p.h"
 #include "contextkey_p.h"
 #include "languagename_p.h"
 #include "messagecatalog_p.h"
@@ -35,7 +36,6 @@
 #include <QStringBuilder>
 
 #include <cstring>
-#include <ctime>
 #include <mutex>
 
 namespace {
@@ -47,13 +47,6 @@ constexpr qint64 FileCheckInterval = 1000; // ms
 // Counts the constructions of catalogs with a location. A catalog that has
 // nothing to answer from tries its location again after each.
 std::atomic<quint64> catalogConstructions {0};
-
-qint64 coarseMilliseconds()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool isPackageLocation(const QByteArray &location)
 {

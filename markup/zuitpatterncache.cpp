@@ -4,6 +4,7 @@
 #include "zuitpatterncache_p.h"
 
 #include "catalogchanges_p.h"
+#include "coarseclock_p.h"
 #include "messagecomposition_p.h"
 #include "threadobject_p.h"
 #include "translationchanges_p.h"
@@ -16,14 +17,10 @@
 
 #include <algorithm>
 
-#include <chrono>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // As often as a catalog looks at its file again.
-constexpr Clock::duration maxAge = std::chrono::seconds(1);
+constexpr qint64 maxAge = 1000; // ms
 
 // Bounds the texts a thread keeps when setters keep making new patterns.
 constexpr qsizetype maxEntries = 1024;
@@ -49,7 +46,7 @@ struct ThreadCache
     int openRenderings = 0;
     // Whether the open renderings may use the texts.
     bool usable = false;
-    Clock::time_point expiry;
+    qint64 expiry = 0;
     quint64 translationChanges = 0;
     quint64 catalogChanges = 0;
     QStringList languages;
@@ -74,7 +71,7 @@ void ThreadCache::refresh()
     // rendering convert again rather than keep texts of older settings.
     const quint64 translations = TranslationChanges::generation();
     const quint64 catalogs = CatalogChanges::generation();
-    const Clock::time_point now = Clock::now();
+    const qint64 now = coarseMilliseconds();
     const ConversionScope scope;
     const TranslationSettings &settings = scope.settings();
     if (now < expiry && translations == translationChanges && catalogs == catalogChanges

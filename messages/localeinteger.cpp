@@ -3,6 +3,7 @@
 
 #include "localeinteger_p.h"
 
+#include "coarseclock_p.h"
 #include "threadobject_p.h"
 
 #include <QCoreApplication>
@@ -10,19 +11,11 @@
 #include <QThread>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
 constexpr int maxDigits = 20; // quint64 has up to 20 decimal digits
 constexpr qint64 DefaultCheckInterval = 10; // ms
-
-qint64 coarseMilliseconds()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // The locale forms of 1, 10, 100 ... show where a number of each length
 // has its digits and its group separators; a number is written into the
