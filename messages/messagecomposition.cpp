@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,6 +59,14 @@ struct Translation
     const QString *language = nullptr;
     QStringView text;
     QString owned;
+
+    // A text made for this conversion, in `of` (a language or the source language).
+    void setOwned(const QString &of, QString made)
+    {
+        language = &of;
+        owned = std::move(made);
+        text = owned;
+    }
 };
 
 // The untranslated text in the form the number asks for.
@@ -108,10 +117,9 @@ void lookUpTranslation(TranslationState &state, const QByteArray &domain,
             if (isPseudoLanguage(language) && domain != state.ownDomain) {
                 if (traced)
                     traceLanguage(language, true);
-                found.owned
-                    = pseudoLocalized(language, sourceText(message, !message.plural.isNull()));
-                found.text = found.owned;
-                found.language = &language;
+                found.setOwned(
+                    language,
+                    pseudoLocalized(language, sourceText(message, !message.plural.isNull())));
                 return;
             }
             const ZCatalog *catalog = state.catalogFor(domain, language);
@@ -130,9 +138,7 @@ void lookUpTranslation(TranslationState &state, const QByteArray &domain,
         if (traced)
             traceSourceLanguage(state.sourceLanguage);
     }
-    found.language = &state.sourceLanguage;
-    found.owned = sourceText(message, !message.plural.isNull());
-    found.text = found.owned;
+    found.setOwned(state.sourceLanguage, sourceText(message, !message.plural.isNull()));
 }
 
 // Lowercase letters after the first underscore of the first language that
