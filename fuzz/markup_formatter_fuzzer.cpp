@@ -9,6 +9,7 @@
 #include "fuzz_input.h"
 #include "markup/zuitcharacters_p.h"
 #include "markup/zuitformatter_p.h"
+#include "tests/markup/shownargument.h"
 
 #include <cstdlib>
 
@@ -44,29 +45,6 @@ static const char *const templates[] = {
     "<foo>%1</foo> <emphasis strong='%1'>x</emphasis>",
     "Visit <link url='https://trusted.example'>%1</link> <b",
 };
-
-// The argument as each format shows it.
-static QString shownArgument(const QString &argument, Zuit::VisualFormat format)
-{
-    QString shown;
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        const QChar c = argument[i];
-        const char16_t u = c.unicode();
-        const bool lone = (c.isHighSurrogate()
-                           && (i + 1 == argument.size() || !argument[i + 1].isLowSurrogate()))
-            || (c.isLowSurrogate() && (i == 0 || !argument[i - 1].isHighSurrogate()));
-        const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u < 0xa0);
-        if (lone)
-            shown += QChar(QChar::ReplacementCharacter);
-        else if (format == Zuit::RichText)
-            shown += Zuit::escape(QString(c));
-        else if (format == Zuit::TermText && control)
-            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QChar(u'0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
 
 static QString filled(const QString &text, const QString &argument)
 {

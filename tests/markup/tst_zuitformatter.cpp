@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "logcapture.h"
+#include "shownargument.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
 #include "zuitsetup.h"
@@ -32,31 +33,6 @@ QString shown(const QString &text)
     const QString message = wrapped(text);
     QString cut = message.size() > 80 ? message.left(80) + u"..."_s : message;
     return cut.replace(u'\r', u"\\r"_s).replace(u'\n', u"\\n"_s);
-}
-
-// An argument as each format must show it: its characters as text. Lone
-// surrogates cannot be carried by any output; terminal text shows control
-// characters escaped.
-QString shownArgument(const QString &argument, Zuit::VisualFormat format)
-{
-    QString shown;
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        const QChar c = argument[i];
-        const bool lone = (c.isHighSurrogate()
-                           && (i + 1 == argument.size() || !argument[i + 1].isLowSurrogate()))
-            || (c.isLowSurrogate() && (i == 0 || !argument[i - 1].isHighSurrogate()));
-        const char16_t u = c.unicode();
-        const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u < 0xa0);
-        if (lone)
-            shown += QChar(QChar::ReplacementCharacter);
-        else if (format == Zuit::RichText)
-            shown += Zuit::escape(QString(c));
-        else if (format == Zuit::TermText && control)
-            shown += u"\\x%1"_s.arg(uint(u), 2, 16, QChar(u'0'));
-        else
-            shown += c;
-    }
-    return shown;
 }
 
 // The longest text a message of this size may render to.
