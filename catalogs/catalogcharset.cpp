@@ -12,11 +12,20 @@ namespace {
 
 const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
 
+// In any case, with any '-' and '_' left out.
 bool isUtf8(const QByteArray &name)
 {
-    QByteArray folded = name.toUpper();
-    folded.replace('-', QByteArray()).replace('_', QByteArray());
-    return folded == "UTF8";
+    static const char folded[] = "utf8";
+    std::size_t matched = 0;
+    for (const char c : name) {
+        if (c == '-' || c == '_')
+            continue;
+        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (matched == sizeof folded - 1 || lower != folded[matched])
+            return false;
+        ++matched;
+    }
+    return matched == sizeof folded - 1;
 }
 
 // One converter per thread, kept for the character set it last served:

@@ -304,8 +304,14 @@ std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match p
     return entry;
 }
 
+// Null for the first lookup: a catalog asked once, as many are at start-up,
+// goes without the cache's tables.
 LookupCache *MessageCatalog::lookupCache() const
 {
+    if (LookupCache *made = m_lookupCache.load(std::memory_order_acquire))
+        return made;
+    if (!m_lookedUp.exchange(true, std::memory_order_relaxed))
+        return nullptr;
     return publishedOnce(
         m_lookupCache, [this] { return new (std::nothrow) LookupCache(entryCount()); },
         [](LookupCache *made) { delete made; });

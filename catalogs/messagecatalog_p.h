@@ -155,8 +155,9 @@ private:
     // Made on the first decoded lookup, its chunks as lookups reach them, so
     // that neither loading nor the first lookup costs a table of every entry.
     mutable std::atomic<std::atomic<DecodedChunk *> *> m_decoded {nullptr};
-    // Made on the first lookup after loading.
+    // Made on the second lookup after loading.
     mutable std::atomic<LookupCache *> m_lookupCache {nullptr};
+    mutable std::atomic<bool> m_lookedUp {false};
 };
 
 #endif

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "catalogcharset_p.h"
 #include "messagecatalogruntime_p.h"
 #include "pluralforms_p.h"
 
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void damagedFile();
     void headerRead_data();
     void headerRead();
+    void charsetKind_data();
+    void charsetKind();
     void emptyTranslation();
     void replaceAndClose();
     void bigEndian();
@@ -393,6 +396,34 @@ void tst_MessageCatalog::headerRead()
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), 1);
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 5), five.constData());
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 1), "%1 файл");
+}
+
+void tst_MessageCatalog::charsetKind_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<CatalogCharset::Kind>("kind");
+
+    using Kind = CatalogCharset::Kind;
+    const QByteArray field = "Content-Type: text/plain; charset=";
+    QTest::newRow("UTF-8") << field + "UTF-8\n" << Kind::Utf8;
+    QTest::newRow("folded") << field + "utf_8\n" << Kind::Utf8;
+    QTest::newRow("separators anywhere") << field + "-U-t_f8_\n" << Kind::Utf8;
+    QTest::newRow("none declared") << QByteArray("Language: de\n") << Kind::Utf8;
+    QTest::newRow("ends at a blank") << field + "UTF-8 UTF-16\n" << Kind::Utf8;
+    QTest::newRow("UTF-16") << field + "UTF-16\n" << Kind::Converted;
+    QTest::newRow("ISO-8859-1") << field + "ISO-8859-1\n" << Kind::Converted;
+    QTest::newRow("longer") << field + "UTF-88\n" << Kind::Unknown;
+    QTest::newRow("shorter") << field + "UTF\n" << Kind::Unknown;
+    QTest::newRow("control byte") << field + "UTF\x18\n" << Kind::Unknown;
+    QTest::newRow("unknown") << field + "CHARSET\n" << Kind::Unknown;
+}
+
+void tst_MessageCatalog::charsetKind()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(CatalogCharset::Kind, kind);
+    QCOMPARE(CatalogCharset::fromHeader(header.constData(), std::size_t(header.size())).kind(),
+             kind);
 }
 
 void tst_MessageCatalog::emptyTranslation()

@@ -206,14 +206,19 @@ void tst_ZCatalog::translate()
     QFETCH(qulonglong, count);
     QFETCH(QString, expected);
 
+    // Asked three times: the first lookup, the one that remembers its answer,
+    // and one answered from what was remembered.
     const ZCatalog catalog("zx6test", QStringLiteral("de"));
-    QString result;
-    if (context.isNull())
-        result = plural.isNull() ? catalog.translate(text) : catalog.translate(text, plural, count);
-    else
-        result = plural.isNull() ? catalog.translate(context, text)
-                                 : catalog.translate(context, text, plural, count);
-    QCOMPARE(result, expected);
+    for (int time = 0; time < 3; ++time) {
+        QString result;
+        if (context.isNull())
+            result = plural.isNull() ? catalog.translate(text)
+                                     : catalog.translate(text, plural, count);
+        else
+            result = plural.isNull() ? catalog.translate(context, text)
+                                     : catalog.translate(context, text, plural, count);
+        QCOMPARE(result, expected);
+    }
 }
 
 void tst_ZCatalog::contextKeyStorage_data()
