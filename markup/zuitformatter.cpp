@@ -556,7 +556,7 @@ MarkupRenderer::Outcome MarkupRenderer::render(QString *result)
 {
     ZuitTokenizer tokenizer;
     // Deeper elements are kept as text, which takes the reader's offsets.
-    if (tokenizer.read(m_wrapped, maxNestingDepth))
+    if (tokenizer.read(m_wrapped, maxNestingDepth, m_data.entityTexts))
         return renderTokens(tokenizer, result);
     return renderWithReader(result);
 }

@@ -18,7 +18,8 @@ bool isNameCharacter(char16_t c)
 // Names starting with "xml" are reserved, namespace declarations among them.
 bool isReserved(QStringView name)
 {
-    return name.size() >= 3 && name.first(3).compare(u"xml", Qt::CaseInsensitive) == 0;
+    return name.size() >= 3 && (name[0] == u'x' || name[0] == u'X')
+        && name.first(3).compare(u"xml", Qt::CaseInsensitive) == 0;
 }
 
 // Most characters of a text: above the markup characters and no surrogate,
@@ -52,7 +53,7 @@ int digitValue(char16_t c, bool hex)
     return -1;
 }
 
-QLatin1Char predefinedEntity(QStringView name)
+QChar predefinedEntity(QStringView name)
 {
     if (name == u"lt")
         return QLatin1Char('<');
@@ -64,13 +65,15 @@ QLatin1Char predefinedEntity(QStringView name)
         return QLatin1Char('\'');
     if (name == u"quot")
         return QLatin1Char('"');
-    return QLatin1Char('\0');
+    return QChar();
 }
 
 } // namespace
 
-bool ZuitTokenizer::read(QStringView document, qsizetype maxDepth)
+bool ZuitTokenizer::read(QStringView document, qsizetype maxDepth,
+                         const QHash<QString, QString> &entities)
 {
+    m_entities = &entities;
     m_document = document;
     m_pos = 0;
     m_tokens.clear();
@@ -250,7 +253,19 @@ bool ZuitTokenizer::readText(char16_t end, Place place, QStringView *text)
     return true;
 }
 
-// At "&": the predefined entities and character references.
+// The reader puts an entity's text back into its input: only a text of one
+// character that is no markup reads the same as that character.
+QChar ZuitTokenizer::entityCharacter(QStringView name) const
+{
+    if (const QChar predefined = predefinedEntity(name); !predefined.isNull())
+        return predefined;
+    const auto entity = m_entities->constFind(QString::fromRawData(name.data(), name.size()));
+    if (entity == m_entities->cend() || entity->size() != 1 || !isPlain(entity->front().unicode()))
+        return QChar();
+    return entity->front();
+}
+
+// At "&": entity and character references.
 bool ZuitTokenizer::appendReference(Place place)
 {
     const qsizetype size = m_document.size();
@@ -278,11 +293,13 @@ bool ZuitTokenizer::appendReference(Place place)
         }
     } else {
         const qsizetype nameStart = at;
-        while (at < size && at - nameStart < 4 && m_document[at] >= u'a' && m_document[at] <= u'z')
-            ++at;
-        const QLatin1Char character
-            = predefinedEntity(m_document.sliced(nameStart, at - nameStart));
-        if (character == QLatin1Char('\0') || at >= size || m_document[at] != u';')
+        if (at < size && isNameStart(m_document[at].unicode())) {
+            while (++at < size && isNameCharacter(m_document[at].unicode())) { }
+        }
+        if (at == nameStart || at >= size || m_document[at] != u';')
+            return false;
+        const QChar character = entityCharacter(m_document.sliced(nameStart, at - nameStart));
+        if (character.isNull())
             return false;
         m_resolved.append(character);
     }

@@ -4,6 +4,7 @@
 #ifndef ZUITTOKENIZER_P_H
 #define ZUITTOKENIZER_P_H
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -13,9 +14,10 @@
 // Reads the documents that nearly every message makes into the tokens that
 // QXmlStreamReader reports for them, in a fraction of its time: one element
 // holding elements with ASCII names, attributes in quotes, character data,
-// and the predefined and numeric character references. A document with
-// anything else (a comment, processing instruction, CDATA section or
-// document type, another entity reference, a name beyond those characters,
+// the predefined entities, entities of the reader's resolver that stand for
+// one plain character, and character references. A document with anything
+// else (a comment, processing instruction, CDATA section or document type,
+// another entity reference, a name beyond those characters,
 // a carriage return, white space written in an attribute value, nesting
 // deeper than the limit, any error) is refused as a whole, before a token is
 // used, and left to the reader, which decides what it means.
@@ -42,8 +44,9 @@ public:
     };
 
     // The document must outlive the tokens. An element may be nested in at
-    // most maxDepth - 1 others.
-    bool read(QStringView document, qsizetype maxDepth);
+    // most maxDepth - 1 others. entities are the texts that the reader's
+    // resolver gives for undeclared entities.
+    bool read(QStringView document, qsizetype maxDepth, const QHash<QString, QString> &entities);
 
     const QVarLengthArray<Token, 32> &tokens() const { return m_tokens; }
     std::span<const Attribute> attributes(const Token &token) const
@@ -63,7 +66,9 @@ private:
     bool skipSpace();
     bool readText(char16_t end, Place place, QStringView *text);
     bool appendReference(Place place);
+    QChar entityCharacter(QStringView name) const;
 
+    const QHash<QString, QString> *m_entities = nullptr;
     QStringView m_document;
     qsizetype m_pos = 0;
     QVarLengthArray<Token, 32> m_tokens;

@@ -21,11 +21,11 @@ const char tooltipContext[] = "@info:tooltip";
 const char tooltipText[]
     = "Saves <filename>%1</filename> to disk. Press <shortcut>Ctrl+S</shortcut> "
       "or choose <interface>File|Save</interface>.";
-// The same with an entity the tokenizer leaves to the reader, near the end:
+// The same with a line end the tokenizer leaves to the reader, at the end:
 // the tokenizer's pass is spent before the reader reads it all again.
 const char readerTooltipText[]
     = "Saves <filename>%1</filename> to disk. Press <shortcut>Ctrl+S</shortcut> "
-      "or choose <interface>File|Save</interface>&nbsp;.";
+      "or choose <interface>File|Save</interface>.\r\n";
 const char plainContext[] = "@info:status";
 const char plainText[] = "Copied <filename>%1</filename> to the clipboard.";
 const QString argument = QStringLiteral("/home/user/report.odt");

@@ -12,6 +12,27 @@
 // The tokens of a document as the tokenizer and as the reader report them,
 // one line per token, so that the two can be compared.
 
+// Undeclared entities as the reader's resolver gives them: one plain
+// character, markup, two characters, white space.
+inline const QHash<QString, QString> &resolvedEntities()
+{
+    static const QHash<QString, QString> entities {
+        {QStringLiteral("nbsp"), QStringLiteral("\u00a0")},
+        {QStringLiteral("mk"), QStringLiteral("<b>x</b>")},
+        {QStringLiteral("two"), QStringLiteral("ab")},
+        {QStringLiteral("sp"), QStringLiteral(" ")}};
+    return entities;
+}
+
+class ResolvedEntities : public QXmlStreamEntityResolver
+{
+public:
+    QString resolveUndeclaredEntity(const QString &name) override
+    {
+        return resolvedEntities().value(name);
+    }
+};
+
 // One line per token, character data joined as the renderer joins it.
 inline void appendLine(QStringList &lines, const QString &line, bool characters)
 {
@@ -30,7 +51,7 @@ inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, b
 {
     ZuitTokenizer tokenizer;
     QStringList lines;
-    *accepted = tokenizer.read(document, maxDepth);
+    *accepted = tokenizer.read(document, maxDepth, resolvedEntities());
     if (!*accepted)
         return lines;
     for (const ZuitTokenizer::Token &token : tokenizer.tokens()) {
@@ -56,7 +77,9 @@ inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, b
 // What the reader reports, and its error if it has one.
 inline QStringList readerLines(const QString &document, QString *error)
 {
+    ResolvedEntities resolver;
     QXmlStreamReader reader(document);
+    reader.setEntityResolver(&resolver);
     QStringList lines;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {

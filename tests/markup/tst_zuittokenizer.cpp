@@ -41,6 +41,7 @@ void TestZuitTokenizer::readsAsTheReader_data()
     QTest::newRow("empty elements") << u"<br/><br /><x a='1'/>"_s;
     QTest::newRow("space in tags") << u"<b\n\ta='1'\n>x</b\t>"_s;
     QTest::newRow("predefined entities") << u"&lt;&gt;&amp;&apos;&quot; <x a='&lt;&amp;'/>"_s;
+    QTest::newRow("resolved entity") << u"a&nbsp;b <x a='&nbsp;'/>"_s;
     QTest::newRow("character references") << u"&#65;&#x42;&#x10437;&#9;&#10; <x a='&#65;'/>"_s;
     QTest::newRow("markup characters as text") << u"a > b ]] ] > \"'"_s;
     QTest::newRow("greater-than in an attribute") << u"<x a='>'/>"_s;
@@ -69,8 +70,11 @@ void TestZuitTokenizer::leavesTheRestToTheReader_data()
     QTest::newRow("processing instruction") << u"a<?x y?>c"_s;
     QTest::newRow("CDATA") << u"<![CDATA[<b>]]>"_s;
     QTest::newRow("end of CDATA in text") << u"a]]>b"_s;
-    QTest::newRow("other entity") << u"a&nbsp;b"_s;
+    QTest::newRow("entity standing for markup") << u"a&mk;b"_s;
+    QTest::newRow("entity of two characters") << u"a&two;b"_s;
+    QTest::newRow("entity standing for a space") << u"a&sp;b"_s;
     QTest::newRow("unknown entity") << u"a&foo;b"_s;
+    QTest::newRow("entity name starting with a digit") << u"a&1a;b"_s;
     QTest::newRow("lone ampersand") << u"a & b"_s;
     QTest::newRow("reference without semicolon") << u"&lt"_s;
     QTest::newRow("carriage return") << u"a\r\nb"_s;
@@ -118,21 +122,37 @@ void TestZuitTokenizer::leavesTheRestToTheReader()
 // tokenizer reads, the reader reads without error into the same tokens.
 void TestZuitTokenizer::randomDocumentsReadAsTheReader()
 {
-    static const char16_t *const pieces[] = {u"<b>",        u"</b>",
-                                             u"<i x='1'>",  u"</i>",
-                                             u"<b/>",       u"<e a=\"&lt;\" b='&#x41;'/>",
-                                             u"text",       u" ",
-                                             u"\n",         u"\t",
-                                             u"&",          u"amp;",
-                                             u"&lt;",       u"&#65;",
-                                             u"&#x1F600;",  u"]]>",
-                                             u">",          u"'",
-                                             u"\"",         u"<",
-                                             u"/",          u"=",
-                                             u"\r",         u"<!--c-->",
-                                             u"&nbsp;",     u"é",
-                                             u"\U0001F600", u"<b a='1' a='2'>",
-                                             u"<x:y>",      u"</x:y>"};
+    static const char16_t *const pieces[] = {u"<b>",
+                                             u"</b>",
+                                             u"<i x='1'>",
+                                             u"</i>",
+                                             u"<b/>",
+                                             u"<e a=\"&lt;\" b='&#x41;'/>",
+                                             u"text",
+                                             u" ",
+                                             u"\n",
+                                             u"\t",
+                                             u"&",
+                                             u"amp;",
+                                             u"&lt;",
+                                             u"&#65;",
+                                             u"&#x1F600;",
+                                             u"]]>",
+                                             u">",
+                                             u"'",
+                                             u"\"",
+                                             u"<",
+                                             u"/",
+                                             u"=",
+                                             u"\r",
+                                             u"<!--c-->",
+                                             u"&nbsp;",
+                                             u"&mk;",
+                                             u"é",
+                                             u"\U0001F600",
+                                             u"<b a='1' a='2'>",
+                                             u"<x:y>",
+                                             u"</x:y>"};
     QRandomGenerator random(20261221);
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
