@@ -10,6 +10,7 @@
 #include "markup/zuitcharacters_p.h"
 #include "markup/zuitformatter_p.h"
 #include "tests/markup/shownargument.h"
+#include "tests/markup/tokenlines.h"
 
 #include <cstdlib>
 
@@ -61,6 +62,17 @@ static void checkBounds(const QString &input, const QString &result, Zuit::Visua
         std::abort();
 }
 
+// Whatever the tokenizer reads, the reader reads without error into the same tokens.
+static void checkTokenizer(const QString &text)
+{
+    const QString document = QLatin1String("<t>") + text + QLatin1String("</t>");
+    bool accepted = false;
+    const QStringList lines = tokenizerLines(document, 256, &accepted);
+    QString error;
+    if (accepted && (lines != readerLines(document, &error) || !error.isNull()))
+        std::abort();
+}
+
 static void checkArgumentIsData(const ZuitFormatter &formatter, const QString &context,
                                 const QString &pattern, const QString &argument,
                                 Zuit::VisualFormat format)
@@ -104,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QString text = filled(QString::fromUtf8(pattern), argument);
+    checkTokenizer(text);
     checkBounds(text, formatter.format("fuzz", context, text, format), format);
     // The marker decides this format: only the bound is checked.
     checkBounds(text, formatter.format(QByteArray(), context, text, Zuit::UndefinedFormat),

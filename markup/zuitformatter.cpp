@@ -4,8 +4,9 @@
 // Rendering of markup-aware messages.
 //
 // format() protects the characters that the XML reader refuses, decides the
-// visual format and renders the text in one pass of a QXmlStreamReader over
-// the text wrapped in the internal top element (MarkupRenderer). Only
+// visual format and renders the text in one pass over the text wrapped in the
+// internal top element (MarkupRenderer): of the tokenizer when it reads the
+// text, else of a QXmlStreamReader. Only
 // formatted elements own a text: an unknown (verbatim) or unwrapped element
 // writes into the text of its nearest formatted ancestor and remembers where
 // its own content starts there, so that neither finding the enclosing element
@@ -26,6 +27,7 @@
 #include "zuitsalvagescanner_p.h"
 #include "zuitsetup_p.h"
 #include "zuitstaticdata_p.h"
+#include "zuittokenizer_p.h"
 
 #include <QList>
 #include <QVarLengthArray>
@@ -35,6 +37,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -359,19 +362,19 @@ struct RecentMarkers
     int next = 0;
 };
 
-Zuit::VisualFormat markerFormat(const QString &context,
-                                const QExplicitlySharedDataPointer<const ZuitSetupPrivate> &setup,
+Zuit::VisualFormat markerFormat(const QString &context, const ZuitSetupPrivate *setup,
                                 const ZuitStaticData &data)
 {
     RecentMarkers &recent = ThreadObject<RecentMarkers>::get();
     for (const RecentMarker &entry : recent.entries) {
-        if (entry.setup == setup && entry.context == context)
+        if (entry.setup.data() == setup && entry.context == context)
             return entry.format;
     }
     bool warned = false;
     const Zuit::VisualFormat format = resolveMarkerFormat(context, *setup, data, warned);
     if (!warned) {
-        recent.entries[recent.next] = {setup, context, format};
+        recent.entries[recent.next]
+            = {QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setup), context, format};
         recent.next = (recent.next + 1) % int(std::size(recent.entries));
     }
     return format;
@@ -404,10 +407,10 @@ const ZuitTag *findTag(const ZuitSetupPrivate &setup, const QString &name)
 // Attribute values are held with the special characters as entity
 // references, like content, so that argument text cannot break out of an
 // attribute of the rich text made from them.
-QString escapedValue(const QXmlStreamAttribute &attribute)
+QString escapedValue(const ZuitTokenizer::Attribute &attribute)
 {
     QString escaped;
-    Zuit::appendEscaped(escaped, attribute.value());
+    Zuit::appendEscaped(escaped, attribute.value);
     return escaped;
 }
 
@@ -420,17 +423,19 @@ QString lowerCase(const QString &name)
     return lower ? name : name.toLower();
 }
 
-QString lowerCaseName(const QXmlStreamAttribute &attribute)
+using Attributes = std::span<const ZuitTokenizer::Attribute>;
+
+QString lowerCaseName(const ZuitTokenizer::Attribute &attribute)
 {
-    return attribute.qualifiedName().toString().toLower();
+    return attribute.name.toString().toLower();
 }
 
 // The attributes of an unknown tag, written back as they stood.
-QString attributeText(const QXmlStreamAttributes &attributes)
+QString attributeText(Attributes attributes)
 {
     QString text;
-    for (const QXmlStreamAttribute &attribute : attributes) {
-        const QLatin1Char quote(attribute.value().contains(QLatin1Char('\'')) ? '"' : '\'');
+    for (const ZuitTokenizer::Attribute &attribute : attributes) {
+        const QLatin1Char quote(attribute.value.contains(QLatin1Char('\'')) ? '"' : '\'');
         text += QLatin1Char(' ');
         text += lowerCaseName(attribute);
         text += QLatin1Char('=');
@@ -481,7 +486,8 @@ private:
     bool m_reusable = false;
 };
 
-// One pass of the reader over a wrapped text.
+// One pass over a wrapped text: of the tokenizer when it reads the text, else
+// of the reader.
 class MarkupRenderer
 {
 public:
@@ -494,8 +500,6 @@ public:
         , m_setup(setup)
         , m_data(data)
         , m_budget(budget)
-        , m_lease(wrapped, &data.entityResolver)
-        , m_reader(m_lease.reader())
     {
         m_tagPath.reserve(8);
     }
@@ -503,11 +507,17 @@ public:
     Outcome render(QString *result);
 
 private:
-    void readToken(QXmlStreamReader::TokenType token);
-    void startElement();
+    Outcome renderTokens(const ZuitTokenizer &tokenizer, QString *result);
+    Outcome renderWithReader(QString *result);
+    Outcome finish(QString *result);
+    void readToken(QXmlStreamReader &reader, QXmlStreamReader::TokenType token);
+    void readStartElement(QXmlStreamReader &reader);
+    void startElement(QStringView written, Attributes attributes);
+    void characters(QStringView text);
     void endElement();
-    void keepDeepElementAsText();
-    OpenElement openElement(const OpenElement &enclosing, const ZuitTag *asWritten);
+    void keepDeepElementAsText(QXmlStreamReader &reader);
+    OpenElement openElement(const OpenElement &enclosing, const ZuitTag *asWritten,
+                            Attributes attributes);
     QString closeFormatted(const OpenElement &element, QStringView parentText) const;
     QString &ownerText()
     {
@@ -519,15 +529,13 @@ private:
     void append(QStringView text);
     // The warning is only made the first time.
     template<typename MakeWarning> void warnOnce(bool &warned, MakeWarning makeWarning);
-    void warnMarkupError() const;
+    void warnMarkupError(const QXmlStreamReader &reader) const;
 
     const QString &m_wrapped;
     const Zuit::VisualFormat m_format;
     const ZuitSetupPrivate &m_setup;
     ZuitStaticData &m_data;
     OutputBudget &m_budget;
-    ReaderLease m_lease;
-    QXmlStreamReader &m_reader;
     // Room for the usual nesting without allocating.
     QVarLengthArray<OpenElement, 8> m_stack;
     // Names of the open formatted elements, innermost first: the tag path of
@@ -546,43 +554,102 @@ private:
 
 MarkupRenderer::Outcome MarkupRenderer::render(QString *result)
 {
-    while (!m_reader.atEnd() && !m_budget.exhausted())
-        readToken(m_reader.readNext());
+    ZuitTokenizer tokenizer;
+    // Deeper elements are kept as text, which takes the reader's offsets.
+    if (tokenizer.read(m_wrapped, maxNestingDepth, m_data.entityTexts))
+        return renderTokens(tokenizer, result);
+    return renderWithReader(result);
+}
+
+MarkupRenderer::Outcome MarkupRenderer::renderTokens(const ZuitTokenizer &tokenizer,
+                                                     QString *result)
+{
+    for (const ZuitTokenizer::Token &token : tokenizer.tokens()) {
+        if (m_budget.exhausted())
+            return Outcome::TooLong;
+        switch (token.kind) {
+        case ZuitTokenizer::Kind::StartElement:
+            startElement(token.text, tokenizer.attributes(token));
+            break;
+        case ZuitTokenizer::Kind::EndElement:
+            endElement();
+            break;
+        case ZuitTokenizer::Kind::Characters:
+            characters(token.text);
+            break;
+        }
+    }
     if (m_budget.exhausted())
         return Outcome::TooLong;
-    if (m_reader.hasError() || !m_topClosed) {
-        warnMarkupError();
+    return finish(result);
+}
+
+MarkupRenderer::Outcome MarkupRenderer::renderWithReader(QString *result)
+{
+    ReaderLease lease(m_wrapped, &m_data.entityResolver);
+    QXmlStreamReader &reader = lease.reader();
+    while (!reader.atEnd() && !m_budget.exhausted())
+        readToken(reader, reader.readNext());
+    if (m_budget.exhausted())
+        return Outcome::TooLong;
+    if (reader.hasError() || !m_topClosed) {
+        warnMarkupError(reader);
         return Outcome::Failed;
     }
-    m_lease.setReusable();
+    lease.setReusable();
+    return finish(result);
+}
+
+MarkupRenderer::Outcome MarkupRenderer::finish(QString *result)
+{
+    Q_ASSERT(m_topClosed);
     *result = finishText(std::move(m_topText), m_format, m_data);
     return Outcome::Rendered;
 }
 
-void MarkupRenderer::readToken(QXmlStreamReader::TokenType token)
+void MarkupRenderer::readToken(QXmlStreamReader &reader, QXmlStreamReader::TokenType token)
 {
     switch (token) {
     case QXmlStreamReader::StartElement:
-        startElement();
+        readStartElement(reader);
         break;
     case QXmlStreamReader::EndElement:
         endElement();
         break;
     case QXmlStreamReader::Characters:
-        if (!m_stack.isEmpty()) {
-            QString &text = ownerText();
-            const qsizetype before = text.size();
-            Zuit::appendEscaped(text, m_reader.text());
-            m_budget.spend(text.size() - before);
-        }
+        characters(reader.text());
         break;
     case QXmlStreamReader::DTD:
         // Its entities could multiply the text; the markup has entities of its own.
-        m_reader.raiseError(QStringLiteral("Document type declaration not allowed"));
+        reader.raiseError(QStringLiteral("Document type declaration not allowed"));
         break;
     default:
         break;
     }
+}
+
+void MarkupRenderer::readStartElement(QXmlStreamReader &reader)
+{
+    if (m_stack.size() > maxNestingDepth) {
+        m_lastTag = reader.qualifiedName().toString();
+        keepDeepElementAsText(reader);
+        return;
+    }
+    const QXmlStreamAttributes attributes = reader.attributes();
+    QVarLengthArray<ZuitTokenizer::Attribute, 4> views;
+    for (const QXmlStreamAttribute &attribute : attributes)
+        views.append({attribute.qualifiedName(), attribute.value()});
+    startElement(reader.qualifiedName(), views);
+}
+
+void MarkupRenderer::characters(QStringView characters)
+{
+    if (m_stack.isEmpty())
+        return;
+    QString &text = ownerText();
+    const qsizetype before = text.size();
+    Zuit::appendEscaped(text, characters);
+    m_budget.spend(text.size() - before);
 }
 
 void MarkupRenderer::append(QStringView text)
@@ -599,11 +666,11 @@ template<typename MakeWarning> void MarkupRenderer::warnOnce(bool &warned, MakeW
     qCWarning(ZUIT_LOG).noquote() << makeWarning();
 }
 
-void MarkupRenderer::warnMarkupError() const
+void MarkupRenderer::warnMarkupError(const QXmlStreamReader &reader) const
 {
     const QString name = ZuitMessageName::current();
     if (!name.isNull()) {
-        QString error = Zuit::quotedForLog(m_reader.errorString());
+        QString error = Zuit::quotedForLog(reader.errorString());
         if (error.endsWith(QLatin1Char('.')))
             error.chop(1);
         qCWarning(ZUIT_LOG).noquote()
@@ -614,13 +681,12 @@ void MarkupRenderer::warnMarkupError() const
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3. Complete "
                           "message follows:\n%4")
-               .arg(shownText(m_wrapped), Zuit::quotedForLog(m_reader.errorString()), m_lastTag,
+               .arg(shownText(m_wrapped), Zuit::quotedForLog(reader.errorString()), m_lastTag,
                     Zuit::quotedForLog(m_wrapped));
 }
 
-void MarkupRenderer::startElement()
+void MarkupRenderer::startElement(QStringView written, Attributes attributes)
 {
-    const QStringView written = m_reader.qualifiedName();
     const auto known
         = m_setup.knownTags.constFind(QString::fromRawData(written.data(), written.size()));
     // A name written as the setup has it shares the setup's copy.
@@ -635,14 +701,11 @@ void MarkupRenderer::startElement()
         m_tagPath.prepend(topTagName);
         return;
     }
-    if (m_stack.size() > maxNestingDepth) {
-        keepDeepElementAsText();
-        return;
-    }
 
     const qsizetype parentOwner = m_stack.last().owner;
     Q_ASSERT(parentOwner < m_stack.size());
-    OpenElement element = openElement(m_stack[parentOwner], isKnown ? &*known : nullptr);
+    OpenElement element
+        = openElement(m_stack[parentOwner], isKnown ? &*known : nullptr, attributes);
     switch (element.handling) {
     case Handling::Formatted:
         element.owner = m_stack.size();
@@ -652,7 +715,7 @@ void MarkupRenderer::startElement()
         QString start;
         start += QLatin1Char('<');
         start += element.name;
-        start += attributeText(m_reader.attributes());
+        start += attributeText(attributes);
         start += QLatin1Char('>');
         append(start);
         element.owner = parentOwner;
@@ -667,7 +730,8 @@ void MarkupRenderer::startElement()
     m_stack.append(std::move(element));
 }
 
-OpenElement MarkupRenderer::openElement(const OpenElement &enclosing, const ZuitTag *asWritten)
+OpenElement MarkupRenderer::openElement(const OpenElement &enclosing, const ZuitTag *asWritten,
+                                        Attributes attributes)
 {
     OpenElement element;
     element.name = lowerCase(m_lastTag);
@@ -692,8 +756,7 @@ OpenElement MarkupRenderer::openElement(const OpenElement &enclosing, const Zuit
                 .arg(element.name, enclosing.name, shownMessage(m_wrapped));
         });
     }
-    const QXmlStreamAttributes attributes = m_reader.attributes();
-    for (const QXmlStreamAttribute &attribute : attributes) {
+    for (const ZuitTokenizer::Attribute &attribute : attributes) {
         const QString name = lowerCaseName(attribute);
         if (tag->knownAttributes.contains(name)) {
             element.attributes.insert(name, escapedValue(attribute));
@@ -762,7 +825,7 @@ QString MarkupRenderer::closeFormatted(const OpenElement &element, QStringView p
 
 // The element that would be one level too deep, with all it holds, as it
 // stands in the text.
-void MarkupRenderer::keepDeepElementAsText()
+void MarkupRenderer::keepDeepElementAsText(QXmlStreamReader &reader)
 {
     warnOnce(m_warnedDepth, [&] {
         return QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
@@ -771,29 +834,29 @@ void MarkupRenderer::keepDeepElementAsText()
             .arg(shownMessage(m_wrapped));
     });
     // The reader stands right after the start tag; attribute values hold no "<".
-    const qsizetype start = m_wrapped.lastIndexOf(QLatin1Char('<'), m_reader.characterOffset() - 1);
-    for (int open = 1; open > 0 && !m_reader.atEnd();) {
-        switch (m_reader.readNext()) {
+    const qsizetype start = m_wrapped.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
+    for (int open = 1; open > 0 && !reader.atEnd();) {
+        switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            m_lastTag = m_reader.qualifiedName().toString();
+            m_lastTag = reader.qualifiedName().toString();
             ++open;
             break;
         case QXmlStreamReader::EndElement:
             --open;
             break;
         case QXmlStreamReader::DTD:
-            m_reader.raiseError(QStringLiteral("Document type declaration not allowed"));
+            reader.raiseError(QStringLiteral("Document type declaration not allowed"));
             break;
         default:
             break;
         }
     }
-    if (m_reader.hasError())
+    if (reader.hasError())
         return;
     QString &text = ownerText();
     const qsizetype before = text.size();
     appendAngleBracketsEscaped(
-        text, QStringView(m_wrapped).sliced(start, m_reader.characterOffset() - start));
+        text, QStringView(m_wrapped).sliced(start, reader.characterOffset() - start));
     m_budget.spend(text.size() - before);
 }
 
@@ -978,11 +1041,10 @@ QString ZuitFormatter::format(const QByteArray &domain, const QString &context, 
     if (!data)
         return text;
     const ZuitPatternCache::Rendering rendering;
-    const QExplicitlySharedDataPointer<const ZuitSetupPrivate> current
-        = ZuitStaticData::currentSetup(domain);
+    const ZuitStaticData::SetupInUse current(domain);
     const ZuitSetupPrivate &setup = *current;
     if (format == Zuit::UndefinedFormat)
-        format = markerFormat(context, current, *data);
+        format = markerFormat(context, current.get(), *data);
     const QString rendered = renderText(Zuit::protectForReader(text), format, setup, *data);
     return Zuit::restoreProtected(rendered, format);
 }

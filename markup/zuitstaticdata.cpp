@@ -26,6 +26,16 @@ struct ThreadSetups
     quint64 generation = 0;
     Entry entries[4];
     int next = 0;
+    int inUse = 0;
+    // Setups that left the entries while the thread's renderings read them.
+    QList<QExplicitlySharedDataPointer<const ZuitSetupPrivate>> retired;
+
+    void retire(Entry &entry)
+    {
+        if (entry.setup)
+            retired.append(std::move(entry.setup));
+        entry = Entry();
+    }
 };
 
 } // namespace
@@ -186,28 +196,46 @@ ZuitSetup &ZuitStaticData::setupForDomain(const QByteArray &domain)
     return data->findOrCreateSetup(domain);
 }
 
-QExplicitlySharedDataPointer<const ZuitSetupPrivate>
-ZuitStaticData::currentSetup(const QByteArray &domain)
+ZuitStaticData::SetupInUse::SetupInUse(const QByteArray &domain)
 {
     ZuitStaticData *data = instance();
-    if (!data)
-        return QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setupForDomain(domain).d);
+    if (!data) {
+        m_owned = QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setupForDomain(domain).d);
+        m_setup = m_owned.data();
+        return;
+    }
 
     ThreadSetups &thread = ThreadObject<ThreadSetups>::get();
+    ++thread.inUse;
     const quint64 generation = data->setupGeneration.load(std::memory_order_acquire);
     if (thread.generation != generation) {
-        thread = ThreadSetups();
+        for (ThreadSetups::Entry &entry : thread.entries)
+            thread.retire(entry);
         thread.generation = generation;
     }
     for (const ThreadSetups::Entry &entry : thread.entries) {
-        if (entry.setup && entry.domain == domain)
-            return entry.setup;
+        if (entry.setup && entry.domain == domain) {
+            m_setup = entry.setup.data();
+            return;
+        }
     }
-    QMutexLocker locker(&data->setupsLock);
-    QExplicitlySharedDataPointer<const ZuitSetupPrivate> setup(data->findOrCreateSetup(domain).d);
-    thread.entries[thread.next] = {domain, setup};
+    ThreadSetups::Entry &entry = thread.entries[thread.next];
     thread.next = (thread.next + 1) % int(std::size(thread.entries));
-    return setup;
+    thread.retire(entry);
+    QMutexLocker locker(&data->setupsLock);
+    entry
+        = {domain,
+           QExplicitlySharedDataPointer<const ZuitSetupPrivate>(data->findOrCreateSetup(domain).d)};
+    m_setup = entry.setup.data();
+}
+
+ZuitStaticData::SetupInUse::~SetupInUse()
+{
+    if (m_owned)
+        return;
+    ThreadSetups &thread = ThreadObject<ThreadSetups>::get();
+    if (--thread.inUse == 0)
+        thread.retired.clear();
 }
 
 void ZuitStaticData::changeSetup(ZuitSetup &setup,

@@ -36,10 +36,27 @@ public:
 
     // The domain's setup, created with the built-in tags on first request.
     static ZuitSetup &setupForDomain(const QByteArray &domain);
-    // The domain's setup as it stands, for one rendering to hold: a setter
-    // replaces what renderings hold instead of changing it.
-    static QExplicitlySharedDataPointer<const ZuitSetupPrivate>
-    currentSetup(const QByteArray &domain);
+    // The domain's setup as it stands, for one rendering on the calling
+    // thread to read: a setter replaces what renderings hold instead of
+    // changing it. The thread's own reference keeps it, so that threads
+    // rendering at once write no shared count; it stays valid while the
+    // object lives, whatever the renderings it holds do to the thread's setups.
+    class SetupInUse
+    {
+    public:
+        explicit SetupInUse(const QByteArray &domain);
+        ~SetupInUse();
+        SetupInUse(const SetupInUse &) = delete;
+        SetupInUse &operator=(const SetupInUse &) = delete;
+
+        const ZuitSetupPrivate &operator*() const { return *m_setup; }
+        const ZuitSetupPrivate *get() const { return m_setup; }
+
+    private:
+        const ZuitSetupPrivate *m_setup = nullptr;
+        // Past process exit, when there are no thread setups.
+        QExplicitlySharedDataPointer<const ZuitSetupPrivate> m_owned;
+    };
     // Applies change to the setup for the renderings that start after it.
     static void changeSetup(ZuitSetup &setup,
                             const std::function<void(ZuitSetupPrivate &)> &change);

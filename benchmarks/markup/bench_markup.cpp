@@ -21,6 +21,11 @@ const char tooltipContext[] = "@info:tooltip";
 const char tooltipText[]
     = "Saves <filename>%1</filename> to disk. Press <shortcut>Ctrl+S</shortcut> "
       "or choose <interface>File|Save</interface>.";
+// The same with a line end the tokenizer leaves to the reader, at the end:
+// the tokenizer's pass is spent before the reader reads it all again.
+const char readerTooltipText[]
+    = "Saves <filename>%1</filename> to disk. Press <shortcut>Ctrl+S</shortcut> "
+      "or choose <interface>File|Save</interface>.\r\n";
 const char plainContext[] = "@info:status";
 const char plainText[] = "Copied <filename>%1</filename> to the clipboard.";
 const QString argument = QStringLiteral("/home/user/report.odt");
@@ -108,6 +113,14 @@ void BM_Tooltip_XmlReader(benchmark::State &state)
 void BM_Tooltip_XmlReaderReused(benchmark::State &state)
 {
     readXmlReused(state, tooltipText);
+}
+void BM_ReaderTooltip_Formatter(benchmark::State &state)
+{
+    renderWithFormatter(state, tooltipContext, readerTooltipText);
+}
+void BM_ReaderTooltip_XmlReaderReused(benchmark::State &state)
+{
+    readXmlReused(state, readerTooltipText);
 }
 void BM_Plain_Formatter(benchmark::State &state)
 {
@@ -230,6 +243,8 @@ BENCHMARK(BM_Tooltip_Formatter_de);
 BENCHMARK(BM_Tooltip_Message);
 BENCHMARK(BM_Tooltip_XmlReader);
 BENCHMARK(BM_Tooltip_XmlReaderReused);
+BENCHMARK(BM_ReaderTooltip_Formatter);
+BENCHMARK(BM_ReaderTooltip_XmlReaderReused);
 BENCHMARK(BM_Plain_Formatter);
 BENCHMARK(BM_Plain_Message);
 BENCHMARK(BM_Plain_XmlReader);
@@ -256,6 +271,8 @@ int main(int argc, char **argv)
                               "BM_Plain_XmlReader", 2.0);
     reporter.printRatio("tooltip, formatter, against a reused reader", "BM_Tooltip_Formatter",
                         "BM_Tooltip_XmlReaderReused");
+    reporter.printRatio("tooltip the reader reads, formatter, against a reused reader",
+                        "BM_ReaderTooltip_Formatter", "BM_ReaderTooltip_XmlReaderReused");
     std::printf("\nHostile translations against a bare reader pass of their size:\n");
     reporter.printRatioAtMost("entity bomb, formatter", "BM_EntityBomb_Formatter",
                               "BM_EntityBomb_XmlReader", 3.0);

@@ -38,6 +38,15 @@ QString growSetup(const QStringList &, const QString &, const QHash<QString, QSt
     return text.toUpper();
 }
 
+// Changes its own domain's setup, then renders a message of that domain.
+QString renderAfterChange(const QStringList &, const QString &, const QHash<QString, QString> &,
+                          const QString &text, const QStringList &, Zuit::VisualFormat)
+{
+    Zuit::setupForDomain("tst-nested")
+        .setTagPattern(u"other"_s, {}, Zuit::PlainText, zi18nd("tst", "(%1)"));
+    return text + u'/' + render("tst-nested", nullptr, "<other>n</other>", Zuit::PlainText);
+}
+
 } // namespace
 
 class tst_ZuitSetup : public QObject
@@ -61,6 +70,7 @@ private Q_SLOTS:
     void classWithoutPatterns();
     void emptyPatternAndFormatter();
     void formatterChangingTheSetup();
+    void formatterRenderingAfterChangingTheSetup();
 };
 
 void tst_ZuitSetup::initTestCase()
@@ -253,6 +263,17 @@ void tst_ZuitSetup::formatterChangingTheSetup()
     QCOMPARE(render("tst-reentrant", nullptr, "<grow>a</grow> <emphasis>b</emphasis>"),
              u"[A] *b*"_s);
     QCOMPARE(render("tst-reentrant", nullptr, "<grow>a</grow> <grown7>b</grown7>"), u"<A> b"_s);
+}
+
+// The outer rendering goes on with the setup it started with, which the
+// nested one no longer uses.
+void tst_ZuitSetup::formatterRenderingAfterChangingTheSetup()
+{
+    Zuit::setupForDomain("tst-nested")
+        .setTagPattern(u"wrap"_s, {}, Zuit::PlainText, ZLocalizedString(), renderAfterChange);
+    QCOMPARE(
+        render("tst-nested", nullptr, "<wrap>a</wrap> <emphasis>b</emphasis>", Zuit::PlainText),
+        u"a/(n) *b*"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_ZuitSetup)
