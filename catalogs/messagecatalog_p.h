@@ -79,12 +79,13 @@ private:
         QString text;
         DecodedForm *next = nullptr;
     };
-    // The decoded translations of 1024 entries, each a tagged word: 0 before
+    // The decoded translations of 256 entries, each a tagged word: 0 before
     // its first lookup, else the string data of its one form (its capacity
     // is its length), or a DecodedForm chain with the low bit set. A bit per
     // word tells the ones made, so that a catalog goes without a scan of
-    // every word.
-    static constexpr std::size_t DecodedChunkSize = 1024;
+    // every word. Small, as the first lookup makes one: 2 KiB, against a
+    // table of 8 bytes per 256 entries.
+    static constexpr std::size_t DecodedChunkSize = 256;
     struct DecodedChunk
     {
         std::atomic<quintptr> words[DecodedChunkSize];
