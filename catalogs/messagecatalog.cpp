@@ -4,7 +4,9 @@
 #include "messagecatalog_p.h"
 
 #include "publishedonce_p.h"
+#include "threadobject_p.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -21,6 +23,24 @@ constexpr quintptr ChainTag = 1;
 char16_t *dataStartOf(QArrayData *data)
 {
     return StringData::dataStart(data, alignof(StringData::AlignmentDummy));
+}
+
+// The text in the calling thread's own buffer, which is used again once
+// every holder of the last text has let go of it. Handing out the shared
+// decoding instead would have every thread that looks it up write its
+// reference count, a cache line that then moves between the threads.
+QString threadCopyOf(QStringView text)
+{
+    struct Buffer
+    {
+        QString text;
+    };
+    QString &buffer = ThreadObject<Buffer>::get().text;
+    if (!buffer.isDetached() || buffer.capacity() < text.size())
+        buffer = QString(text.size(), Qt::Uninitialized);
+    buffer.resize(text.size());
+    std::copy(text.cbegin(), text.cend(), buffer.data());
+    return buffer;
 }
 
 } // namespace
@@ -476,9 +496,10 @@ QString MessageCatalog::decodedForm(std::size_t entry, unsigned long form) const
 {
     bool kept;
     const quintptr word = decoding(entry, &kept);
+    if (kept)
+        return word ? threadCopyOf(viewOf(word, form)) : QString();
     QString text = formOf(word, form);
-    if (!kept)
-        release(word);
+    release(word);
     return text;
 }
 

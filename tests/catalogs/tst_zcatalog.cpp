@@ -85,6 +85,7 @@ private Q_SLOTS:
     void languageNotAName();
     void lookupTrace();
     void concurrentLookups();
+    void answersKeptWhileLookingUp();
 
 private:
     QByteArray m_initialLanguage;
@@ -509,6 +510,36 @@ void tst_ZCatalog::concurrentLookups()
         thread.join();
     QCOMPARE(wrong.load(), 0);
     QCOMPARE(languageEnv(), QByteArray("ja"));
+}
+
+// Answers held by the caller, here or in another thread, keep their text
+// while later lookups answer.
+void tst_ZCatalog::answersKeptWhileLookingUp()
+{
+    const ZCatalog catalog("zx6test", QStringLiteral("de"));
+    QStringList kept;
+    for (int i = 0; i < 3; ++i) {
+        kept << catalog.translate("Hello") << catalog.translate("menu", "Open")
+             << catalog.translate("%1 file", "%1 files", 2);
+    }
+    QString dropped = catalog.translate("Hello");
+    dropped = QString();
+    QString edited = catalog.translate("menu", "Open");
+    edited += QLatin1String("!");
+    const QString inOtherThread = catalog.translate("%1 file", "%1 files", 1);
+    std::thread reader([&] {
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(inOtherThread, QStringLiteral("%1 Datei"));
+    });
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(catalog.translate("Hello"), QStringLiteral("Hallo"));
+    reader.join();
+    const QString third[]
+        = {QStringLiteral("Hallo"), QStringLiteral("Öffnen"), QStringLiteral("%1 Dateien")};
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        QCOMPARE(kept[i], third[i % 3]);
+    QCOMPARE(edited, QStringLiteral("Öffnen!"));
+    QCOMPARE(catalog.translate("menu", "Open"), QStringLiteral("Öffnen"));
 }
 
 QTEST_GUILESS_MAIN(tst_ZCatalog)
