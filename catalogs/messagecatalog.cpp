@@ -28,9 +28,12 @@ char16_t *dataStartOf(QArrayData *data)
 // The text in the calling thread's own buffer, which is used again once
 // every holder of the last text has let go of it. Handing out the shared
 // decoding instead would have every thread that looks it up write its
-// reference count, a cache line that then moves between the threads.
+// reference count, a cache line that then moves between the threads. A null
+// text stays null, as the shared decoding was.
 QString threadCopyOf(QStringView text)
 {
+    if (text.isNull())
+        return QString();
     struct Buffer
     {
         QString text;
