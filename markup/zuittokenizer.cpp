@@ -285,12 +285,7 @@ bool ZuitTokenizer::appendReference(Place place)
         if (at == digitsStart || at >= size || m_document[at] != u';'
             || !isAllowedReference(code, place == Place::Attribute))
             return false;
-        if (QChar::requiresSurrogates(code)) {
-            m_resolved.append(QChar(QChar::highSurrogate(code)));
-            m_resolved.append(QChar(QChar::lowSurrogate(code)));
-        } else {
-            m_resolved.append(QChar(char16_t(code)));
-        }
+        m_resolved.append(QStringView(QChar::fromUcs4(code)));
     } else {
         const qsizetype nameStart = at;
         if (at < size && isNameStart(m_document[at].unicode())) {
