@@ -81,7 +81,7 @@ public:
 private:
     ZCatalogPrivate *const d;
 
-    friend class TranslationState; // keeps no catalog for a pair without a file; reads in place
+    friend class ZCatalogPrivate;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #define ZCATALOG_P_H
 
 #include "catalogfileidentity_p.h"
+#include "zcatalog.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -21,6 +22,9 @@ struct CatalogFile;
 class ZCatalogPrivate
 {
 public:
+    // The record of a catalog, for the layers above that read in place.
+    static ZCatalogPrivate &get(const ZCatalog &catalog) { return *catalog.d; }
+
     // The catalog to answer from, null when there is none. Loads it at the
     // first lookup and looks at its file again when that is due; any number
     // of threads may call this at once.

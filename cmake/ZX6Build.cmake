@@ -12,6 +12,10 @@ set(ZX6_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZX6I18n)
 # instrumentation with the same checks as "address".
 set(ZX6_SANITIZE "" CACHE STRING "Sanitizer build: address or thread")
 set(zx6_asan_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# Instrumented builds check the code's Q_ASSERTs too, in any build type.
+if(ZX6_FUZZ OR ZX6_SANITIZE)
+    add_compile_definitions(QT_FORCE_ASSERTS)
+endif()
 if(ZX6_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "ZX6_FUZZ needs clang (CXX=clang++-14)")
@@ -35,10 +39,21 @@ function(zx6_set_warnings target)
     endif()
 endfunction()
 
-# zx6_add_library(<target> <export name> <macro base>): a shared library with
-# hidden visibility, a generated export header <include dir>/<target>/<lower>_export.h
-# and its public headers installed flat below include/<target>/.
+# Generated headers: each target T of the libraries has its own folder
+# <include dir>/T, holding <package>/<header> for the public headers it owns
+# (forwarders to the sources) and, for the lowest layer, the export header.
+# A target sees only its own folder and those of the targets it links, so a
+# public header of a layer above is as unreachable as its private ones.
+function(zx6_generated_dir target out)
+    set(${out} ${ZX6_GENERATED_INCLUDE_DIR}/${target} PARENT_SCOPE)
+endfunction()
+
+# zx6_add_library(<target> <export name> <macro base> EXPORT_HEADER_OWNER <layer>):
+# a shared library with hidden visibility, installed with the package, and
+# its export header <target>/<lower>_export.h, generated into the folder of
+# the layer that owns it (the lowest of the library's layers).
 function(zx6_add_library target export_name macro_base)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "EXPORT_HEADER_OWNER" "")
     add_library(${target} SHARED)
     add_library(ZX6::${export_name} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
@@ -48,40 +63,72 @@ function(zx6_add_library target export_name macro_base)
         INSTALL_RPATH "$ORIGIN")
     zx6_set_warnings(${target})
     string(TOLOWER ${target} lower)
+    zx6_generated_dir(${arg_EXPORT_HEADER_OWNER} owner_dir)
+    set(export_header ${owner_dir}/${target}/${lower}_export.h)
     include(GenerateExportHeader)
-    generate_export_header(${target}
-        BASE_NAME ${macro_base}
-        EXPORT_FILE_NAME ${ZX6_GENERATED_INCLUDE_DIR}/${target}/${lower}_export.h)
-    target_include_directories(${target} PUBLIC
-        $<BUILD_INTERFACE:${ZX6_GENERATED_INCLUDE_DIR}>
-        $<BUILD_INTERFACE:${ZX6_GENERATED_INCLUDE_DIR}/${target}>
+    generate_export_header(${target} BASE_NAME ${macro_base} EXPORT_FILE_NAME ${export_header})
+    target_include_directories(${target} INTERFACE
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${target}>)
-    target_sources(${target} PUBLIC FILE_SET HEADERS
-        BASE_DIRS ${ZX6_GENERATED_INCLUDE_DIR}/${target}
-        FILES ${ZX6_GENERATED_INCLUDE_DIR}/${target}/${lower}_export.h)
+    install(FILES ${export_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target})
     install(TARGETS ${target} EXPORT ZX6I18nTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target})
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# zx6_public_headers(<target> <header>...): headers of the calling folder that
-# are installed as include/<target>/<header> and reachable in the build tree as
-# <target>/<header> and <header>.
-function(zx6_public_headers target)
+# zx6_add_layer(<target> PACKAGE <library> FOLDERS <folder>... [LINKS <item>...]):
+# one layer of <library>, compiled once into an object library. Its sources
+# include the headers of its own folders and of the layers it links, nothing
+# above: an include that points up is a compile error. LINKS names the
+# layers below and the external libraries it uses.
+function(zx6_add_layer target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PACKAGE" "FOLDERS;LINKS")
+    add_library(${target} OBJECT)
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        ZX6_PACKAGE ${arg_PACKAGE})
+    list(TRANSFORM arg_FOLDERS PREPEND ${PROJECT_SOURCE_DIR}/)
+    zx6_generated_dir(${target} generated)
+    target_include_directories(${target} PUBLIC ${arg_FOLDERS} ${generated}
+        ${generated}/${arg_PACKAGE})
+    target_link_libraries(${target} PUBLIC ${arg_LINKS})
+    # The symbols it marks for export are exported by <library>.
+    target_compile_definitions(${target} PRIVATE ${arg_PACKAGE}_EXPORTS)
+    zx6_set_warnings(${target})
+    set_property(GLOBAL APPEND PROPERTY ZX6_LAYERS ${target})
+    set_property(GLOBAL PROPERTY ZX6_LAYER_FOLDERS_${target} ${arg_FOLDERS})
+    set_property(GLOBAL PROPERTY ZX6_LAYER_LINKS_${target} ${arg_LINKS})
+endfunction()
+
+# zx6_link_layers(<library> <layer>...): the layers' objects make up the
+# library, and its consumers in the build tree see the layers' public headers.
+function(zx6_link_layers library)
+    foreach(layer IN LISTS ARGN)
+        zx6_generated_dir(${layer} generated)
+        target_link_libraries(${library} PRIVATE ${layer})
+        target_include_directories(${library} INTERFACE
+            $<BUILD_INTERFACE:${generated}> $<BUILD_INTERFACE:${generated}/${library}>)
+    endforeach()
+endfunction()
+
+# zx6_public_headers(<layer> <header>...): headers of the calling folder that
+# are installed as include/<package>/<header> and reachable from the layer,
+# the layers above it and the package's consumers as <package>/<header> and
+# <header>.
+function(zx6_public_headers layer)
+    get_target_property(package ${layer} ZX6_PACKAGE)
+    zx6_generated_dir(${layer} generated)
+    set(absolute)
     foreach(header IN LISTS ARGN)
         get_filename_component(name ${header} NAME)
-        file(CONFIGURE OUTPUT ${ZX6_GENERATED_INCLUDE_DIR}/${target}/${name}
+        file(CONFIGURE OUTPUT ${generated}/${package}/${name}
              CONTENT "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
+        list(APPEND absolute ${CMAKE_CURRENT_SOURCE_DIR}/${header})
     endforeach()
-    target_sources(${target} PUBLIC FILE_SET HEADERS
-        BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}
-        FILES ${ARGN})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-    set_property(GLOBAL APPEND PROPERTY ZX6_PUBLIC_HEADERS ${ARGN})
+    target_sources(${layer} PRIVATE ${absolute})
+    install(FILES ${absolute} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${package})
+    set_property(GLOBAL APPEND PROPERTY ZX6_PUBLIC_HEADERS ${absolute})
 endfunction()
 
 function(zx6_install_package)

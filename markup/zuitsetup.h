@@ -4,6 +4,7 @@
 #ifndef ZUITSETUP_H
 #define ZUITSETUP_H
 
+#include <ZX6I18n/zuitvisualformat.h>
 #include <ZX6I18n/zx6i18n_export.h>
 
 #include <QExplicitlySharedDataPointer>
@@ -26,15 +27,6 @@ class ZuitSetupPrivate;
     \sa ZuitSetup, \ref md_docs_programming_guide "programming guide"
 */
 namespace Zuit {
-
-/*! The text format that markup is rendered into. The underlying type is
-    fixed, so any int may be passed as a format and stays well defined. */
-enum VisualFormat : int {
-    UndefinedFormat = 0, //!< No format chosen: the UI marker's, else plain text
-    PlainText = 10, //!< Plain text, for labels, buttons and logs.
-    RichText = 20, //!< Qt's rich text (a small HTML subset in `<html>`).
-    TermText = 30, //!< Text for a terminal, with bold and underline escapes.
-};
 
 /*! Where a tag may stand. */
 enum TagClass {

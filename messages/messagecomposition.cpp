@@ -8,6 +8,7 @@
 #include "scriptedtranslation_p.h"
 #include "translationstate_p.h"
 #include "zcatalog.h"
+#include "zcatalog_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
 #include "zuitcharacters_p.h"
@@ -122,10 +123,11 @@ void lookUpTranslation(TranslationState &state, const QByteArray &domain,
                     pseudoLocalized(language, sourceText(message, !message.plural.isNull())));
                 return;
             }
+            // In place: valid while the state keeps the catalog, or in found.owned.
             const ZCatalog *catalog = state.catalogFor(domain, language);
             const QStringView translated = catalog
-                ? TranslationState::translationIn(*catalog, message.context, message.text,
-                                                  message.plural, message.number, &found.owned)
+                ? ZCatalogPrivate::get(*catalog).translationView(
+                    message.context, message.text, message.plural, message.number, &found.owned)
                 : QStringView();
             if (traced)
                 traceLanguage(language, !translated.isEmpty());

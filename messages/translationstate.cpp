@@ -121,13 +121,6 @@ TranslationSettings TranslationState::settings() const
     return m_settings;
 }
 
-QStringView TranslationState::translationIn(const ZCatalog &catalog, const QByteArray &context,
-                                            const QByteArray &text, const QByteArray &plural,
-                                            qulonglong count, QString *spare)
-{
-    return catalog.d->translationView(context, text, plural, count, spare);
-}
-
 ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
 {
     ThreadCaches &thread = ThreadObject<ThreadCaches>::get();
@@ -167,7 +160,7 @@ ZCatalog *TranslationState::findOrCreateCatalog(const QByteArray &domain, const 
     if (ZCatalog *catalog = cached(&known); known)
         return catalog;
     ZCatalog *catalog = new ZCatalog(domain, language);
-    if (catalog->d->catalogPath.isEmpty()) {
+    if (ZCatalogPrivate::get(*catalog).catalogPath.isEmpty()) {
         delete catalog;
         catalog = nullptr;
     }

@@ -62,12 +62,6 @@ public:
     // domain (or is no language name); the state keeps ownership.
     ZCatalog *catalogFor(const QByteArray &domain, const QString &language);
     ZuitFormatter *formatterFor(const QString &language);
-    // ZCatalog::translate of a message's texts (which hold no NUL) in place:
-    // valid while the state keeps the catalog, or in `spare` (see
-    // ZCatalogPrivate::translationView).
-    static QStringView translationIn(const ZCatalog &catalog, const QByteArray &context,
-                                     const QByteArray &text, const QByteArray &plural,
-                                     qulonglong count, QString *spare);
 
     TranslationSettings settings() const;
     // change returns whether it changed the settings; conversions that start

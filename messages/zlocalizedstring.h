@@ -4,7 +4,7 @@
 #ifndef ZLOCALIZEDSTRING_H
 #define ZLOCALIZEDSTRING_H
 
-#include <ZX6I18n/zuitsetup.h>
+#include <ZX6I18n/zuitvisualformat.h>
 #include <ZX6I18n/zx6i18n_export.h>
 
 #include <QByteArray>
