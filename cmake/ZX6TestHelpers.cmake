@@ -30,11 +30,13 @@ function(zx6_compile_po target locale_dir)
 endfunction()
 
 # zx6_add_qtest(<name> SOURCES <src>... [LIBS <lib>...] [ENV <VAR=value>...])
-# A Qt Test executable registered with CTest, run offscreen in test mode.
+# A Qt Test executable registered with CTest, run offscreen in test mode. The
+# helpers that tests share (tests/common) are on its include path.
 function(zx6_add_qtest name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS;ENV")
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${arg_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     zx6_set_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

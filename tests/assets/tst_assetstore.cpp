@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "assetstore_p.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,12 +11,6 @@
 namespace {
 
 const QString DeCatalog = QStringLiteral("assets:/share/locale/de/LC_MESSAGES/zx6asset.mo");
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -47,10 +42,7 @@ void tst_AssetStore::initTestCase()
     QVERIFY(QFile::copy(qEnvironmentVariable("ZX6_TEST_ASSETS")
                             + QStringLiteral("/share/locale/de/LC_MESSAGES/zx6asset.mo"),
                         m_root + QStringLiteral("/share/locale/de/LC_MESSAGES/zx6asset.mo")));
-    QFile outside(m_work.filePath(QStringLiteral("outside.mo")));
-    QVERIFY(outside.open(QIODevice::WriteOnly));
-    outside.write("outside");
-    outside.close();
+    QVERIFY(writeFile(m_work.filePath(QStringLiteral("outside.mo")), "outside"));
 
     qputenv("ZX6I18N_ASSET_ROOT", m_root.toLocal8Bit());
     m_store = AssetStore::fromEnvironment();
@@ -114,7 +106,7 @@ void tst_AssetStore::read()
 {
     QByteArray buffer;
     QCOMPARE(m_store->read(DeCatalog, &buffer), AssetStore::ReadResult::Read);
-    QCOMPARE(buffer, fileContents(m_store->fileName(DeCatalog)));
+    QCOMPARE(buffer, readFile(m_store->fileName(DeCatalog)));
     QVERIFY(buffer.startsWith("\xde\x12\x04\x95") || buffer.startsWith("\x95\x04\x12\xde"));
 
     QCOMPARE(
@@ -131,13 +123,13 @@ void tst_AssetStore::copy()
     const QString destination = m_work.filePath(QStringLiteral("copy.mo"));
     QString error;
     QVERIFY(m_store->copy(DeCatalog, destination, &error));
-    QCOMPARE(fileContents(destination), fileContents(m_store->fileName(DeCatalog)));
+    QCOMPARE(readFile(destination), readFile(m_store->fileName(DeCatalog)));
 
     // An existing file is never overwritten.
     const QString outside = m_work.filePath(QStringLiteral("outside.mo"));
     QVERIFY(!m_store->copy(DeCatalog, outside, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(fileContents(outside), QByteArray("outside"));
+    QCOMPARE(readFile(outside), QByteArray("outside"));
 
     error.clear();
     QVERIFY(!m_store->copy(QStringLiteral("assets:/../outside.mo"),

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "logcapture.h"
+#include "testfiles.h"
+#include "threadrun.h"
 #include "zcatalog.h"
 #include "zlocalizedstring.h"
 
@@ -13,8 +16,7 @@
 #include <QTest>
 #include <QTextStream>
 
-#include <latch>
-#include <thread>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -51,26 +53,12 @@ QString cacheCopy(const QString &cacheHome, const QString &language, const QStri
         + relativePath(language, domain);
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size();
-}
-
 bool copyTree(const QString &from, const QString &to)
 {
     QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString source = files.next();
-        if (!writeFile(to + source.sliced(from.size()), contents(source)))
+        if (!writeFile(to + source.sliced(from.size()), readFile(source)))
             return false;
     }
     return true;
@@ -107,15 +95,9 @@ void raceCommand(const QStringList &domains, QTextStream &out)
 {
     for (const QString &domain : domains) {
         QString results[2];
-        std::latch start(2);
-        const auto locate = [&](int i) {
-            start.arrive_and_wait();
-            results[i] = ZCatalog::catalogLocaleDir(domain.toLocal8Bit(), u"de"_s);
-        };
-        std::thread first(locate, 0);
-        std::thread second(locate, 1);
-        first.join();
-        second.join();
+        ThreadRun(2, [&](ThreadRun::Worker &worker) {
+            results[worker.index()] = ZCatalog::catalogLocaleDir(domain.toLocal8Bit(), u"de"_s);
+        }).join();
         for (const QString &result : results)
             out << domain << '\t' << result << '\n';
     }
@@ -167,16 +149,6 @@ ChildRun runChild(const QString &assetRoot, const QString &cacheHome, const QStr
     return run;
 }
 
-QStringList loggedMessages;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg)
-        loggedMessages.append(QString::fromLatin1(context.category) + QLatin1Char('|') + message);
-    previousHandler(type, context, message);
-}
-
 } // namespace
 
 class tst_PackageStore : public QObject
@@ -207,23 +179,35 @@ private Q_SLOTS:
     void racingCopies();
 
 private:
+    QStringList loggedMessages() const;
+
     const QString m_work;
     const QString m_assets;
+    std::optional<LogCapture> m_log;
 };
 
 void tst_PackageStore::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(recordMessage);
+    m_log.emplace(nullptr, LogCapture::PassOn);
 }
 
 void tst_PackageStore::cleanupTestCase()
 {
-    qInstallMessageHandler(previousHandler);
+    m_log.reset();
 }
 
 void tst_PackageStore::init()
 {
-    loggedMessages.clear();
+    m_log->clear();
+}
+
+// "category|message" per warning of the test function.
+QStringList tst_PackageStore::loggedMessages() const
+{
+    QStringList logged;
+    for (const LogCapture::Message &message : m_log->messages())
+        logged.append(QString::fromLatin1(message.category) + QLatin1Char('|') + message.text);
+    return logged;
 }
 
 void tst_PackageStore::inMemory()
@@ -242,7 +226,7 @@ void tst_PackageStore::inMemory()
 
     // Each catalog reads its asset once; binding again reuses what was read.
     const QString frAsset = assetFile(m_assets, u"fr"_s, u"zx6asset"_s);
-    const QByteArray frCatalog = contents(frAsset);
+    const QByteArray frCatalog = readFile(frAsset);
     QVERIFY(QFile::remove(frAsset));
     QCOMPARE(fr.translate("Open"), u"Ouvrir"_s);
     QCOMPARE(de.translate("Open"), u"Öffnen"_s);
@@ -250,7 +234,7 @@ void tst_PackageStore::inMemory()
     QVERIFY(writeFile(frAsset, frCatalog));
 
     QVERIFY(!QFileInfo::exists(m_work + "/cache"_L1));
-    QCOMPARE(loggedMessages, QStringList());
+    QCOMPARE(loggedMessages(), QStringList());
 }
 
 void tst_PackageStore::registeredDirectoryFirst_data()
@@ -284,7 +268,7 @@ void tst_PackageStore::damagedAsset_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QByteArray>("bytes");
 
-    const QByteArray catalog = contents(assetFile(m_assets, u"de"_s, u"zx6asset"_s));
+    const QByteArray catalog = readFile(assetFile(m_assets, u"de"_s, u"zx6asset"_s));
     QVERIFY(catalog.size() > 64);
     QByteArray noStrings = catalog;
     noStrings.replace(8, 4, QByteArray(4, '\0'));
@@ -307,7 +291,7 @@ void tst_PackageStore::damagedAsset()
     QCOMPARE(de.translate("Open"), u"Öffnen"_s);
     QCOMPARE(damaged.translate("Open"), QString());
     QCOMPARE(de.translate("Open"), u"Öffnen"_s);
-    QCOMPARE(loggedMessages, QStringList());
+    QCOMPARE(loggedMessages(), QStringList());
 }
 
 void tst_PackageStore::unopenableAsset()
@@ -321,12 +305,12 @@ void tst_PackageStore::unopenableAsset()
         = u"default|unable to load asset \"%1\""_s.arg(packageLocation(u"de"_s, u"zx6gone"_s));
     QCOMPARE(gone.translate("Open"), QString());
     QCOMPARE(gone.translate("Open"), QString());
-    QCOMPARE(loggedMessages, QStringList {warning});
+    QCOMPARE(loggedMessages(), QStringList {warning});
 
     // Constructing a catalog makes every catalog bind again.
     const ZCatalog other("zx6asset", u"de"_s);
     QCOMPARE(gone.translate("Open"), QString());
-    QCOMPARE(loggedMessages, (QStringList {warning, warning}));
+    QCOMPARE(loggedMessages(), (QStringList {warning, warning}));
 }
 
 void tst_PackageStore::germanThroughMessages()
@@ -339,7 +323,7 @@ void tst_PackageStore::germanThroughMessages()
     QCOMPARE(zi18nc("menu", "Quit").toString(), u"Beenden"_s);
     QCOMPARE(zi18np("%1 file", "%1 files").subs(1).toString(), u"1 Datei"_s);
     QCOMPARE(zi18np("%1 file", "%1 files").subs(3).toString(), u"3 Dateien"_s);
-    QCOMPARE(loggedMessages, QStringList());
+    QCOMPARE(loggedMessages(), QStringList());
 }
 
 // Without fmemopen a catalog is copied into the cache once; later runs use
@@ -357,24 +341,20 @@ void tst_PackageStore::copyMadeOnceAndKept()
     const ChildRun first = runChild(assets, cacheHome, command);
     QCOMPARE(first.messages, QStringList());
     QCOMPARE(first.lines, expected);
-    const QByteArray deCatalog = contents(assetFile(assets, u"de"_s, u"zx6asset"_s));
-    QCOMPARE(contents(deCopy), deCatalog);
+    const QByteArray deCatalog = readFile(assetFile(assets, u"de"_s, u"zx6asset"_s));
+    QCOMPARE(readFile(deCopy), deCatalog);
 
     const QString deAsset = assetFile(assets, u"de"_s, u"zx6asset"_s);
     QVERIFY(writeFile(deAsset,
-                      contents(qEnvironmentVariable("ZX6_TEST_REPLACEMENT") + QLatin1Char('/')
+                      readFile(qEnvironmentVariable("ZX6_TEST_REPLACEMENT") + QLatin1Char('/')
                                + relativePath(u"de"_s, u"zx6asset"_s))));
-    QFile newer(deAsset);
-    QVERIFY(newer.open(QIODevice::ReadWrite));
-    QVERIFY(newer.setFileTime(QFileInfo(deCopy).lastModified().addSecs(3600),
-                              QFileDevice::FileModificationTime));
-    newer.close();
+    QVERIFY(setModificationTime(deAsset, QFileInfo(deCopy).lastModified().addSecs(3600)));
     QVERIFY(QFile::remove(assetFile(assets, u"fr"_s, u"zx6asset"_s)));
 
     const ChildRun later = runChild(assets, cacheHome, command);
     QCOMPARE(later.messages, QStringList());
     QCOMPARE(later.lines, expected);
-    QCOMPARE(contents(deCopy), deCatalog);
+    QCOMPARE(readFile(deCopy), deCatalog);
     QCOMPARE(filesBelow(cacheHome), (QStringList {deCopy, frCopy}));
 }
 
@@ -403,7 +383,7 @@ void tst_PackageStore::racingCopies()
 {
     const QString assets = m_work + "/race/assets"_L1;
     const QString cacheHome = m_work + "/race/cache"_L1;
-    const QByteArray catalog = contents(assetFile(fixtureAssets(), u"de"_s, u"zx6asset"_s));
+    const QByteArray catalog = readFile(assetFile(fixtureAssets(), u"de"_s, u"zx6asset"_s));
     QStringList command {u"race"_s};
     QStringList expected;
     QStringList copies;
@@ -422,7 +402,7 @@ void tst_PackageStore::racingCopies()
     copies.sort();
     QCOMPARE(filesBelow(cacheHome), copies);
     for (const QString &copy : std::as_const(copies))
-        QCOMPARE(contents(copy), catalog);
+        QCOMPARE(readFile(copy), catalog);
 }
 
 int main(int argc, char *argv[])

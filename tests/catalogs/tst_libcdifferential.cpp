@@ -5,6 +5,7 @@
 // asked for UTF-8: every key, and every plural entry for the counts 0 to 1000,
 // must give the same answer.
 #include "messagecatalog_p.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,12 +151,11 @@ void tst_LibcDifferential::initTestCase()
                      {"zx6sysdep", "zx6minor5", 0x5}};
     QVERIFY(QDir().mkpath(m_revisions.filePath("de/LC_MESSAGES")));
     for (const auto &r : revisions) {
-        QFile from(fixtures + "/de/LC_MESSAGES/" + r.from + ".mo");
-        QVERIFY(from.open(QIODevice::ReadOnly));
-        QByteArray mo = from.readAll();
+        QByteArray mo = readFile(fixtures + "/de/LC_MESSAGES/" + r.from + ".mo");
+        QVERIFY(mo.size() >= qsizetype(MoFormat::RevisionField + sizeof(quint32)));
         qToLittleEndian<quint32>(r.revision, mo.data() + MoFormat::RevisionField);
-        QFile to(m_revisions.filePath(QStringLiteral("de/LC_MESSAGES/%1.mo").arg(r.to)));
-        QVERIFY(to.open(QIODevice::WriteOnly) && to.write(mo) == mo.size());
+        QVERIFY(
+            writeFile(m_revisions.filePath(QStringLiteral("de/LC_MESSAGES/%1.mo").arg(r.to)), mo));
     }
 }
 

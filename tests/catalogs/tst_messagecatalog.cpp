@@ -4,6 +4,7 @@
 #include "catalogcharset_p.h"
 #include "messagecatalogruntime_p.h"
 #include "pluralforms_p.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,6 @@ QByteArray moPathWithoutHash(const char *language, const char *domain = "zx6test
     return QFile::encodeName(
         QStringLiteral("%1/%2/LC_MESSAGES/%3.mo")
             .arg(qEnvironmentVariable("ZX6_TEST_LOCALE_NO_HASH"), language, domain));
-}
-
-QByteArray readAll(const QByteArray &path)
-{
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Out of line: inlined where the file could be empty, GCC's array bounds
@@ -246,7 +241,7 @@ void tst_MessageCatalog::pathCandidates()
 
 void tst_MessageCatalog::streamStaysOpen()
 {
-    const QByteArray mo = readAll(moPath("de"));
+    const QByteArray mo = readFile(QFile::decodeName(moPath("de")));
     FILE *stream = fmemopen(const_cast<char *>(mo.constData()), size_t(mo.size()), "r");
     QVERIFY(stream);
     QCOMPARE(loadMessageCatalogFile("zx6test", stream), 1);
@@ -263,7 +258,7 @@ void tst_MessageCatalog::damagedFile_data()
     // A key whose string is damaged: the file loads, that key answers nothing.
     QTest::addColumn<QByteArray>("lost");
 
-    const QByteArray compiled = readAll(moPath("de"));
+    const QByteArray compiled = readFile(QFile::decodeName(moPath("de")));
     QVERIFY(!compiled.isEmpty());
     QVERIFY(compiled.size() < 64 * 1024);
     addDamagedFiles("", compiled);
@@ -342,10 +337,7 @@ void tst_MessageCatalog::damagedFile()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("damaged.mo"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(file);
-    out.close();
+    QVERIFY(writeFile(path, file));
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), status);
     if (!lost.isNull()) {
         QCOMPARE(static_cast<const void *>(MoRuntime::dgettext("zx6test", lost.constData())),
@@ -363,7 +355,7 @@ void tst_MessageCatalog::headerRead_data()
     // The form of "%1 file" for 5: 2 by the header's formula, 1 without it.
     QTest::addColumn<QByteArray>("five");
 
-    const QByteArray compiled = readAll(moPath("ru"));
+    const QByteArray compiled = readFile(QFile::decodeName(moPath("ru")));
     QVERIFY(!compiled.isEmpty());
     const QByteArray far = withGapAfterHeader(compiled, 256 * 1024);
     const qsizetype headerDescriptor = wordAt(far, 16);
@@ -390,9 +382,7 @@ void tst_MessageCatalog::headerRead()
     QFETCH(QByteArray, five);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ru.mo"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
-    out.close();
+    QVERIFY(writeFile(path, file));
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(path)), 1);
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 5), five.constData());
     QCOMPARE(MoRuntime::dngettext("zx6test", "%1 file", "%1 files", 1), "%1 файл");
@@ -428,7 +418,7 @@ void tst_MessageCatalog::charsetKind()
 
 void tst_MessageCatalog::emptyTranslation()
 {
-    QByteArray mo = readAll(moPath("de"));
+    QByteArray mo = readFile(QFile::decodeName(moPath("de")));
     const int index = keyIndex(mo, "Empty");
     QVERIFY(index > 0);
     // Point the translation at its own NUL: a valid file with an empty string.
@@ -469,7 +459,7 @@ void tst_MessageCatalog::bigEndian()
 {
     const QByteArray path = QFile::encodeName(qEnvironmentVariable("ZX6_TEST_LOCALE_BIG_ENDIAN")
                                               + "/de/LC_MESSAGES/zx6test.mo");
-    QCOMPARE(quint8(readAll(path).at(0)), quint8(0x95));
+    QCOMPARE(quint8(readFile(QFile::decodeName(path)).at(0)), quint8(0x95));
     QCOMPARE(loadMessageCatalog("zx6test", path), 1);
     QCOMPARE(MoRuntime::dgettext("zx6test", "Hello"), "Hallo");
     QCOMPARE(MoRuntime::dgettext("zx6test", "menu\004Open"), "Öffnen");
@@ -478,13 +468,11 @@ void tst_MessageCatalog::bigEndian()
     // The ends of its tables read from the file, in its byte order.
     QTemporaryDir dir;
     const QString far = dir.filePath(QStringLiteral("far.mo"));
-    const QByteArray withGap = withGapAfterHeader(readAll(path), 256 * 1024);
-    QFile out(far);
-    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(withGap) == withGap.size());
-    out.close();
+    const QByteArray withGap = withGapAfterHeader(readFile(QFile::decodeName(path)), 256 * 1024);
+    QVERIFY(writeFile(far, withGap));
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(far)), 1);
     QCOMPARE(MoRuntime::dgettext("zx6test", "Save As"), "Speichern unter");
-    QVERIFY(out.resize(withGap.size() - 2));
+    QVERIFY(QFile::resize(far, withGap.size() - 2));
     QCOMPARE(loadMessageCatalog("zx6test", QFile::encodeName(far)), 0);
 }
 

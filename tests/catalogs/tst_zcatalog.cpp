@@ -3,6 +3,9 @@
 
 #include "catalogchanges_p.h"
 #include "contextkey_p.h"
+#include "logcapture.h"
+#include "testfiles.h"
+#include "threadrun.h"
 #include "zcatalog.h"
 
 #include <QDir>
@@ -14,11 +17,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -302,11 +302,8 @@ void tst_ZCatalog::failedLoadAnswersNothing()
 {
     QTemporaryDir dir;
     QVERIFY(copyCatalog(fixture("fr", "zx6test"), dir.filePath("fr/LC_MESSAGES/zx6test.mo")));
-    QFile damaged(dir.filePath("de/LC_MESSAGES/zx6test.mo"));
-    QVERIFY(QDir().mkpath(dir.filePath("de/LC_MESSAGES")));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray("\xde\x12\x04\x95\x01\0\0\0", 8));
-    damaged.close();
+    QVERIFY(writeFile(dir.filePath("de/LC_MESSAGES/zx6test.mo"),
+                      QByteArray("\xde\x12\x04\x95\x01\0\0\0", 8)));
 
     ZCatalog::addDomainLocaleDir("zx6test", dir.path());
     const ZCatalog french("zx6test", QStringLiteral("fr"));
@@ -423,38 +420,25 @@ void tst_ZCatalog::languageNotAName()
     QVERIFY(catalog.translate("%1 file", "%1 files", 2).isNull());
 }
 
-namespace {
-QStringList traced;
-QtMessageHandler previousHandler = nullptr;
-void recordLookupTrace(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (QByteArray(context.category) == "zx.i18n.lookup")
-        traced.append(QString::number(type) + QLatin1Char(' ') + message);
-    else
-        previousHandler(type, context, message);
-}
-} // namespace
-
 void tst_ZCatalog::lookupTrace()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("de/LC_MESSAGES")));
-    QFile damaged(dir.filePath("de/LC_MESSAGES/zx6trace.mo"));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write("not a catalog");
-    damaged.close();
+    QVERIFY(writeFile(dir.filePath("de/LC_MESSAGES/zx6trace.mo"), "not a catalog"));
     ZCatalog::addDomainLocaleDir("zx6trace", dir.path());
 
     QLoggingCategory::setFilterRules(QStringLiteral("zx.i18n.lookup.debug=true"));
-    traced.clear();
-    previousHandler = qInstallMessageHandler(recordLookupTrace);
-    const ZCatalog found("zx6test", QStringLiteral("de"));
-    const ZCatalog missing("zx6test", QStringLiteral("ja_JP"));
-    const ZCatalog broken("zx6trace", QStringLiteral("de"));
-    const ZCatalog brokenAgain("zx6trace", QStringLiteral("de"));
-    QVERIFY(broken.translate("Hello").isNull());
-    QVERIFY(brokenAgain.translate("Hello").isNull());
-    qInstallMessageHandler(previousHandler);
+    QStringList traced;
+    {
+        const LogCapture trace("zx.i18n.lookup", LogCapture::EveryType);
+        const ZCatalog found("zx6test", QStringLiteral("de"));
+        const ZCatalog missing("zx6test", QStringLiteral("ja_JP"));
+        const ZCatalog broken("zx6trace", QStringLiteral("de"));
+        const ZCatalog brokenAgain("zx6trace", QStringLiteral("de"));
+        QVERIFY(broken.translate("Hello").isNull());
+        QVERIFY(brokenAgain.translate("Hello").isNull());
+        for (const LogCapture::Message &message : trace.messages())
+            traced.append(QString::number(message.type) + QLatin1Char(' ') + message.text);
+    }
     QLoggingCategory::setFilterRules(QString());
 
     const QString installed = qEnvironmentVariable("XDG_DATA_DIRS") + "/locale";
@@ -482,33 +466,30 @@ void tst_ZCatalog::concurrentLookups()
     const ZCatalog aFrench("zx6test", QStringLiteral("fr"));
     const ZCatalog bGerman("zx6other", QStringLiteral("de"));
     qputenv("LANGUAGE", "ja");
-    std::atomic<int> wrong {0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 2000; ++i) {
-                switch ((i + t) % 4) {
-                case 0:
-                    wrong += aGerman.translate("Hello") != QStringLiteral("Hallo");
-                    break;
-                case 1:
-                    wrong += aFrench.translate("menu", "Open") != QStringLiteral("Ouvrir");
-                    break;
-                case 2:
-                    wrong += bGerman.translate("Hello")
-                        != QStringLiteral("Hallo aus dem zweiten Katalog");
-                    break;
-                default:
-                    wrong += aGerman.translate("%1 file", "%1 files", i)
-                        != (i == 1 ? QStringLiteral("%1 Datei") : QStringLiteral("%1 Dateien"));
-                    break;
-                }
+    ThreadRun run(6, [&](ThreadRun::Worker &worker) {
+        for (int i = 0; i < 2000; ++i) {
+            switch ((i + worker.index()) % 4) {
+            case 0:
+                worker.compare(aGerman.translate("Hello"), QStringLiteral("Hallo"), "de Hello");
+                break;
+            case 1:
+                worker.compare(aFrench.translate("menu", "Open"), QStringLiteral("Ouvrir"),
+                               "fr menu Open");
+                break;
+            case 2:
+                worker.compare(bGerman.translate("Hello"),
+                               QStringLiteral("Hallo aus dem zweiten Katalog"), "other de Hello");
+                break;
+            default:
+                worker.compare(aGerman.translate("%1 file", "%1 files", i),
+                               i == 1 ? QStringLiteral("%1 Datei") : QStringLiteral("%1 Dateien"),
+                               "de plural");
+                break;
             }
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    QCOMPARE(wrong.load(), 0);
+        }
+    });
+    const QStringList failures = run.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(languageEnv(), QByteArray("ja"));
 }
 
@@ -527,13 +508,14 @@ void tst_ZCatalog::answersKeptWhileLookingUp()
     QString edited = catalog.translate("menu", "Open");
     edited += QLatin1String("!");
     const QString inOtherThread = catalog.translate("%1 file", "%1 files", 1);
-    std::thread reader([&] {
+    ThreadRun reader(1, [&](ThreadRun::Worker &worker) {
         for (int i = 0; i < 1000; ++i)
-            QCOMPARE(inOtherThread, QStringLiteral("%1 Datei"));
+            worker.compare(inOtherThread, QStringLiteral("%1 Datei"), "held in another thread");
     });
     for (int i = 0; i < 1000; ++i)
         QCOMPARE(catalog.translate("Hello"), QStringLiteral("Hallo"));
-    reader.join();
+    const QStringList failures = reader.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     const QString third[]
         = {QStringLiteral("Hallo"), QStringLiteral("Öffnen"), QStringLiteral("%1 Dateien")};
     for (qsizetype i = 0; i < kept.size(); ++i)

@@ -3,6 +3,7 @@
 
 #include "iso3166cache_p.h"
 #include "iso3166cachebuilder_p.h"
+#include "testfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,36 +59,6 @@ QString subdivisionName(const Iso3166Cache &cache, SubdivisionKey key)
     const qint64 i = Iso3166::find(cache.subdivisions(), key);
     return i < 0 ? QString()
                  : nameOf(cache.subdivisionName(cache.subdivisions().value(quint32(i))));
-}
-
-void setModificationTime(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Takes no room on the disk, however large.
-void writeSparseFile(const QString &path, qint64 size)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
 }
 
 ino_t inode(const QString &path)
@@ -147,8 +118,8 @@ private:
     }
     void writeFixtures()
     {
-        writeFile(jsonPath("iso_3166-1.json"), CountriesJson);
-        writeFile(jsonPath("iso_3166-2.json"), SubdivisionsJson);
+        QVERIFY(writeFile(jsonPath("iso_3166-1.json"), CountriesJson));
+        QVERIFY(writeFile(jsonPath("iso_3166-2.json"), SubdivisionsJson));
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -232,8 +203,8 @@ void tst_Iso3166Cache::buildsSubdivisions()
 
 void tst_Iso3166Cache::malformedJsonLeavesDataUnavailable()
 {
-    writeFile(jsonPath("iso_3166-1.json"), "{\"3166-1\": [{\"alpha_2\": \"DE\", ");
-    writeFile(jsonPath("iso_3166-2.json"), "not json");
+    QVERIFY(writeFile(jsonPath("iso_3166-1.json"), "{\"3166-1\": [{\"alpha_2\": \"DE\", "));
+    QVERIFY(writeFile(jsonPath("iso_3166-2.json"), "not json"));
     Iso3166Cache cache;
     cache.loadCountries();
     cache.loadSubdivisions();
@@ -255,16 +226,16 @@ void tst_Iso3166Cache::sameTimeCacheUsedNewerJsonRebuilds()
     const QDateTime built = QFileInfo(cachePath("iso_3166-1")).lastModified();
 
     // Different content, same time as the cache: the cache is current.
-    writeFile(jsonPath("iso_3166-1.json"),
-              R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})");
-    setModificationTime(jsonPath("iso_3166-1.json"), built);
+    QVERIFY(writeFile(jsonPath("iso_3166-1.json"),
+                      R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})"));
+    QVERIFY(setModificationTime(jsonPath("iso_3166-1.json"), built));
     {
         Iso3166Cache cache;
         cache.loadCountries();
         QCOMPARE(cache.countryCount(), 4u);
     }
 
-    setModificationTime(cachePath("iso_3166-1"), built.addSecs(-10));
+    QVERIFY(setModificationTime(cachePath("iso_3166-1"), built.addSecs(-10)));
     Iso3166Cache cache;
     cache.loadCountries();
     QCOMPARE(cache.countryCount(), 1u);
@@ -311,7 +282,7 @@ void tst_Iso3166Cache::damagedCacheRebuilt()
     const QByteArray good = readFile(cachePath(name));
     QByteArray bad = good;
     damage(bad);
-    writeFile(cachePath(name), bad);
+    QVERIFY(writeFile(cachePath(name), bad));
 
     Iso3166Cache cache;
     countries ? cache.loadCountries() : cache.loadSubdivisions();
@@ -328,7 +299,7 @@ void tst_Iso3166Cache::unwritableCacheDirectory()
     // a file in it.
     const QString blocker = QFileInfo(Iso3166Cache::cacheDirectory()).path();
     QDir().mkpath(QFileInfo(blocker).path());
-    writeFile(blocker, "in the way");
+    QVERIFY(writeFile(blocker, "in the way"));
 
     // Built in memory once, with one warning naming the folder and the reason.
     Iso3166Cache cache;
@@ -374,15 +345,15 @@ void tst_Iso3166Cache::cachePathTakenByAnotherFile()
     QByteArray victimBytes = "precious notes";
     if (planted == "cache link"_L1) {
         // A valid cache of other data, made current for the fixtures' JSON.
-        writeFile(jsonPath("iso_3166-1.json"),
-                  R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})");
+        QVERIFY(writeFile(jsonPath("iso_3166-1.json"),
+                          R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})"));
         Iso3166Cache().loadCountries();
         QVERIFY(QFile::rename(path, victim));
         writeFixtures();
-        setModificationTime(victim, QDateTime::currentDateTime().addDays(1));
+        QVERIFY(setModificationTime(victim, QDateTime::currentDateTime().addDays(1)));
         victimBytes = readFile(victim);
     } else if (planted != "dangling"_L1) {
-        writeFile(victim, victimBytes);
+        QVERIFY(writeFile(victim, victimBytes));
     }
     if (planted == "fifo"_L1)
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -407,7 +378,7 @@ void tst_Iso3166Cache::cacheOfFutureJsonIsCurrent()
 {
     writeFixtures();
     const QDateTime future = QDateTime::currentDateTime().addDays(30);
-    setModificationTime(jsonPath("iso_3166-1.json"), future);
+    QVERIFY(setModificationTime(jsonPath("iso_3166-1.json"), future));
     Iso3166Cache().loadCountries();
     QCOMPARE(QFileInfo(cachePath("iso_3166-1")).lastModified(),
              QFileInfo(jsonPath("iso_3166-1.json")).lastModified());
@@ -437,7 +408,7 @@ void tst_Iso3166Cache::jsonRefused()
     const QString json = jsonPath("iso_3166-1.json");
     QVERIFY(QDir().mkpath(QFileInfo(json).path()));
     if (kind == "large"_L1) {
-        writeSparseFile(json, Iso3166CacheBuilder::JsonSizeLimit + 1);
+        QVERIFY(writeSparseFile(json, Iso3166CacheBuilder::JsonSizeLimit + 1));
         QTest::ignoreMessage(QtWarningMsg,
                              u"Not reading iso_3166-1.json \"%1\": 67108865 bytes, larger than "
                              "the limit of 64 MiB"_s.arg(json)
@@ -514,7 +485,7 @@ void tst_Iso3166Cache::outOfMemory()
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("The address space limit does not work with a sanitizer");
 #endif
-    writeSparseFile(jsonPath("iso_3166-1.json"), 60 * 1024 * 1024);
+    QVERIFY(writeSparseFile(jsonPath("iso_3166-1.json"), 60 * 1024 * 1024));
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGABRT, SIG_DFL); // no crash report from a process without memory
@@ -565,19 +536,20 @@ void tst_Iso3166Cache::resourceCacheWithoutJson()
     subdivisions.chop(subdivisions.size() - subdivisions.lastIndexOf(']'));
     for (int i = 100; i < 200; ++i)
         subdivisions += ",{\"code\": \"DE-" + QByteArray::number(i) + "\", \"name\": \"District\"}";
-    writeFile(jsonPath("iso_3166-2.json"), subdivisions + "]}");
+    QVERIFY(writeFile(jsonPath("iso_3166-2.json"), subdivisions + "]}"));
     {
         Iso3166Cache cache;
         cache.loadCountries();
         cache.loadSubdivisions();
     }
     const QString qrc = m_home->filePath("caches.qrc");
-    writeFile(qrc,
-              u"<RCC><qresource prefix=\"/zanfor.zi18n/iso-codes/cache\">"
-              "<file alias=\"iso_3166-1\" compression-algorithm=\"none\">%1</file>"
-              "<file alias=\"iso_3166-2\" compression-algorithm=\"zlib\" threshold=\"0\">"
-              "%2</file></qresource></RCC>"_s.arg(cachePath("iso_3166-1"), cachePath("iso_3166-2"))
-                  .toUtf8());
+    QVERIFY(writeFile(
+        qrc,
+        u"<RCC><qresource prefix=\"/zanfor.zi18n/iso-codes/cache\">"
+        "<file alias=\"iso_3166-1\" compression-algorithm=\"none\">%1</file>"
+        "<file alias=\"iso_3166-2\" compression-algorithm=\"zlib\" threshold=\"0\">"
+        "%2</file></qresource></RCC>"_s.arg(cachePath("iso_3166-1"), cachePath("iso_3166-2"))
+            .toUtf8()));
     const QString rccFile = m_home->filePath("caches.rcc");
     QCOMPARE(QProcess::execute(rcc, {u"--binary"_s, u"-o"_s, rccFile, qrc}), 0);
     QVERIFY(QResource::registerResource(rccFile));
@@ -586,8 +558,8 @@ void tst_Iso3166Cache::resourceCacheWithoutJson()
              QResource::ZlibCompression);
 
     // A different cache in the cache directory must not be used without JSON.
-    writeFile(jsonPath("iso_3166-1.json"),
-              R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})");
+    QVERIFY(writeFile(jsonPath("iso_3166-1.json"),
+                      R"({"3166-1": [{"alpha_2": "JP", "alpha_3": "JPN", "name": "Japan"}]})"));
     Iso3166Cache().loadCountries();
     QVERIFY(QFile::remove(jsonPath("iso_3166-1.json")));
     QVERIFY(QFile::remove(jsonPath("iso_3166-2.json")));
@@ -612,7 +584,7 @@ void tst_Iso3166Cache::overlongNameBlock()
                     .toUtf8();
     }
     json += "]}";
-    writeFile(jsonPath("iso_3166-2.json"), json);
+    QVERIFY(writeFile(jsonPath("iso_3166-2.json"), json));
 
     Iso3166Cache cache;
     QTest::ignoreMessage(QtWarningMsg,

@@ -6,6 +6,7 @@
 #include <zlocalizedstring.h>
 
 #include "countrynamematcher_p.h"
+#include "testfiles.h"
 
 #include <zcatalog.h>
 
@@ -64,9 +65,9 @@ void tst_ZCountry::cleanup()
 
 void tst_ZCountry::roundTripsEveryCountry()
 {
-    QFile json(u"/usr/share/iso-codes/json/iso_3166-1.json"_s);
-    QVERIFY(json.open(QIODevice::ReadOnly));
-    const QJsonArray elements = QJsonDocument::fromJson(json.readAll())["3166-1"_L1].toArray();
+    const QByteArray json = readFile(u"/usr/share/iso-codes/json/iso_3166-1.json"_s);
+    QVERIFY(!json.isEmpty());
+    const QJsonArray elements = QJsonDocument::fromJson(json)["3166-1"_L1].toArray();
 
     const QList<ZCountry> all = ZCountry::allCountries();
     QCOMPARE(all.size(), elements.size());
@@ -91,9 +92,9 @@ void tst_ZCountry::roundTripsEveryCountry()
 // Every numeric code of the data finds its country; codes it lacks find none.
 void tst_ZCountry::numericCodes()
 {
-    QFile json(u"/usr/share/iso-codes/json/iso_3166-1.json"_s);
-    QVERIFY(json.open(QIODevice::ReadOnly));
-    const QJsonArray elements = QJsonDocument::fromJson(json.readAll())["3166-1"_L1].toArray();
+    const QByteArray json = readFile(u"/usr/share/iso-codes/json/iso_3166-1.json"_s);
+    QVERIFY(!json.isEmpty());
+    const QJsonArray elements = QJsonDocument::fromJson(json)["3166-1"_L1].toArray();
     for (const QJsonValue &element : elements) {
         const QString numeric = element["numeric"_L1].toString();
         QCOMPARE(ZCountry::fromNumeric(numeric.toInt()).alpha2(), element["alpha_2"_L1].toString());
@@ -292,12 +293,11 @@ void tst_ZCountry::subdivisionHierarchy()
     QFETCH(QString, country);
     QFETCH(QStringList, topLevel);
     // What the JSON says, read independently.
-    QFile json(u"/usr/share/iso-codes/json/iso_3166-2.json"_s);
-    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QByteArray json = readFile(u"/usr/share/iso-codes/json/iso_3166-2.json"_s);
+    QVERIFY(!json.isEmpty());
     QStringList all;
     QStringList expectedTop;
-    for (const QJsonValue &element :
-         QJsonDocument::fromJson(json.readAll())["3166-2"_L1].toArray()) {
+    for (const QJsonValue &element : QJsonDocument::fromJson(json)["3166-2"_L1].toArray()) {
         const QString code = element["code"_L1].toString();
         if (!code.startsWith(country + u'-'))
             continue;

@@ -3,6 +3,8 @@
 
 // zlocale without usable ISO data: missing, unreadable, or an unwritable
 // cache; and the system's data found when XDG_DATA_DIRS leaves it out.
+#include "testfiles.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,13 +31,9 @@ void tst_ZlocaleIsoData::initTestCase()
     QVERIFY(QFile::exists(qEnvironmentVariable("ZX6_ZLOCALE")));
     QVERIFY(QDir().mkpath(m_home.filePath(u"empty"_s)));
     // Sparse: larger than the 64 MiB limit, no room taken.
-    const QString json = m_home.filePath(u"large/iso-codes/json/iso_3166-1.json"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(json).path()));
-    QFile file(json);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(65 * 1024 * 1024));
-    QFile blocker(m_home.filePath(u"blocked-cache"_s));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    QVERIFY(writeSparseFile(m_home.filePath(u"large/iso-codes/json/iso_3166-1.json"_s),
+                            65 * 1024 * 1024));
+    QVERIFY(writeFile(m_home.filePath(u"blocked-cache"_s), {}));
 }
 
 void tst_ZlocaleIsoData::data_data()

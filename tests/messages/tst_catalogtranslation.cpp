@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "logcapture.h"
+#include "testfiles.h"
+#include "threadrun.h"
 
 #include <zlocalizedstring.h>
 
@@ -11,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -233,9 +234,7 @@ void tst_CatalogTranslation::scriptingPluginFailures()
     QVERIFY(QDir(pluginDir.path()).mkpath(QStringLiteral("zx6")));
     const QString pluginFile = pluginDir.filePath(QStringLiteral("zx6/libztranscript.so"));
     if (plugin == QLatin1String("garbage")) {
-        QFile file(pluginFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not an ELF file");
+        QVERIFY(writeFile(pluginFile, "not an ELF file"));
     } else if (!plugin.isEmpty()) {
         QVERIFY(QFile::copy(plugin, pluginFile));
     }
@@ -325,29 +324,20 @@ void tst_CatalogTranslation::concurrentConversions()
         {QStringLiteral("it"), 2, QStringLiteral("Hello: 2 files")},
     };
 
-    std::atomic<int> failures {0};
     std::atomic<int> conversions {0};
-    std::vector<QThread *> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.push_back(QThread::create([&, t] {
-            for (int i = 0; i < 300; ++i) {
-                const Case &c = cases[(t + i) % cases.size()];
-                const QString text = zi18n("%1: %2")
-                                         .subs(zi18n("Hello"))
-                                         .subs(zi18np("One file", "%1 files").subs(c.number))
-                                         .toString(QStringList {c.language});
-                if (text != c.expected)
-                    ++failures;
-                ++conversions;
-            }
-        }));
-        threads.back()->start();
-    }
-    for (QThread *thread : threads) {
-        QVERIFY(thread->wait());
-        delete thread;
-    }
-    QCOMPARE(failures.load(), 0);
+    ThreadRun run(8, [&](ThreadRun::Worker &worker) {
+        for (int i = 0; i < 300; ++i) {
+            const Case &c = cases[size_t(worker.index() + i) % cases.size()];
+            const QString text = zi18n("%1: %2")
+                                     .subs(zi18n("Hello"))
+                                     .subs(zi18np("One file", "%1 files").subs(c.number))
+                                     .toString(QStringList {c.language});
+            worker.compare(text, c.expected, c.language);
+            ++conversions;
+        }
+    });
+    const QStringList failures = run.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(conversions.load(), 8 * 300);
 }
 

@@ -3,6 +3,8 @@
 
 // What a conversion tells about itself: the lookup trail of the
 // "zx.i18n.lookup" category and markup warnings that name the message.
+#include "logcapture.h"
+
 #include <zlocalizedstring.h>
 
 #include <QLoggingCategory>
@@ -12,36 +14,6 @@ Q_DECLARE_METATYPE(ZLocalizedString)
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Record
-{
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-
-QList<Record> records;
-QtMessageHandler previousHandler = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    records.append({type, context.category, text});
-}
-
-// The records of one category, of one level.
-QStringList lines(const char *category, QtMsgType type)
-{
-    QStringList result;
-    for (const Record &record : std::as_const(records)) {
-        if (record.type == type && record.category == category)
-            result.append(record.text);
-    }
-    return result;
-}
-
-} // namespace
-
 class tst_LookupDiagnostics : public QObject
 {
     Q_OBJECT
@@ -49,7 +21,6 @@ class tst_LookupDiagnostics : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
     void trail_data();
     void trail();
     void trailOffByDefault();
@@ -60,18 +31,11 @@ void tst_LookupDiagnostics::initTestCase()
 {
     ZLocalizedString::addDomainLocaleDir("tst_messages", QStringLiteral(ZX6_TEST_LOCALE_DIR));
     ZLocalizedString::setApplicationDomain("tst_messages");
-    previousHandler = qInstallMessageHandler(collect);
 }
 
 void tst_LookupDiagnostics::init()
 {
-    records.clear();
     QLoggingCategory::setFilterRules(u"zx.i18n.lookup.debug=true"_s);
-}
-
-void tst_LookupDiagnostics::cleanupTestCase()
-{
-    qInstallMessageHandler(previousHandler);
 }
 
 void tst_LookupDiagnostics::trail_data()
@@ -104,8 +68,9 @@ void tst_LookupDiagnostics::trail()
     QFETCH(ZLocalizedString, message);
     QFETCH(QStringList, languages);
     QFETCH(QStringList, expected);
+    const LogCapture lookup("zx.i18n.lookup", LogCapture::EveryType);
     message.toString(languages);
-    QStringList trail = lines("zx.i18n.lookup", QtDebugMsg);
+    QStringList trail = lookup.texts(QtDebugMsg);
     // The catalog layer's lines come between; their folders vary.
     trail.removeIf([](const QString &line) { return line.startsWith(u"catalog "_s); });
     QCOMPARE(trail, expected);
@@ -114,8 +79,9 @@ void tst_LookupDiagnostics::trail()
 void tst_LookupDiagnostics::trailOffByDefault()
 {
     QLoggingCategory::setFilterRules(QString());
+    const LogCapture lookup("zx.i18n.lookup", LogCapture::EveryType);
     QCOMPARE(zi18n("Hello").toString(QStringList {u"de"_s}), u"Hallo"_s);
-    QCOMPARE(lines("zx.i18n.lookup", QtDebugMsg), QStringList());
+    QCOMPARE(lookup.texts(QtDebugMsg), QStringList());
 }
 
 // The warning names the message by its source text and context and the
@@ -123,11 +89,12 @@ void tst_LookupDiagnostics::trailOffByDefault()
 void tst_LookupDiagnostics::markupWarningsNameTheMessage()
 {
     QLoggingCategory::setFilterRules(QString());
+    const LogCapture zuit("zx.i18n.zuit");
     zxi18ndc("zx6diagnostics", "@info", "Save <filenme>%1</filenme> now")
         .subs(u"a<b>"_s)
         .toString();
     zxi18nd("zx6diagnostics", "<emphasis>x</emphasis").toString();
-    QCOMPARE(lines("zx.i18n.zuit", QtWarningMsg),
+    QCOMPARE(zuit.warnings(),
              QStringList({u"Tag 'filenme' is not defined in message {\"Save <filenme>%1</fi...\" "
                           "(context \"@info\", domain zx6diagnostics)}."_s,
                           u"Markup error in message {\"<emphasis>x</emphasi...\" (domain "

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "logcapture.h"
+#include "testfiles.h"
 
 #include <zlocalizedstring.h>
 
@@ -110,20 +111,17 @@ void tst_TranslationState::localizedFilePath()
     QVERIFY(QDir().mkpath(l10n + QLatin1String("/fr/help.txt"))); // a directory, not a file
     QCOMPARE(ZLocalizedString::localizedFilePath(file), file);
 
-    QFile it(l10n + QLatin1String("/it/help.txt"));
-    QVERIFY(it.open(QIODevice::WriteOnly));
-    it.close();
+    QVERIFY(writeFile(l10n + QLatin1String("/it/help.txt"), {}));
     QCOMPARE(ZLocalizedString::localizedFilePath(file), l10n + QLatin1String("/it/help.txt"));
 
-    QFile de(l10n + QLatin1String("/de/help.txt"));
-    QVERIFY(de.open(QIODevice::WriteOnly));
-    de.close();
-    QCOMPARE(ZLocalizedString::localizedFilePath(file), l10n + QLatin1String("/de/help.txt"));
+    const QString de = l10n + QLatin1String("/de/help.txt");
+    QVERIFY(writeFile(de, {}));
+    QCOMPARE(ZLocalizedString::localizedFilePath(file), de);
 
     // Unreadable files are passed over (root reads everything, so only check
     // when the permission actually takes effect).
-    QVERIFY(de.setPermissions(QFileDevice::WriteOwner));
-    if (!QFileInfo(de.fileName()).isReadable())
+    QVERIFY(QFile::setPermissions(de, QFileDevice::WriteOwner));
+    if (!QFileInfo(de).isReadable())
         QCOMPARE(ZLocalizedString::localizedFilePath(file), l10n + QLatin1String("/it/help.txt"));
 
     ZLocalizedString::setLanguages({});
@@ -135,10 +133,7 @@ void tst_TranslationState::localizedFilePathWithoutDirectory()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("l10n/de")));
-    QFile localized(dir.filePath(QStringLiteral("l10n/de/notes.txt")));
-    QVERIFY(localized.open(QIODevice::WriteOnly));
-    localized.close();
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("l10n/de/notes.txt")), {}));
 
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
@@ -171,10 +166,7 @@ void tst_TranslationState::localizedFilePathRefusesPaths()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     for (const char *path : {"data/help.txt", "data/l10n/de/help.txt", "secret/help.txt"}) {
-        const QString file = dir.filePath(QLatin1String(path));
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QFile created(file);
-        QVERIFY(created.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(dir.filePath(QLatin1String(path)), {}));
     }
     ZLocalizedString::setLanguages(languages);
     const QString file = dir.filePath(QStringLiteral("data/help.txt"));

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "testfiles.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -140,9 +142,8 @@ void tst_QmlModule::allCountriesAsModel()
 void tst_QmlModule::pluginComesFromImportFolder()
 {
     QVERIFY(create("QtObject { property var c: Country }"));
-    QFile maps(u"/proc/self/maps"_s);
-    QVERIFY(maps.open(QIODevice::ReadOnly));
-    const QByteArray mapped = maps.readAll();
+    const QByteArray mapped = readFile(u"/proc/self/maps"_s);
+    QVERIFY(!mapped.isEmpty());
     const QByteArray plugin
         = "/zanfor/i18n/localeData/libqml_zanfor_i18n_localeData_zi18nlocaledataqmlplugin.so";
     QVERIFY(mapped.contains(QFile::encodeName(m_importDir) + plugin));
@@ -162,9 +163,9 @@ void tst_QmlModule::qmldir()
     // The copy in the import folder and the one the loaded plugin carries.
     for (const QString &path : {m_importDir + u"/zanfor/i18n/localeData/qmldir"_s,
                                 u":/qt/qml/zanfor/i18n/localeData/qmldir"_s}) {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        QCOMPARE(file.readAll(), expected);
+        const QByteArray contents = readFile(path);
+        QVERIFY2(!contents.isEmpty(), qPrintable(path));
+        QCOMPARE(contents, expected);
     }
     QVERIFY(QFile::exists(m_importDir
                           + u"/zanfor/i18n/localeData/zi18nlocaledataqmlplugin.qmltypes"_s));

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "testfiles.h"
+
 #include <zlocalizedcontext.h>
 #include <zlocalizedstring.h>
 
@@ -14,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -116,11 +117,8 @@ std::unique_ptr<QObject> tst_LanguageSwitch::create(const QByteArray &qml)
 QByteArray tst_LanguageSwitch::compiledCatalog(const QString &translation)
 {
     const QString po = m_dir.filePath(u"switch.po"_s);
-    QFile file(po);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!writeFile(po, QString::fromUtf8(switchCatalog).arg(translation).toUtf8()))
         return QByteArray();
-    file.write(QString::fromUtf8(switchCatalog).arg(translation).toUtf8());
-    file.close();
     QProcess msgfmt;
     msgfmt.start(QStringLiteral(ZX6_MSGFMT), {u"-o"_s, u"-"_s, po});
     if (!msgfmt.waitForFinished() || msgfmt.exitCode() != 0)
@@ -227,10 +225,7 @@ void tst_LanguageSwitch::recompiledCatalogShows()
     const QByteArray draft = compiledCatalog(u"Entwurf"_s);
     const QByteArray done = compiledCatalog(translation);
     QVERIFY(!draft.isEmpty() && !done.isEmpty());
-    QFile catalog(catalogPath);
-    QVERIFY(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    catalog.write(draft);
-    catalog.close();
+    QVERIFY(writeFile(catalogPath, draft));
     ZLocalizedString::addDomainLocaleDir("qtglueswitch", localeDir);
     ZLocalizedString::setLanguages({u"de"_s});
 
@@ -244,15 +239,9 @@ void tst_LanguageSwitch::recompiledCatalogShows()
 
     LanguageChangeCounter counter;
     if (byRename) {
-        const QString fresh = catalogPath + u".new"_s;
-        QFile file(fresh);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(done);
-        file.close();
-        QCOMPARE(std::rename(QFile::encodeName(fresh).constData(),
-                             QFile::encodeName(catalogPath).constData()),
-                 0);
+        QVERIFY(replaceFile(catalogPath, done));
     } else {
+        QFile catalog(catalogPath);
         QVERIFY(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const qsizetype piece = done.size() / 4 + 1;
         for (qsizetype at = 0; at < done.size(); at += piece) {

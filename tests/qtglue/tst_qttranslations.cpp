@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -161,10 +163,8 @@ void tst_QtTranslations::fixtureCatalogs()
         QVERIFY(QFile::copy(QStringLiteral(ZX6_QT_CATALOGS) + u'/' + file,
                             dir.filePath(u"translations/"_s + file)));
     }
-    QFile conf(dir.filePath(u"qt.conf"_s));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("[Paths]\nTranslations=" + dir.filePath(u"translations"_s).toUtf8() + '\n');
-    conf.close();
+    QVERIFY(writeFile(dir.filePath(u"qt.conf"_s),
+                      "[Paths]\nTranslations=" + dir.filePath(u"translations"_s).toUtf8() + '\n'));
 
     const ProbeRun run = runProbe(probe, locale, debug);
     QCOMPARE(run.translators, translators);

@@ -5,6 +5,9 @@
 // or damaged between locating and binding, or after they were read; things
 // that are no catalog file planted at a catalog's path; and the process
 // environment, which lookups never write, changed by the application.
+#include "testfiles.h"
+#include "threadrun.h"
+
 #include <zcatalog.h>
 #include <zlocalizedstring.h>
 
@@ -16,13 +19,11 @@
 
 #include <zmessagecatalog.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,22 +42,6 @@ QString compiled(const char *language, const char *domain)
                                             QLatin1String(language), QLatin1String(domain));
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Written beside and renamed into place, as a package manager replaces files.
-bool replaceFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path + u".new"_s);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return std::rename(QFile::encodeName(file.fileName()), QFile::encodeName(path)) == 0;
-}
-
 QByteArray languageEnv()
 {
     const char *value = std::getenv("LANGUAGE");
@@ -68,10 +53,7 @@ using Breakage = std::function<bool(const QString &path)>;
 // Resident memory of the process, in KiB.
 qint64 residentKiB()
 {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray &line : readFile(u"/proc/self/status"_s).split('\n')) {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
@@ -304,9 +286,8 @@ void tst_CatalogFaults::environmentChangesKeptWhole()
     const ZCatalog french(m_domain, u"fr"_s);
     QCOMPARE(german.translate("Hello World"), GermanHello);
 
-    std::atomic<bool> stop {false};
-    std::thread other([&] {
-        for (int i = 0; !stop; ++i)
+    ThreadRun other(1, [](ThreadRun::Worker &worker) {
+        for (int i = 0; !worker.stopping(); ++i)
             qputenv("ZX6_OTHER_THREAD", QByteArray::number(i % 10));
         qputenv("ZX6_OTHER_THREAD", "done");
     });
@@ -322,7 +303,7 @@ void tst_CatalogFaults::environmentChangesKeptWhole()
         QCOMPARE(german.translate("Hello World"), GermanHello);
         QCOMPARE(french.translate("%1 file", "%1 files", 2), u"%1 fichiers"_s);
     }
-    stop = true;
+    other.stop();
     other.join();
     // AddressSanitizer holds freed memory back for a while: the bound only
     // means something without it.
@@ -350,21 +331,21 @@ void tst_CatalogFaults::languageNeverSeenByOtherThreads()
     const ZCatalog german(m_domain, u"de"_s);
     const ZCatalog french(m_domain, u"fr"_s);
     qputenv("LANGUAGE", "ja");
-    std::atomic<bool> stop {false};
-    std::atomic<int> seen {0};
-    std::thread reader([&] {
-        while (!stop) {
+    ThreadRun reader(1, [](ThreadRun::Worker &worker) {
+        while (!worker.stopping()) {
             const char *value = std::getenv("LANGUAGE");
-            seen += !value || std::strcmp(value, "ja") != 0;
+            if (!value || std::strcmp(value, "ja") != 0)
+                worker.fail(u"LANGUAGE seen as "_s
+                            + (value ? QString::fromLocal8Bit(value) : u"unset"_s));
         }
     });
     for (int i = 0; i < 20000; ++i) {
         QCOMPARE((i % 2 ? german : french).translate("Hello World"),
                  i % 2 ? GermanHello : FrenchHello);
     }
-    stop = true;
-    reader.join();
-    QCOMPARE(seen.load(), 0);
+    reader.stop();
+    const QStringList failures = reader.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     qunsetenv("LANGUAGE");
 }
 

@@ -5,6 +5,8 @@
 // each translation and the reading of a replaced file race with lookups of
 // the same catalog and of another catalog of the same file.
 #include "catalogchanges_p.h"
+#include "testfiles.h"
+#include "threadrun.h"
 #include "zcatalog.h"
 
 #include <QCoreApplication>
@@ -12,11 +14,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
-#include <cstdio>
-#include <thread>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -26,14 +23,6 @@ QString compiled(const char *language)
 {
     return u"%1/%2/LC_MESSAGES/zx6relapp.mo"_s.arg(qEnvironmentVariable("ZX6_TEST_LOCALE"),
                                                    QLatin1String(language));
-}
-
-// Written beside and renamed into place, as a package manager replaces files.
-bool replaceWith(const QString &from, const QString &path)
-{
-    QFile::remove(path + u".new"_s);
-    return QFile::copy(from, path + u".new"_s)
-        && std::rename(QFile::encodeName(path + u".new"_s), QFile::encodeName(path)) == 0;
 }
 
 } // namespace
@@ -59,31 +48,29 @@ void tst_CatalogThreads::sharedCatalogWhileReplaced()
     const QStringList hello {u"Hallo Welt"_s, u"Bonjour le monde"_s};
     const QStringList files {u"%1 Dateien"_s, u"%1 fichiers"_s};
     const QStringList open {u"Öffnen"_s, u"Ouvrir"_s};
-    std::atomic<bool> start {false};
-    std::atomic<bool> stop {false};
-    std::atomic<int> wrong {0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&, t] {
-            const ZCatalog &catalog = t % 2 ? first : second;
-            while (!start) { }
-            for (int i = 0; !stop || i < 2000; ++i) {
-                wrong += !hello.contains(catalog.translate("Hello World"));
-                wrong += !files.contains(catalog.translate("%1 file", "%1 files", 2 + i % 5));
-                wrong += !open.contains(catalog.translate("menu", "Open"));
-            }
-        });
-    }
-    start = true;
+    const QByteArray catalogs[] = {readFile(compiled("fr")), readFile(compiled("de"))};
+    QVERIFY(!catalogs[0].isEmpty() && !catalogs[1].isEmpty());
+    const auto expectOneOf
+        = [](ThreadRun::Worker &worker, const QStringList &allowed, const QString &actual) {
+              if (!allowed.contains(actual))
+                  worker.fail(u"\"%1\" is none of %2"_s.arg(actual, allowed.join(u", "_s)));
+          };
+    ThreadRun run(8, [&](ThreadRun::Worker &worker) {
+        const ZCatalog &catalog = worker.index() % 2 ? first : second;
+        for (int i = 0; !worker.stopping() || i < 2000; ++i) {
+            expectOneOf(worker, hello, catalog.translate("Hello World"));
+            expectOneOf(worker, files, catalog.translate("%1 file", "%1 files", 2 + i % 5));
+            expectOneOf(worker, open, catalog.translate("menu", "Open"));
+        }
+    });
     for (int round = 0; round < 20; ++round) {
-        QVERIFY(replaceWith(compiled(round % 2 ? "de" : "fr"), path));
+        QVERIFY(replaceFile(path, catalogs[round % 2]));
         CatalogChanges::recheckAll();
         QTest::qSleep(5);
     }
-    stop = true;
-    for (std::thread &thread : threads)
-        thread.join();
-    QCOMPARE(wrong.load(), 0);
+    run.stop();
+    const QStringList failures = run.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     // The last file is the one answering, for both catalogs.
     CatalogChanges::recheckAll();
     QCOMPARE(first.translate("Hello World"), hello.at(0));

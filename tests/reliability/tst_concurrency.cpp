@@ -3,6 +3,8 @@
 
 // Conversions, markup, catalog lookups and locale-data lookups from 16
 // threads at once; every result is checked against its known value.
+#include "threadrun.h"
+
 #include <zcatalog.h>
 #include <zcountry.h>
 #include <zcountrysubdivision.h>
@@ -18,7 +20,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -40,32 +41,16 @@ struct Case
 // case so that languages, domains and kinds of work mix; returns the mismatches.
 QStringList runConcurrently(const QList<Case> &cases)
 {
-    std::atomic<bool> go = false;
-    std::mutex failuresLock;
-    QStringList failures;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < ThreadCount; ++t) {
-        threads.emplace_back([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
-            for (int round = 0; round < Rounds; ++round) {
-                for (qsizetype i = 0; i < cases.size(); ++i) {
-                    const Case &c = cases.at((i + t) % cases.size());
-                    const QString actual = c.produce();
-                    if (actual != c.expected) {
-                        const std::lock_guard<std::mutex> locker(failuresLock);
-                        failures.append(c.name + u": \""_s + actual + u"\" instead of \""_s
-                                        + c.expected + u'"');
-                    }
-                }
-            }
-        });
-    }
-    go = true;
-    for (std::thread &thread : threads)
-        thread.join();
-    failures.removeDuplicates();
-    return failures;
+    return ThreadRun(ThreadCount,
+                     [&](ThreadRun::Worker &worker) {
+                         for (int round = 0; round < Rounds; ++round) {
+                             for (qsizetype i = 0; i < cases.size(); ++i) {
+                                 const Case &c = cases.at((i + worker.index()) % cases.size());
+                                 worker.compare(c.produce(), c.expected, c.name);
+                             }
+                         }
+                     })
+        .join();
 }
 
 // The same cases run in one thread first: a case that fails here is not a
@@ -298,32 +283,24 @@ void tst_Concurrency::changingSettings()
     ZLocalizedString::addDomainLocaleDir(domainOfPhase(0), folders.path());
 
     std::atomic<int> phaseDone = 0;
-    std::atomic<bool> stop = false;
-    std::mutex failuresLock;
-    QStringList failures;
     std::atomic<int> conversions = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < ThreadCount; ++t) {
-        threads.emplace_back([&, t] {
-            for (qsizetype i = t; !stop.load(); ++i) {
-                const SettingCase &c = cases.at(i % cases.size());
-                const int before = phaseDone.load();
-                const QString actual = c.produce(before);
-                // A setter of the next phase may have run before the phase was counted.
-                const int after = std::min(phaseDone.load() + 1, Phases - 1);
-                bool allowed = false;
-                for (int phase = before; phase <= after && !allowed; ++phase)
-                    allowed = actual == c.expected[c.setting < 0 ? 0 : values[phase][c.setting]];
-                ++conversions;
-                if (!allowed) {
-                    const std::lock_guard<std::mutex> locker(failuresLock);
-                    failures.append(
-                        u"%1 in phases %2-%3: \"%4\""_s.arg(c.name).arg(before).arg(after).arg(
-                            actual));
-                }
+    ThreadRun run(ThreadCount, [&](ThreadRun::Worker &worker) {
+        for (qsizetype i = worker.index(); !worker.stopping(); ++i) {
+            const SettingCase &c = cases.at(i % cases.size());
+            const int before = phaseDone.load();
+            const QString actual = c.produce(before);
+            // A setter of the next phase may have run before the phase was counted.
+            const int after = std::min(phaseDone.load() + 1, Phases - 1);
+            bool allowed = false;
+            for (int phase = before; phase <= after && !allowed; ++phase)
+                allowed = actual == c.expected[c.setting < 0 ? 0 : values[phase][c.setting]];
+            ++conversions;
+            if (!allowed) {
+                worker.fail(
+                    u"%1 in phases %2-%3: \"%4\""_s.arg(c.name).arg(before).arg(after).arg(actual));
             }
-        });
-    }
+        }
+    });
     // Each phase lasts until the threads have converted a round, however
     // slow the machine (or the sanitizer) makes them.
     const auto convertRound = [&] {
@@ -341,13 +318,11 @@ void tst_Concurrency::changingSettings()
         phaseDone = phase;
     }
     convertRound();
-    stop = true;
-    for (std::thread &thread : threads)
-        thread.join();
+    run.stop();
+    const QStringList failures = run.join();
 
     ZLocalizedString::setApplicationDomain(QByteArray());
     ZLocalizedString::setLanguages({u"de"_s});
-    failures.removeDuplicates();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QVERIFY(conversions.load() >= 2 * ThreadCount * Phases);
 }

@@ -5,6 +5,8 @@
 // that hits the file-size limit. Writers are forked children; the kill points
 // are hooks on the C library's write and rename that only a child arms.
 #include "iso3166cache_p.h"
+#include "logcapture.h"
+#include "testfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,12 +86,6 @@ Q_DECLARE_METATYPE(DeathPoint)
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Runs writer(), which must not return normally in a killed writer, in a
 // forked child; returns the child's wait status.
 template<typename Writer> int runWriterChild(Writer writer)
@@ -100,14 +96,6 @@ template<typename Writer> int runWriterChild(Writer writer)
     int status = 0;
     waitpid(child, &status, 0);
     return status;
-}
-
-QString lastWarning;
-
-void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        lastWarning = message;
 }
 
 QString countryName(const Iso3166Cache &cache, const char *alpha2)
@@ -206,10 +194,8 @@ void tst_IsoCacheFaults::killedWriterLeavesNoTornCache()
         // A complete cache of older JSON: one country.
         QTemporaryDir old;
         const QString oldJson = old.path() + "/old.json"_L1;
-        QFile file(oldJson);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"3166-1": [{"alpha_2": "DE", "alpha_3": "DEU", "name": "Old"}]})");
-        file.close();
+        QVERIFY(writeFile(oldJson,
+                          R"({"3166-1": [{"alpha_2": "DE", "alpha_3": "DEU", "name": "Old"}]})"));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(old.path()));
         QVERIFY(QDir().mkpath(old.path() + "/iso-codes/json"_L1));
         QVERIFY(QFile::rename(oldJson, old.path() + "/iso-codes/json/iso_3166-1.json"_L1));
@@ -217,10 +203,7 @@ void tst_IsoCacheFaults::killedWriterLeavesNoTornCache()
         qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home->path() + "/data"_L1));
         stale = readFile(cachePath());
         QVERIFY(!stale.isEmpty());
-        QFile cache(cachePath());
-        QVERIFY(cache.open(QIODevice::ReadWrite));
-        QVERIFY(cache.setFileTime(QDateTime::currentDateTime().addDays(-1),
-                                  QFileDevice::FileModificationTime));
+        QVERIFY(setModificationTime(cachePath(), QDateTime::currentDateTime().addDays(-1)));
     }
 
     const int status = runWriterChild([killAt] {
@@ -260,12 +243,13 @@ void tst_IsoCacheFaults::fileSizeLimitLeavesNoCache()
         signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
             return 2;
-        qInstallMessageHandler(keepWarning);
+        const LogCapture log(nullptr);
         Iso3166Cache cache;
         cache.loadCountries();
         if (cache.countryCount() != expected || countryName(cache, "DE") != u"Germany"_s)
             return 1;
-        return lastWarning.contains(qt_error_string(EFBIG)) ? 0 : 3;
+        const QStringList warnings = log.warnings();
+        return !warnings.isEmpty() && warnings.last().contains(qt_error_string(EFBIG)) ? 0 : 3;
     });
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);

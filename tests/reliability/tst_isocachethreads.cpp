@@ -4,6 +4,9 @@
 // The first use of the ISO data from many threads at once. The caches are
 // loaded once per process, so each round is a fresh child process (this
 // program, started again) whose threads all make their first call together.
+#include "logcapture.h"
+#include "threadrun.h"
+
 #include <zcountry.h>
 #include <zcountrysubdivision.h>
 
@@ -15,9 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <thread>
-#include <vector>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,14 +27,6 @@ namespace {
 constexpr int ThreadCount = 8;
 constexpr int Rounds = 20;
 constexpr char ChildVariable[] = "ZX6_FIRST_USE_CHILD";
-
-std::atomic<int> rebuilds {0};
-
-void countRebuilds(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (message.startsWith("Rebuilding ISO 3166-"_L1))
-        ++rebuilds;
-}
 
 bool lookUp(const QByteArray &what)
 {
@@ -50,20 +43,17 @@ bool lookUp(const QByteArray &what)
 int lookUpFromManyThreads(const QByteArray &what, int allowedBuilds)
 {
     QLoggingCategory::setFilterRules(u"zx.i18n.localeData.debug=true"_s);
-    qInstallMessageHandler(countRebuilds);
-    std::atomic<int> waiting {ThreadCount};
-    std::atomic<int> failures {0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < ThreadCount; ++i) {
-        threads.emplace_back([&] {
-            --waiting;
-            while (waiting.load() > 0) { }
-            failures += !lookUp(what);
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    return failures.load() != 0 ? 1 : rebuilds.load() > allowedBuilds ? 2 : 0;
+    const LogCapture log("zx.i18n.localeData", LogCapture::EveryType);
+    const QStringList failures
+        = ThreadRun(ThreadCount, [&](ThreadRun::Worker &worker) {
+              if (!lookUp(what))
+                  worker.fail(u"thread %1: a wrong answer"_s.arg(worker.index()));
+          }).join();
+    const QStringList debug = log.texts(QtDebugMsg);
+    const auto rebuilds = std::count_if(debug.cbegin(), debug.cend(), [](const QString &message) {
+        return message.startsWith("Rebuilding ISO 3166-"_L1);
+    });
+    return !failures.isEmpty() ? 1 : rebuilds > allowedBuilds ? 2 : 0;
 }
 
 // The child's exit status, or -1 when it did not exit normally.

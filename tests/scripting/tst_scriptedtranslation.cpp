@@ -3,6 +3,8 @@
 
 #include "logcapture.h"
 #include "testengine.h"
+#include "testfiles.h"
+#include "threadrun.h"
 
 #include <zlocalizedstring.h>
 
@@ -13,10 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <atomic>
-#include <vector>
 
 #include <cstdio>
 
@@ -304,23 +302,14 @@ void tst_ScriptedTranslation::markupRenderedOnScriptedResult()
 
 void tst_ScriptedTranslation::engineCallsSerialised()
 {
-    std::atomic<int> failures {0};
-    std::vector<QThread *> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.push_back(QThread::create([&, t] {
-            for (int i = 0; i < 100; ++i) {
-                const QString text = zi18n("Adjacent segments %1").subs(t).toString();
-                if (text != QStringLiteral("echo+a bc%1+xyecho+z").arg(t))
-                    ++failures;
-            }
-        }));
-        threads.back()->start();
-    }
-    for (QThread *thread : threads) {
-        QVERIFY(thread->wait());
-        delete thread;
-    }
-    QCOMPARE(failures.load(), 0);
+    ThreadRun run(8, [](ThreadRun::Worker &worker) {
+        const int t = worker.index();
+        const QString expected = QStringLiteral("echo+a bc%1+xyecho+z").arg(t);
+        for (int i = 0; i < 100; ++i)
+            worker.compare(zi18n("Adjacent segments %1").subs(t).toString(), expected, "segments");
+    });
+    const QStringList failures = run.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(m_engine->overlappingCalls, 0);
     QCOMPARE(m_engine->calls.size(), 8 * 100 * 2);
 }
@@ -380,10 +369,10 @@ static int convertWithoutEngine(const QString &pluginFile)
     for (const QString &text : texts)
         std::printf("%s\n", text.toUtf8().constData());
 
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
+    const QByteArray maps = readFile(QStringLiteral("/proc/self/maps"));
+    if (maps.isEmpty())
         return 1;
-    const bool mapped = maps.readAll().contains(pluginFile.toLocal8Bit());
+    const bool mapped = maps.contains(pluginFile.toLocal8Bit());
     std::printf("%s\n", mapped ? "mapped" : "unmapped");
     return 0;
 }

@@ -3,6 +3,8 @@
 
 // zi18n-check run as a translator runs it, on small catalogs written for each
 // case: its diagnostics and exit status.
+#include "testfiles.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,11 +67,7 @@ Result CatalogCheckTest::check(const QStringList &files)
 QString CatalogCheckTest::writePo(const QString &name, const QByteArray &body)
 {
     const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(header + body);
-    return path;
+    return writeFile(path, header + body) ? path : QString();
 }
 
 void CatalogCheckTest::diagnostics_data()

@@ -3,6 +3,8 @@
 
 // zlocale and zi18n run as a user runs them: processes with arguments and an
 // environment, judged by their output and exit status.
+#include "testfiles.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -572,14 +574,10 @@ void ToolCommandsTest::zi18nExplains()
     // A real catalog cut short.
     const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
                                            + QStringLiteral("/../share/locale"));
-    QFile catalog(locale + QStringLiteral("/de/LC_MESSAGES/zlocale.mo"));
-    QVERIFY(catalog.open(QIODevice::ReadOnly));
+    const QByteArray catalog = readFile(locale + QStringLiteral("/de/LC_MESSAGES/zlocale.mo"));
+    QVERIFY(catalog.size() > 40);
     const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
-    QVERIFY(QDir().mkpath(QFileInfo(damaged).path()));
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(catalog.read(40));
-    file.close();
+    QVERIFY(writeFile(damaged, catalog.first(40)));
 
     const Result result
         = run(QStringLiteral("zi18n"), arguments, QStringLiteral("en_US"), environment);

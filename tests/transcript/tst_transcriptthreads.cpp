@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+#include "threadrun.h"
+
 #include <zlocalizedstring.h>
 
 #include <QTest>
 
-#include <thread>
 #include <vector>
 
 // Conversions of several threads share the one script engine; each gets the
@@ -43,19 +44,14 @@ void tst_TranscriptThreads::conversionsOfManyThreads()
          QStringLiteral("Contenu d'Anna")},
     };
     constexpr int rounds = 100;
-    std::vector<int> wrong(cases.size());
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        threads.emplace_back([&, i] {
-            for (int round = 0; round < rounds; ++round) {
-                if (cases[i].message.toString(cases[i].languages) != cases[i].expected)
-                    ++wrong[i];
-            }
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    QCOMPARE(wrong, std::vector<int>(cases.size()));
+    ThreadRun run(int(cases.size()), [&](ThreadRun::Worker &worker) {
+        const Case &c = cases[size_t(worker.index())];
+        const QString what = QStringLiteral("case %1").arg(worker.index());
+        for (int round = 0; round < rounds; ++round)
+            worker.compare(c.message.toString(c.languages), c.expected, what);
+    });
+    const QStringList failures = run.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(tst_TranscriptThreads)
