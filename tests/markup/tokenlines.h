@@ -52,22 +52,24 @@ inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, b
     ZuitTokenizer tokenizer;
     QStringList lines;
     *accepted = tokenizer.read(document, maxDepth, resolvedEntities());
-    if (!*accepted)
-        return lines;
-    for (const ZuitTokenizer::Token &token : tokenizer.tokens()) {
+    ZuitTokenStream::Token token;
+    while (tokenizer.next(&token)) {
         switch (token.kind) {
-        case ZuitTokenizer::Kind::StartElement: {
-            QString line = QStringLiteral("start ") + token.text.toString();
-            for (const ZuitTokenizer::Attribute &attribute : tokenizer.attributes(token))
+        case ZuitTokenStream::Kind::StartElement: {
+            QString line = QStringLiteral("start ") + token.name.toString();
+            for (const ZuitTokenStream::Attribute &attribute : token.attributes)
                 line += attributeLine(attribute.name, attribute.value);
             appendLine(lines, line, false);
             break;
         }
-        case ZuitTokenizer::Kind::EndElement:
-            appendLine(lines, QStringLiteral("end ") + token.text.toString(), false);
+        case ZuitTokenStream::Kind::EndElement:
+            appendLine(lines, QStringLiteral("end ") + token.name.toString(), false);
             break;
-        case ZuitTokenizer::Kind::Characters:
+        case ZuitTokenStream::Kind::Characters:
             appendLine(lines, token.text.toString(), true);
+            break;
+        case ZuitTokenStream::Kind::KeptElement:
+            appendLine(lines, QStringLiteral("kept ") + token.text.toString(), false);
             break;
         }
     }
