@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
-// render() feeds the tokens to startElement(), characters() and
-// endElement(), which keep the stack of open elements; closing a formatted
-// element applies its tag's pattern (closeFormatted()). A kept element is
-// appended as text. The budget is checked before every token.
+// render() hands each token to consume(): startElement(), characters() and
+// endElement() keep the stack of open elements; closing a formatted element
+// applies its tag's pattern (closeFormatted()). A kept element is appended
+// as text. The budget is checked before every token.
 #include "zuitmarkuprenderer_p.h"
 
 #include "zuit_p.h"
@@ -38,7 +38,7 @@ qsizetype trailingNewlineCount(QStringView text)
 // Attribute values are held with the special characters as entity
 // references, like content, so that argument text cannot break out of an
 // attribute of the rich text made from them.
-QString escapedValue(const ZuitTokenStream::Attribute &attribute)
+QString escapedValue(const ZuitToken::Attribute &attribute)
 {
     QString escaped;
     Zuit::appendEscaped(escaped, attribute.value);
@@ -54,16 +54,16 @@ QString lowerCase(const QString &name)
     return lower ? name : name.toLower();
 }
 
-QString lowerCaseName(const ZuitTokenStream::Attribute &attribute)
+QString lowerCaseName(const ZuitToken::Attribute &attribute)
 {
     return attribute.name.toString().toLower();
 }
 
 // The attributes of an unknown tag, written back as they stood.
-QString attributeText(std::span<const ZuitTokenStream::Attribute> attributes)
+QString attributeText(std::span<const ZuitToken::Attribute> attributes)
 {
     QString text;
-    for (const ZuitTokenStream::Attribute &attribute : attributes) {
+    for (const ZuitToken::Attribute &attribute : attributes) {
         const QLatin1Char quote(attribute.value.contains(QLatin1Char('\'')) ? '"' : '\'');
         text += QLatin1Char(' ');
         text += lowerCaseName(attribute);
@@ -85,45 +85,6 @@ ZuitMarkupRenderer::ZuitMarkupRenderer(const QString &wrapped, Zuit::VisualForma
     , m_budget(budget)
 {
     m_tagPath.reserve(8);
-}
-
-ZuitMarkupRenderer::Outcome ZuitMarkupRenderer::render(ZuitTokenStream &tokens, QString *result)
-{
-    ZuitTokenStream::Token token;
-    while (!m_budget.exhausted() && tokens.next(&token)) {
-        switch (token.kind) {
-        case ZuitTokenStream::Kind::StartElement:
-            startElement(token.name, token.attributes);
-            break;
-        case ZuitTokenStream::Kind::EndElement:
-            endElement();
-            break;
-        case ZuitTokenStream::Kind::Characters:
-            characters(token.text);
-            break;
-        case ZuitTokenStream::Kind::KeptElement:
-            keepElementAsText(token);
-            break;
-        }
-    }
-    if (m_budget.exhausted())
-        return Outcome::TooLong;
-    if (tokens.hasError() || !m_topClosed) {
-        warnMarkupError(tokens.errorString());
-        return Outcome::Failed;
-    }
-    *result = std::move(m_topText);
-    return Outcome::Rendered;
-}
-
-void ZuitMarkupRenderer::characters(QStringView characters)
-{
-    if (m_stack.isEmpty())
-        return;
-    QString &text = ownerText();
-    const qsizetype before = text.size();
-    Zuit::appendEscaped(text, characters);
-    m_budget.spend(text.size() - before);
 }
 
 void ZuitMarkupRenderer::append(QStringView text)
@@ -233,7 +194,7 @@ ZuitMarkupRenderer::OpenElement ZuitMarkupRenderer::openElement(const OpenElemen
                 .arg(element.name, enclosing.name, Zuit::shownMessage(m_wrapped));
         });
     }
-    for (const ZuitTokenStream::Attribute &attribute : attributes) {
+    for (const ZuitToken::Attribute &attribute : attributes) {
         const QString name = lowerCaseName(attribute);
         if (tag->knownAttributes.contains(name)) {
             element.attributes.insert(name, escapedValue(attribute));
@@ -302,7 +263,7 @@ QString ZuitMarkupRenderer::closeFormatted(const OpenElement &element, QStringVi
 
 // The element that would be one level too deep, with all it holds, as it
 // stands in the text.
-void ZuitMarkupRenderer::keepElementAsText(const ZuitTokenStream::Token &token)
+void ZuitMarkupRenderer::keepElementAsText(const ZuitToken &token)
 {
     m_lastTag = token.name.toString();
     warnOnce(m_warnedDepth, [&] {

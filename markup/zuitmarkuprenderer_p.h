@@ -4,6 +4,8 @@
 #ifndef ZUITMARKUPRENDERER_P_H
 #define ZUITMARKUPRENDERER_P_H
 
+#include "zuit_p.h"
+#include "zuitoutputbudget_p.h"
 #include "zuitsetup.h"
 #include "zuittokenstream_p.h"
 
@@ -12,7 +14,8 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
-class ZuitOutputBudget;
+#include <utility>
+
 class ZuitSetupPrivate;
 class ZuitTag;
 
@@ -37,7 +40,20 @@ public:
 
     // The text of the top element, its entity references unresolved, when
     // the outcome is Rendered.
-    Outcome render(ZuitTokenStream &tokens, QString *result);
+    template<ZuitTokenStream Tokens> Outcome render(Tokens &tokens, QString *result)
+    {
+        ZuitToken token;
+        while (!m_budget.exhausted() && tokens.next(&token))
+            consume(token);
+        if (m_budget.exhausted())
+            return Outcome::TooLong;
+        if (tokens.hasError() || !m_topClosed) {
+            warnMarkupError(tokens.errorString());
+            return Outcome::Failed;
+        }
+        *result = std::move(m_topText);
+        return Outcome::Rendered;
+    }
 
 private:
     enum class Handling { Formatted, Verbatim, Unwrapped };
@@ -56,12 +72,39 @@ private:
         QString formattedText; // formatted elements only
     };
 
-    using Attributes = std::span<const ZuitTokenStream::Attribute>;
+    using Attributes = std::span<const ZuitToken::Attribute>;
 
+    // consume() and characters() run for every token: inline, in the
+    // instances of render().
+    void consume(const ZuitToken &token)
+    {
+        switch (token.kind) {
+        case ZuitToken::Kind::StartElement:
+            startElement(token.name, token.attributes);
+            break;
+        case ZuitToken::Kind::EndElement:
+            endElement();
+            break;
+        case ZuitToken::Kind::Characters:
+            characters(token.text);
+            break;
+        case ZuitToken::Kind::KeptElement:
+            keepElementAsText(token);
+            break;
+        }
+    }
     void startElement(QStringView written, Attributes attributes);
-    void characters(QStringView text);
+    void characters(QStringView characters)
+    {
+        if (m_stack.isEmpty())
+            return;
+        QString &text = ownerText();
+        const qsizetype before = text.size();
+        Zuit::appendEscaped(text, characters);
+        m_budget.spend(text.size() - before);
+    }
     void endElement();
-    void keepElementAsText(const ZuitTokenStream::Token &token);
+    void keepElementAsText(const ZuitToken &token);
     OpenElement openElement(const OpenElement &enclosing, const ZuitTag *asWritten,
                             Attributes attributes);
     QString closeFormatted(const OpenElement &element, QStringView parentText) const;

@@ -29,50 +29,27 @@ ZuitReaderStream::~ZuitReaderStream()
         m_spare = std::move(m_reader);
 }
 
-bool ZuitReaderStream::next(Token *token)
+// The one place that refuses a document type declaration: its entities
+// could multiply the text, and the markup has entities of its own.
+void ZuitReaderStream::refuseDocumentType()
 {
-    while (!m_reader->atEnd()) {
-        switch (readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (m_depth > m_maxDepth)
-                readElementAsText(token);
-            else
-                readStartElement(token);
-            return true;
-        case QXmlStreamReader::EndElement:
-            --m_depth;
-            *token = {Kind::EndElement, m_reader->qualifiedName(), QStringView(), {}};
-            return true;
-        case QXmlStreamReader::Characters:
-            *token = {Kind::Characters, QStringView(), m_reader->text(), {}};
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-QXmlStreamReader::TokenType ZuitReaderStream::readNext()
-{
-    const QXmlStreamReader::TokenType type = m_reader->readNext();
-    if (type != QXmlStreamReader::DTD)
-        return type;
     m_reader->raiseError(QStringLiteral("Document type declaration not allowed"));
-    return QXmlStreamReader::Invalid;
 }
 
-void ZuitReaderStream::readStartElement(Token *token)
+void ZuitReaderStream::readStartElement(ZuitToken *token)
 {
     ++m_depth;
     m_readerAttributes = m_reader->attributes();
-    m_attributes.clear();
-    for (const QXmlStreamAttribute &attribute : std::as_const(m_readerAttributes))
+    // Most elements have none, and clearing reallocates even an empty list.
+    if (!m_attributes.isEmpty())
+        m_attributes.clear();
+    for (const QXmlStreamAttribute &attribute : std::as_const(*m_readerAttributes))
         m_attributes.append({attribute.qualifiedName(), attribute.value()});
-    *token = {Kind::StartElement, m_reader->qualifiedName(), QStringView(), m_attributes};
+    *token
+        = {ZuitToken::Kind::StartElement, m_reader->qualifiedName(), QStringView(), m_attributes};
 }
 
-void ZuitReaderStream::readElementAsText(Token *token)
+void ZuitReaderStream::readElementAsText(ZuitToken *token)
 {
     // The reader stands right after the start tag; attribute values hold no "<".
     const qsizetype start
@@ -94,5 +71,5 @@ void ZuitReaderStream::readElementAsText(Token *token)
     QStringView text;
     if (!m_reader->hasError())
         text = QStringView(m_document).sliced(start, m_reader->characterOffset() - start);
-    *token = {Kind::KeptElement, m_lastName, text, {}};
+    *token = {ZuitToken::Kind::KeptElement, m_lastName, text, {}};
 }

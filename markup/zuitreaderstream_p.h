@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
 
 // The tokens of a document as QXmlStreamReader reads it, for the documents
 // that the tokenizer leaves to it. A document type declaration is an error:
@@ -22,19 +23,47 @@
 // reader that read its document to the end without error is kept for the
 // thread's next message. A reader whose document failed is dropped: clearing
 // undoes neither open tags nor declared entities.
-class ZuitReaderStream final : public ZuitTokenStream
+class ZuitReaderStream
 {
 public:
     // The document must outlive the stream.
     ZuitReaderStream(const QString &document, QXmlStreamEntityResolver *resolver,
                      qsizetype maxDepth);
-    ~ZuitReaderStream() override;
+    ~ZuitReaderStream();
     ZuitReaderStream(const ZuitReaderStream &) = delete;
     ZuitReaderStream &operator=(const ZuitReaderStream &) = delete;
 
-    bool next(Token *token) override;
-    bool hasError() const override { return m_reader->hasError(); }
-    QString errorString() const override { return m_reader->errorString(); }
+    // Inline, so that the renderer's instance reads the reader's tokens in
+    // one loop.
+    bool next(ZuitToken *token)
+    {
+        // Held past the start element, the attributes would make the reader
+        // copy its own list when it reads the next one.
+        m_readerAttributes.reset();
+        while (!m_reader->atEnd()) {
+            switch (readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (m_depth > m_maxDepth)
+                    readElementAsText(token);
+                else
+                    readStartElement(token);
+                return true;
+            case QXmlStreamReader::EndElement:
+                --m_depth;
+                *token
+                    = {ZuitToken::Kind::EndElement, m_reader->qualifiedName(), QStringView(), {}};
+                return true;
+            case QXmlStreamReader::Characters:
+                *token = {ZuitToken::Kind::Characters, QStringView(), m_reader->text(), {}};
+                return true;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+    bool hasError() const { return m_reader->hasError(); }
+    QString errorString() const { return m_reader->errorString(); }
 
 private:
     struct SpareReader
@@ -42,9 +71,17 @@ private:
         std::unique_ptr<QXmlStreamReader> reader;
     };
 
-    QXmlStreamReader::TokenType readNext();
-    void readStartElement(Token *token);
-    void readElementAsText(Token *token);
+    QXmlStreamReader::TokenType readNext()
+    {
+        const QXmlStreamReader::TokenType type = m_reader->readNext();
+        if (type != QXmlStreamReader::DTD)
+            return type;
+        refuseDocumentType();
+        return QXmlStreamReader::Invalid;
+    }
+    void refuseDocumentType();
+    void readStartElement(ZuitToken *token);
+    void readElementAsText(ZuitToken *token);
 
     std::unique_ptr<QXmlStreamReader> &m_spare;
     std::unique_ptr<QXmlStreamReader> m_reader;
@@ -52,8 +89,8 @@ private:
     const qsizetype m_maxDepth;
     qsizetype m_depth = 0;
     // What the views of the last start element's attributes point into.
-    QXmlStreamAttributes m_readerAttributes;
-    QVarLengthArray<Attribute, 4> m_attributes;
+    std::optional<QXmlStreamAttributes> m_readerAttributes;
+    QVarLengthArray<ZuitToken::Attribute, 4> m_attributes;
     QString m_lastName;
 };
 

@@ -80,17 +80,8 @@ bool ZuitTokenizer::read(QStringView document, qsizetype maxDepth,
     m_attributes.clear();
     m_nextToken = 0;
     m_resolved.clear();
-    if (readDocument(maxDepth))
-        return true;
-    // A refused document gives no tokens.
-    m_tokens.clear();
-    return false;
-}
-
-bool ZuitTokenizer::readDocument(qsizetype maxDepth)
-{
     QVarLengthArray<QStringView, 16> open;
-    if (!m_document.startsWith(u'<'))
+    if (!document.startsWith(u'<'))
         return false;
     while (m_pos < m_document.size()) {
         if (m_document[m_pos] != u'<') {
@@ -106,20 +97,6 @@ bool ZuitTokenizer::readDocument(qsizetype maxDepth)
             return m_pos == m_document.size();
     }
     return false;
-}
-
-bool ZuitTokenizer::next(Token *token)
-{
-    if (m_nextToken >= m_tokens.size())
-        return false;
-    const ReadToken &read = m_tokens[m_nextToken++];
-    const std::span<const Attribute> attributes(m_attributes.cbegin() + read.firstAttribute,
-                                                std::size_t(read.attributeCount));
-    if (read.kind == Kind::Characters)
-        *token = {read.kind, QStringView(), read.text, attributes};
-    else
-        *token = {read.kind, read.text, QStringView(), attributes};
-    return true;
 }
 
 bool ZuitTokenizer::readTag(QVarLengthArray<QStringView, 16> &open, qsizetype maxDepth)

@@ -21,19 +21,34 @@
 // a carriage return, white space written in an attribute value, nesting
 // deeper than the limit, any error) is refused as a whole, before a token is
 // used, and left to the reader, which decides what it means.
-class ZuitTokenizer final : public ZuitTokenStream
+class ZuitTokenizer
 {
+    using Kind = ZuitToken::Kind;
+    using Attribute = ZuitToken::Attribute;
+
 public:
     // The document must outlive the tokens. An element may be nested in at
     // most maxDepth - 1 others. entities are the texts that the reader's
-    // resolver gives for undeclared entities. The stream then gives the
-    // tokens of an accepted document from its first.
+    // resolver gives for undeclared entities. next() then gives the tokens
+    // of an accepted document from its first.
     bool read(QStringView document, qsizetype maxDepth, const QHash<QString, QString> &entities);
 
-    bool next(Token *token) override;
+    bool next(ZuitToken *token)
+    {
+        if (m_nextToken >= m_tokens.size())
+            return false;
+        const ReadToken &read = m_tokens[m_nextToken++];
+        const std::span<const Attribute> attributes(m_attributes.cbegin() + read.firstAttribute,
+                                                    std::size_t(read.attributeCount));
+        if (read.kind == Kind::Characters)
+            *token = {read.kind, QStringView(), read.text, attributes};
+        else
+            *token = {read.kind, read.text, QStringView(), attributes};
+        return true;
+    }
     // Only a document read without error is accepted.
-    bool hasError() const override { return false; }
-    QString errorString() const override { return QString(); }
+    bool hasError() const { return false; }
+    QString errorString() const { return QString(); }
 
 private:
     enum class Place { Content, Attribute };
@@ -48,7 +63,6 @@ private:
         qsizetype attributeCount = 0;
     };
 
-    bool readDocument(qsizetype maxDepth);
     bool readTag(QVarLengthArray<QStringView, 16> &open, qsizetype maxDepth);
     bool readEndTag(QVarLengthArray<QStringView, 16> &open);
     bool readAttribute(qsizetype firstAttribute);

@@ -7,15 +7,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <concepts>
 #include <span>
 
-// The tokens of a wrapped message that the markup renderer consumes, as
-// QXmlStreamReader reports them: ZuitTokenizer reads the documents nearly
-// every message makes, ZuitReaderStream everything else. Views in a token
-// stay valid until the next call of next().
-class ZuitTokenStream
+// One token of a wrapped message, as QXmlStreamReader reports it.
+struct ZuitToken
 {
-public:
     enum class Kind {
         StartElement,
         EndElement,
@@ -30,26 +27,35 @@ public:
         QStringView value;
     };
 
-    struct Token
+    Kind kind = Kind::Characters;
+    // The qualified name of an element; of a kept element, that of the last
+    // element started in it.
+    QStringView name;
+    // Character data with its references resolved (consecutive character
+    // data may come in several tokens, as from the reader), or a kept element
+    // as it stands in the document, empty when the document fails inside it.
+    QStringView text;
+    std::span<const Attribute> attributes;
+};
+
+// What the markup renderer reads tokens from: ZuitTokenizer for the
+// documents nearly every message makes, ZuitReaderStream for the rest.
+// next() gives the next token, false at the end of the document or at an
+// error; the views of a token stay valid until the next call. The renderer
+// is a template over the stream: a virtual call per token shows in the time
+// of a short message.
+template<typename Stream>
+concept ZuitTokenStream = requires(Stream &stream, const Stream &read, ZuitToken *token)
+{
     {
-        Kind kind = Kind::Characters;
-        // The qualified name of an element; of a kept element, that of the
-        // last element started in it.
-        QStringView name;
-        // Character data with its references resolved (consecutive character
-        // data may come in several tokens, as from the reader), or a kept
-        // element as it stands in the document, empty when the document
-        // fails inside it.
-        QStringView text;
-        std::span<const Attribute> attributes;
-    };
-
-    virtual ~ZuitTokenStream() = default;
-
-    // The next token; false at the end of the document or at an error.
-    virtual bool next(Token *token) = 0;
-    virtual bool hasError() const = 0;
-    virtual QString errorString() const = 0;
+        stream.next(token)
+        } -> std::same_as<bool>;
+    {
+        read.hasError()
+        } -> std::same_as<bool>;
+    {
+        read.errorString()
+        } -> std::same_as<QString>;
 };
 
 #endif

@@ -52,23 +52,25 @@ inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, b
     ZuitTokenizer tokenizer;
     QStringList lines;
     *accepted = tokenizer.read(document, maxDepth, resolvedEntities());
-    ZuitTokenStream::Token token;
+    if (!*accepted)
+        return lines;
+    ZuitToken token;
     while (tokenizer.next(&token)) {
         switch (token.kind) {
-        case ZuitTokenStream::Kind::StartElement: {
+        case ZuitToken::Kind::StartElement: {
             QString line = QStringLiteral("start ") + token.name.toString();
-            for (const ZuitTokenStream::Attribute &attribute : token.attributes)
+            for (const ZuitToken::Attribute &attribute : token.attributes)
                 line += attributeLine(attribute.name, attribute.value);
             appendLine(lines, line, false);
             break;
         }
-        case ZuitTokenStream::Kind::EndElement:
+        case ZuitToken::Kind::EndElement:
             appendLine(lines, QStringLiteral("end ") + token.name.toString(), false);
             break;
-        case ZuitTokenStream::Kind::Characters:
+        case ZuitToken::Kind::Characters:
             appendLine(lines, token.text.toString(), true);
             break;
-        case ZuitTokenStream::Kind::KeptElement:
+        case ZuitToken::Kind::KeptElement:
             appendLine(lines, QStringLiteral("kept ") + token.text.toString(), false);
             break;
         }
