@@ -78,6 +78,7 @@ bool ZuitTokenizer::read(QStringView document, qsizetype maxDepth,
     m_pos = 0;
     m_tokens.clear();
     m_attributes.clear();
+    m_nextToken = 0;
     m_resolved.clear();
     QVarLengthArray<QStringView, 16> open;
     if (!document.startsWith(u'<'))

@@ -4,12 +4,12 @@
 #ifndef ZUITTOKENIZER_P_H
 #define ZUITTOKENIZER_P_H
 
+#include "zuittokenstream_p.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
-
-#include <span>
 
 // Reads the documents that nearly every message makes into the tokens that
 // QXmlStreamReader reports for them, in a fraction of its time: one element
@@ -23,40 +23,45 @@
 // used, and left to the reader, which decides what it means.
 class ZuitTokenizer
 {
+    using Kind = ZuitToken::Kind;
+    using Attribute = ZuitToken::Attribute;
+
 public:
-    enum class Kind { StartElement, EndElement, Characters };
+    // The document must outlive the tokens. An element may be nested in at
+    // most maxDepth - 1 others. entities are the texts that the reader's
+    // resolver gives for undeclared entities. next() then gives the tokens
+    // of an accepted document from its first.
+    bool read(QStringView document, qsizetype maxDepth, const QHash<QString, QString> &entities);
 
-    struct Attribute
+    bool next(ZuitToken *token)
     {
-        QStringView name;
-        QStringView value;
-    };
+        if (m_nextToken >= m_tokens.size())
+            return false;
+        const ReadToken &read = m_tokens[m_nextToken++];
+        const std::span<const Attribute> attributes(m_attributes.cbegin() + read.firstAttribute,
+                                                    std::size_t(read.attributeCount));
+        if (read.kind == Kind::Characters)
+            *token = {read.kind, QStringView(), read.text, attributes};
+        else
+            *token = {read.kind, read.text, QStringView(), attributes};
+        return true;
+    }
+    // Only a document read without error is accepted.
+    bool hasError() const { return false; }
+    QString errorString() const { return QString(); }
 
-    struct Token
+private:
+    enum class Place { Content, Attribute };
+
+    // Attributes by index: the list grows while the document is read.
+    struct ReadToken
     {
         Kind kind = Kind::Characters;
-        // The qualified name of an element, or character data with its
-        // references resolved; consecutive character data may come in
-        // several tokens, as from the reader.
+        // The qualified name of an element, or character data.
         QStringView text;
         qsizetype firstAttribute = 0;
         qsizetype attributeCount = 0;
     };
-
-    // The document must outlive the tokens. An element may be nested in at
-    // most maxDepth - 1 others. entities are the texts that the reader's
-    // resolver gives for undeclared entities.
-    bool read(QStringView document, qsizetype maxDepth, const QHash<QString, QString> &entities);
-
-    const QVarLengthArray<Token, 32> &tokens() const { return m_tokens; }
-    std::span<const Attribute> attributes(const Token &token) const
-    {
-        return std::span(m_attributes.cbegin() + token.firstAttribute,
-                         std::size_t(token.attributeCount));
-    }
-
-private:
-    enum class Place { Content, Attribute };
 
     bool readTag(QVarLengthArray<QStringView, 16> &open, qsizetype maxDepth);
     bool readEndTag(QVarLengthArray<QStringView, 16> &open);
@@ -71,8 +76,9 @@ private:
     const QHash<QString, QString> *m_entities = nullptr;
     QStringView m_document;
     qsizetype m_pos = 0;
-    QVarLengthArray<Token, 32> m_tokens;
+    QVarLengthArray<ReadToken, 32> m_tokens;
     QVarLengthArray<Attribute, 8> m_attributes;
+    qsizetype m_nextToken = 0;
     // Texts with references resolved. It is reserved to the document's size
     // before the first is added, and a resolved text is never longer than
     // what it was read from, so views into it stay valid.

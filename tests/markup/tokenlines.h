@@ -54,20 +54,24 @@ inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, b
     *accepted = tokenizer.read(document, maxDepth, resolvedEntities());
     if (!*accepted)
         return lines;
-    for (const ZuitTokenizer::Token &token : tokenizer.tokens()) {
+    ZuitToken token;
+    while (tokenizer.next(&token)) {
         switch (token.kind) {
-        case ZuitTokenizer::Kind::StartElement: {
-            QString line = QStringLiteral("start ") + token.text.toString();
-            for (const ZuitTokenizer::Attribute &attribute : tokenizer.attributes(token))
+        case ZuitToken::Kind::StartElement: {
+            QString line = QStringLiteral("start ") + token.name.toString();
+            for (const ZuitToken::Attribute &attribute : token.attributes)
                 line += attributeLine(attribute.name, attribute.value);
             appendLine(lines, line, false);
             break;
         }
-        case ZuitTokenizer::Kind::EndElement:
-            appendLine(lines, QStringLiteral("end ") + token.text.toString(), false);
+        case ZuitToken::Kind::EndElement:
+            appendLine(lines, QStringLiteral("end ") + token.name.toString(), false);
             break;
-        case ZuitTokenizer::Kind::Characters:
+        case ZuitToken::Kind::Characters:
             appendLine(lines, token.text.toString(), true);
+            break;
+        case ZuitToken::Kind::KeptElement:
+            appendLine(lines, QStringLiteral("kept ") + token.text.toString(), false);
             break;
         }
     }

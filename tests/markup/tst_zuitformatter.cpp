@@ -841,6 +841,34 @@ void tst_ZuitFormatter::hostileTranslations_data()
             + u"&amp;x"_s + u"&lt;/u&gt;"_s.repeated(45) + u"</u>"_s.repeated(255)
             + u"</p>\n</html>"_s
         << QStringList {unknownTag(u"u"_s, deepAfterLineEnds), tooDeep(deepAfterLineEnds)};
+    // The innermost of 256 levels formats what is kept as text in it.
+    const QString keptInFormatted = u"<u>"_s.repeated(255) + u"<emphasis><u a='&lt;'><v/>x</u>y"_s
+        + u"</emphasis>"_s + u"</u>"_s.repeated(255);
+    QTest::newRow("deep element kept as text inside a formatted element")
+        << keptInFormatted << Zuit::RichText
+        << u"<html>"_s + u"<u>"_s.repeated(255)
+            + u"<i>&lt;u a='&lt;'&gt;&lt;v/&gt;x&lt;/u&gt;y</i>"_s + u"</u>"_s.repeated(255)
+            + u"</html>"_s
+        << QStringList {unknownTag(u"u"_s, keptInFormatted), tooDeep(keptInFormatted)};
+    // The reader's tags inside a kept element count as parsed.
+    const QString errorAfterKept
+        = u"<u>"_s.repeated(257) + u"<w/>"_s + u"</u>"_s.repeated(257) + u"</x>"_s;
+    QTest::newRow("markup error after a kept element")
+        << errorAfterKept << Zuit::PlainText << errorAfterKept
+        << QStringList {unknownTag(u"u"_s, errorAfterKept), tooDeep(errorAfterKept),
+                        markupError(errorAfterKept, QString(), u"w"_s)};
+    const QString errorInKept = u"<u>"_s.repeated(257) + u"<w/><x>"_s;
+    QTest::newRow("markup error inside a kept element")
+        << errorInKept << Zuit::PlainText << errorInKept
+        << QStringList {unknownTag(u"u"_s, errorInKept), tooDeep(errorInKept),
+                        markupError(errorInKept, QString(), u"x"_s)};
+    const QString declarationInKept
+        = u"<u>"_s.repeated(257) + u"<!DOCTYPE x [<!ENTITY e 'v'>]>&e;"_s + u"</u>"_s.repeated(257);
+    QTest::newRow("document type inside a kept element")
+        << declarationInKept << Zuit::PlainText << declarationInKept
+        << QStringList {
+               unknownTag(u"u"_s, declarationInKept), tooDeep(declarationInKept),
+               markupError(declarationInKept, u"Document type declaration not allowed"_s, u"u"_s)};
     const QString nested = u"<t>"_s.repeated(50000) + u"</t>"_s.repeated(50000);
     QTest::newRow("50,000 nested unknown tags")
         << nested << Zuit::PlainText << nested
