@@ -3,11 +3,12 @@
 
 #include "catalogchanges_p.h"
 
+#include "conversiongeneration_p.h"
+
 #include <atomic>
 
 namespace {
 std::atomic<CatalogChanges::FileLoadedListener> fileLoadedListener {nullptr};
-std::atomic<quint64> changeGeneration {0};
 } // namespace
 
 void CatalogChanges::setFileLoadedListener(FileLoadedListener listener)
@@ -23,10 +24,5 @@ void CatalogChanges::fileLoaded(const QString &path)
 
 void CatalogChanges::recheckAll()
 {
-    changeGeneration.fetch_add(1, std::memory_order_acq_rel);
-}
-
-quint64 CatalogChanges::generation()
-{
-    return changeGeneration.load(std::memory_order_acquire);
+    ConversionGeneration::advance();
 }

@@ -22,11 +22,9 @@ ZX6I18N_EXPORT void setFileLoadedListener(FileLoadedListener listener);
 ZX6I18N_EXPORT void fileLoaded(const QString &path);
 
 // The next lookup of every catalog checks its file's identity, without
-// waiting for the usual interval.
+// waiting for the usual interval: moves the conversion generation, which a
+// catalog compares with the value it saw when it last checked its file.
 ZX6I18N_EXPORT void recheckAll();
-// Changes at each recheckAll(); a catalog compares it with the value it saw
-// when it last checked its file.
-ZX6I18N_EXPORT quint64 generation();
 
 } // namespace CatalogChanges
 

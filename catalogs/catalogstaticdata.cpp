@@ -3,6 +3,8 @@
 
 #include "catalogstaticdata_p.h"
 
+#include "conversiongeneration_p.h"
+
 Q_GLOBAL_STATIC(CatalogStaticData, catalogStaticData)
 
 CatalogStaticData::CatalogStaticData()
@@ -25,4 +27,5 @@ void CatalogStaticData::setCustomCatalogDir(const QByteArray &domain, const QStr
 {
     QMutexLocker locker(&mutex);
     customCatalogDirs.insert(domain, directory);
+    ConversionGeneration::advance();
 }

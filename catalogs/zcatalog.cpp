@@ -11,9 +11,9 @@
 // catalog's own mutex only for the first load, and when a check of the
 // file is due (once per FileCheckInterval, or at once after
 // CatalogChanges::recheckAll()) one thread re-reads a changed file while
-// the others go on answering from the catalog they have. Catalogs answered
-// from before stay in m_held, since other threads may still be reading
-// them.
+// the others go on answering from the catalog they have, and a catalog read
+// anew moves the conversion generation. Catalogs answered from before stay
+// in m_held, since other threads may still be reading them.
 
 #include "zcatalog.h"
 #include "zcatalog_p.h"
@@ -24,6 +24,7 @@
 #include "catalogstaticdata_p.h"
 #include "coarseclock_p.h"
 #include "contextkey_p.h"
+#include "conversiongeneration_p.h"
 #include "languagename_p.h"
 #include "messagecatalog_p.h"
 #include "packagestore_p.h"
@@ -144,7 +145,7 @@ bool ZCatalogPrivate::checkIsDue(qint64 now) const
     if (inPackage)
         return false;
     return now >= m_nextCheck.load(std::memory_order_relaxed)
-        || CatalogChanges::generation() != m_changeGeneration.load(std::memory_order_relaxed);
+        || ConversionGeneration::current() != m_changeGeneration.load(std::memory_order_relaxed);
 }
 
 // One thread checks; the others answer from the current catalog meanwhile.
@@ -157,13 +158,17 @@ void ZCatalogPrivate::check(qint64 now)
         const QByteArray &path = m_filePath.isEmpty() ? catalogPath : m_filePath;
         if (CatalogFileIdentity::of(path.constData()) == m_identity) {
             m_nextCheck.store(now + FileCheckInterval, std::memory_order_relaxed);
-            m_changeGeneration.store(CatalogChanges::generation(), std::memory_order_relaxed);
+            m_changeGeneration.store(ConversionGeneration::current(), std::memory_order_relaxed);
             m_constructions.store(catalogConstructions.load(std::memory_order_relaxed),
                                   std::memory_order_relaxed);
             return;
         }
     }
+    const MessageCatalog *before = m_current.load(std::memory_order_relaxed);
     load();
+    // What conversions kept from this catalog is stale now.
+    if (m_current.load(std::memory_order_relaxed) != before)
+        ConversionGeneration::advance();
 }
 
 // A file that does not load keeps what was read before; one without strings
@@ -171,7 +176,7 @@ void ZCatalogPrivate::check(qint64 now)
 void ZCatalogPrivate::load()
 {
     m_nextCheck.store(coarseMilliseconds() + FileCheckInterval, std::memory_order_relaxed);
-    m_changeGeneration.store(CatalogChanges::generation(), std::memory_order_relaxed);
+    m_changeGeneration.store(ConversionGeneration::current(), std::memory_order_relaxed);
     m_constructions.store(catalogConstructions.load(std::memory_order_relaxed),
                           std::memory_order_relaxed);
     CatalogFile file = CatalogFileCache::instance()->load(catalogPath, domain, language);

@@ -6,8 +6,10 @@
 // input gets an engine of its own; a conversion must end within a few time
 // budgets whatever the script does.
 #include "fuzz_input.h"
+#include "messages/conversioncontext_p.h"
 #include "messages/scriptedtranslation_p.h"
-#include "messages/translationstate_p.h"
+#include "messages/scriptinghost_p.h"
+#include "messages/translationconstants_p.h"
 #include "messages/zlocalizedstring_p.h"
 #include "transcript/scriptengine.h"
 #include "transcript/scriptworker.h"
@@ -55,31 +57,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ZLocalizedStringPrivate &record = ZLocalizedStringPrivate::of(message);
     const QString language = QStringLiteral("de");
 
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.scriptingLock);
+    ScriptingHost &host = ScriptingHost::instance();
+    QMutexLocker locker(&host.lock());
+    ConversionContext context(ConversionContext::current());
     ScriptEngine engine;
-    state.scripting = &engine;
-    state.pendingScripts = {QStringList {path, language}};
+    host.setEngine(&engine);
+    host.pendingScripts() = {QStringList {path, language}};
 
     QElapsedTimer timer;
     timer.start();
     const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
     const QList<QVariant> values(record.values.cbegin(), record.values.cend());
     bool fallback = false;
-    runScriptedPart(record, part, language, QStringLiteral("de"), QStringLiteral("ordinary"),
-                    arguments, values, fallback);
-    runPostCalls(record, language, QStringLiteral("de"), QStringLiteral("final"), arguments,
-                 values);
+    runScriptedPart(context, record, part, language, QStringLiteral("de"),
+                    QStringLiteral("ordinary"), arguments, values, fallback);
+    runPostCalls(context, record, language, QStringLiteral("de"), QStringLiteral("final"),
+                 arguments, values);
     // Loading, one call per interpolation and the post calls, each within
     // its budget and the grace after an interruption; a generous margin for
     // a loaded machine and the sanitizers.
     const auto limit = ScriptWorker::timeBudget * 2
-            * (2 + part.count(state.interpolationStart) + engine.postCallNames(language).size())
+            * (2 + part.count(TranslationConstants::interpolationStart)
+               + engine.postCallNames(language).size())
         + std::chrono::seconds(2);
     if (std::chrono::milliseconds(timer.elapsed()) > limit)
         abort();
 
-    state.scripting = nullptr;
-    state.pendingScripts.clear();
+    host.setEngine(nullptr);
+    host.pendingScripts().clear();
     return 0;
 }

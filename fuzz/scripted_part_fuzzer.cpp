@@ -7,9 +7,11 @@
 // "fail" ask for the ordinary translation or report an error; every other
 // call echoes its arguments.
 #include "fuzz_input.h"
+#include "messages/conversioncontext_p.h"
 #include "messages/messagecomposition_p.h"
 #include "messages/scriptedtranslation_p.h"
-#include "messages/translationstate_p.h"
+#include "messages/scriptinghost_p.h"
+#include "messages/translationconstants_p.h"
 #include "messages/zlocalizedstring_p.h"
 
 #include <zlocalizedstring.h>
@@ -73,20 +75,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString country = QStringLiteral("de");
     const QString finalText = QStringLiteral("ordinary");
 
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.scriptingLock);
+    ScriptingHost &host = ScriptingHost::instance();
+    QMutexLocker locker(&host.lock());
+    ConversionContext context(ConversionContext::current());
     RecordingEngine engine;
-    state.scripting = &engine;
+    host.setEngine(&engine);
     bool fallback = false;
     const QStringList arguments(record.arguments.cbegin(), record.arguments.cend());
     const QList<QVariant> values(record.values.cbegin(), record.values.cend());
-    const QString result = runScriptedPart(record, script, language, country, finalText, arguments,
-                                           values, fallback);
-    state.scripting = nullptr;
+    const QString result = runScriptedPart(context, record, script, language, country, finalText,
+                                           arguments, values, fallback);
+    host.setEngine(nullptr);
 
     if (!result.isNull() && (fallback || engine.askedForOrdinary))
         abort();
-    if (!script.contains(state.interpolationStart)
+    if (!script.contains(TranslationConstants::interpolationStart)
         && (engine.calls != 0 || fallback
             || result != substitutePlaceholders(script, record.arguments, QLatin1Char('%')))) {
         abort();
@@ -94,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Without an engine nothing is evaluated and the flag stays as it was.
     bool untouched = true;
-    if (!runScriptedPart(record, script, language, country, finalText, arguments, values, untouched)
+    if (!runScriptedPart(context, record, script, language, country, finalText, arguments, values,
+                         untouched)
              .isNull()
         || !untouched) {
         abort();

@@ -13,10 +13,12 @@
 // references of plain text or make the HTML document of rich text.
 #include "zuitformatter_p.h"
 
-#include "threadobject_p.h"
+#include "conversioncontext_p.h"
+#include "conversionthread_p.h"
 #include "zuit_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
+#include "zuitmarkerformats_p.h"
 #include "zuitmarkuprenderer_p.h"
 #include "zuitoutputbudget_p.h"
 #include "zuitpatterncache_p.h"
@@ -255,68 +257,52 @@ Zuit::VisualFormat resolveMarkerFormat(const QString &context, const ZuitSetupPr
     return format == Zuit::UndefinedFormat ? Zuit::PlainText : format;
 }
 
-// The formats of the UI markers a thread rendered last, for the setups they
-// were resolved in: a thread's messages share a few markers. Markers that
-// warn are resolved, and warn, every time.
-struct RecentMarker
+// Remembered by the thread for the setup; markers that warn are resolved,
+// and warn, every time.
+Zuit::VisualFormat markerFormat(ConversionContext &context, const QString &markerContext,
+                                const ZuitSetupPrivate &setup, const ZuitStaticData &data)
 {
-    QExplicitlySharedDataPointer<const ZuitSetupPrivate> setup;
-    QString context;
-    Zuit::VisualFormat format = Zuit::UndefinedFormat;
-};
-
-struct RecentMarkers
-{
-    RecentMarker entries[4];
-    int next = 0;
-};
-
-Zuit::VisualFormat markerFormat(const QString &context, const ZuitSetupPrivate *setup,
-                                const ZuitStaticData &data)
-{
-    RecentMarkers &recent = ThreadObject<RecentMarkers>::get();
-    for (const RecentMarker &entry : recent.entries) {
-        if (entry.setup.data() == setup && entry.context == context)
-            return entry.format;
-    }
+    ZuitMarkerFormats &remembered = context.thread().markerFormats;
+    if (const Zuit::VisualFormat format = remembered.find(setup, markerContext);
+        format != Zuit::UndefinedFormat)
+        return format;
     bool warned = false;
-    const Zuit::VisualFormat format = resolveMarkerFormat(context, *setup, data, warned);
-    if (!warned) {
-        recent.entries[recent.next]
-            = {QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setup), context, format};
-        recent.next = (recent.next + 1) % int(std::size(recent.entries));
-    }
+    const Zuit::VisualFormat format = resolveMarkerFormat(markerContext, setup, data, warned);
+    if (!warned)
+        remembered.remember(setup, markerContext, format);
     return format;
 }
 
 // Of the tokenizer when it reads the text, else of the reader.
-ZuitMarkupRenderer::Outcome renderMarkup(ZuitMarkupRenderer &renderer, const QString &wrapped,
-                                         ZuitStaticData &data, QString *rendered)
+ZuitMarkupRenderer::Outcome renderMarkup(ConversionContext &context, ZuitMarkupRenderer &renderer,
+                                         const QString &wrapped, ZuitStaticData &data,
+                                         QString *rendered)
 {
     constexpr qsizetype maxDepth = ZuitMarkupRenderer::maxNestingDepth;
     ZuitTokenizer tokenizer;
     // Deeper elements are kept as text, which takes the reader's offsets.
     if (tokenizer.read(wrapped, maxDepth, data.entityTexts))
         return renderer.render(tokenizer, rendered);
-    ZuitReaderStream reader(wrapped, &data.entityResolver, maxDepth);
+    ZuitReaderStream reader(wrapped, &data.entityResolver, maxDepth, context.thread().spareReader);
     return renderer.render(reader, rendered);
 }
 
-QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
-                   ZuitStaticData &data)
+QString renderText(ConversionContext &context, const QString &text, Zuit::VisualFormat format,
+                   const ZuitSetupPrivate &setup, ZuitStaticData &data)
 {
     if (!text.contains(QLatin1Char('<')))
         return finishUntagged(text, format, data);
 
     const QString wrapped = wrapAndProtectAmpersands(text);
     ZuitOutputBudget budget(text.size());
-    ZuitMarkupRenderer renderer(wrapped, format, setup, budget);
+    ZuitMarkupRenderer renderer(context, wrapped, format, setup, budget);
     QString rendered;
-    switch (renderMarkup(renderer, wrapped, data, &rendered)) {
+    switch (renderMarkup(context, renderer, wrapped, data, &rendered)) {
     case ZuitMarkupRenderer::Outcome::Rendered:
         return finishText(std::move(rendered), format, data);
     case ZuitMarkupRenderer::Outcome::Failed:
-        if (std::optional<QString> salvaged = ZuitSalvageRenderer(text, format, setup).render())
+        if (std::optional<QString> salvaged
+            = ZuitSalvageRenderer(context, text, format, setup).render())
             return finishUntagged(*salvaged, format, data);
         break;
     case ZuitMarkupRenderer::Outcome::TooLong:
@@ -325,7 +311,7 @@ QString renderText(const QString &text, Zuit::VisualFormat format, const ZuitSet
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Rendered text of message {%1} exceeds %2 characters; markup kept as "
                           "text.")
-               .arg(Zuit::shownMessage(wrapped), QString::number(budget.limit()));
+               .arg(Zuit::shownMessage(context, wrapped), QString::number(budget.limit()));
     return unrenderedText(text, format, data);
 }
 
@@ -366,14 +352,22 @@ ZuitMarker ZuitFormatter::parseMarker(const QString &context)
 QString ZuitFormatter::format(const QByteArray &domain, const QString &context, const QString &text,
                               Zuit::VisualFormat format) const
 {
+    ConversionContext conversion(ConversionContext::current());
+    return render(conversion, domain, context, text, format);
+}
+
+QString ZuitFormatter::render(ConversionContext &context, const QByteArray &domain,
+                              const QString &markerContext, const QString &text,
+                              Zuit::VisualFormat format)
+{
     ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
         return text;
-    const ZuitPatternCache::Rendering rendering;
-    const ZuitStaticData::SetupInUse current(domain);
-    const ZuitSetupPrivate &setup = *current;
+    const ZuitPatternCache::Rendering rendering(context);
+    const ZuitSetupPrivate &setup = context.setup(domain);
     if (format == Zuit::UndefinedFormat)
-        format = markerFormat(context, current.get(), *data);
-    const QString rendered = renderText(Zuit::protectForReader(text), format, setup, *data);
+        format = markerFormat(context, markerContext, setup, *data);
+    const QString rendered
+        = renderText(context, Zuit::protectForReader(text), format, setup, *data);
     return Zuit::restoreProtected(rendered, format);
 }

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+class ConversionContext;
+
 // The names of a UI marker "@role:cue/format", lower-cased; empty when absent.
 struct ZuitMarker
 {
@@ -25,8 +27,14 @@ public:
     explicit ZuitFormatter(const QString &language);
     ~ZuitFormatter();
 
+    // The text of a markup-aware message rendered with the setup of `domain`:
+    // `context` is its context, whose UI marker decides an undefined format.
     QString format(const QByteArray &domain, const QString &context, const QString &text,
                    Zuit::VisualFormat format) const;
+    // The same for a conversion that composition opened.
+    static QString render(ConversionContext &context, const QByteArray &domain,
+                          const QString &markerContext, const QString &text,
+                          Zuit::VisualFormat format);
 
     static ZuitMarker parseMarker(const QString &context);
 

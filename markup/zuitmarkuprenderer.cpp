@@ -7,10 +7,11 @@
 // as text. The budget is checked before every token.
 #include "zuitmarkuprenderer_p.h"
 
+#include "conversioncontext_p.h"
+
 #include "zuit_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
-#include "zuitmessagename_p.h"
 #include "zuitoutputbudget_p.h"
 #include "zuitrendering_p.h"
 #include "zuitsetup_p.h"
@@ -77,9 +78,11 @@ QString attributeText(std::span<const ZuitToken::Attribute> attributes)
 
 } // namespace
 
-ZuitMarkupRenderer::ZuitMarkupRenderer(const QString &wrapped, Zuit::VisualFormat format,
-                                       const ZuitSetupPrivate &setup, ZuitOutputBudget &budget)
-    : m_wrapped(wrapped)
+ZuitMarkupRenderer::ZuitMarkupRenderer(ConversionContext &context, const QString &wrapped,
+                                       Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
+                                       ZuitOutputBudget &budget)
+    : m_context(context)
+    , m_wrapped(wrapped)
     , m_format(format)
     , m_setup(setup)
     , m_budget(budget)
@@ -104,7 +107,7 @@ void ZuitMarkupRenderer::warnOnce(bool &warned, MakeWarning makeWarning)
 
 void ZuitMarkupRenderer::warnMarkupError(const QString &error) const
 {
-    const QString name = ZuitMessageName::current();
+    const QString name = m_context.messageName();
     if (!name.isNull()) {
         QString quoted = Zuit::quotedForLog(error);
         if (quoted.endsWith(QLatin1Char('.')))
@@ -180,7 +183,7 @@ ZuitMarkupRenderer::OpenElement ZuitMarkupRenderer::openElement(const OpenElemen
         element.handling = Handling::Verbatim;
         warnOnce(m_warnedUnknownTag, [&] {
             return QStringLiteral("Tag '%1' is not defined in message {%2}.")
-                .arg(element.name, Zuit::shownMessage(m_wrapped));
+                .arg(element.name, Zuit::shownMessage(m_context, m_wrapped));
         });
         return element;
     }
@@ -191,7 +194,7 @@ ZuitMarkupRenderer::OpenElement ZuitMarkupRenderer::openElement(const OpenElemen
         warnOnce(m_warnedStructure, [&] {
             return QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') "
                                   "in message {%3}.")
-                .arg(element.name, enclosing.name, Zuit::shownMessage(m_wrapped));
+                .arg(element.name, enclosing.name, Zuit::shownMessage(m_context, m_wrapped));
         });
     }
     for (const ZuitToken::Attribute &attribute : attributes) {
@@ -201,7 +204,7 @@ ZuitMarkupRenderer::OpenElement ZuitMarkupRenderer::openElement(const OpenElemen
         } else {
             warnOnce(m_warnedAttribute, [&] {
                 return QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
-                    .arg(name, element.name, Zuit::shownMessage(m_wrapped));
+                    .arg(name, element.name, Zuit::shownMessage(m_context, m_wrapped));
             });
         }
     }
@@ -250,8 +253,8 @@ QString ZuitMarkupRenderer::closeFormatted(const OpenElement &element, QStringVi
     const ZuitTag *const tag = element.tag;
     if (!tag)
         return element.formattedText;
-    QString ftext = tag->format(QStringList(), element.attributes, element.formattedText, m_tagPath,
-                                m_format);
+    QString ftext
+        = tag->format(m_context, element.attributes, element.formattedText, m_tagPath, m_format);
     const int wanted = tag->leadingNewlines;
     if (!parentText.isEmpty() && wanted > 0) {
         const qsizetype present = trailingNewlineCount(parentText) + leadingNewlineCount(ftext);
@@ -270,7 +273,7 @@ void ZuitMarkupRenderer::keepElementAsText(const ZuitToken &token)
         return QStringLiteral("Markup nested deeper than %1 elements is kept as text in message "
                               "{%2}.")
             .arg(maxNestingDepth)
-            .arg(Zuit::shownMessage(m_wrapped));
+            .arg(Zuit::shownMessage(m_context, m_wrapped));
     });
     QString &text = ownerText();
     const qsizetype before = text.size();

@@ -16,6 +16,7 @@
 
 #include <utility>
 
+class ConversionContext;
 class ZuitSetupPrivate;
 class ZuitTag;
 
@@ -33,10 +34,11 @@ public:
     // elements copies its content once more.
     static constexpr qsizetype maxNestingDepth = 256;
 
-    // The wrapped text is what the tokens are read from; the setup and the
-    // budget outlive the renderer.
-    ZuitMarkupRenderer(const QString &wrapped, Zuit::VisualFormat format,
-                       const ZuitSetupPrivate &setup, ZuitOutputBudget &budget);
+    // The wrapped text is what the tokens are read from; the conversion, the
+    // setup and the budget outlive the renderer.
+    ZuitMarkupRenderer(ConversionContext &context, const QString &wrapped,
+                       Zuit::VisualFormat format, const ZuitSetupPrivate &setup,
+                       ZuitOutputBudget &budget);
 
     // The text of the top element, its entity references unresolved, when
     // the outcome is Rendered.
@@ -120,6 +122,7 @@ private:
     template<typename MakeWarning> void warnOnce(bool &warned, MakeWarning makeWarning);
     void warnMarkupError(const QString &error) const;
 
+    ConversionContext &m_context;
     const QString &m_wrapped;
     const Zuit::VisualFormat m_format;
     const ZuitSetupPrivate &m_setup;

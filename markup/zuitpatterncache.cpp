@@ -3,24 +3,20 @@
 
 #include "zuitpatterncache_p.h"
 
-#include "catalogchanges_p.h"
-#include "coarseclock_p.h"
+#include "catalogregistry_p.h"
+#include "conversioncontext_p.h"
+#include "conversiongeneration_p.h"
 #include "messagecomposition_p.h"
-#include "threadobject_p.h"
-#include "translationchanges_p.h"
+#include "scriptinghost_p.h"
+#include "translationconstants_p.h"
 #include "translationstate_p.h"
+#include "zcatalog_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
-
-#include <QHash>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
 namespace {
-
-// As often as a catalog looks at its file again.
-constexpr qint64 maxAge = 1000; // ms
 
 // Bounds the texts a thread keeps when setters keep making new patterns.
 constexpr qsizetype maxEntries = 1024;
@@ -29,114 +25,14 @@ constexpr qsizetype maxEntries = 1024;
 constexpr char16_t firstArgumentMark = 0xfdd1;
 constexpr qsizetype argumentMarks = 0xfdef - firstArgumentMark + 1;
 
-struct Entry
-{
-    // Holds the record that keys the entry, so that no other message can
-    // take its address; a change to the message copies the record.
-    ZLocalizedString message;
-    QString text;
-    // The text filled with a mark per argument, for markedArguments of
-    // them; null when the text has marks of its own.
-    QString markedText;
-    qsizetype markedArguments = -1;
-};
-
-struct ThreadCache
-{
-    int openRenderings = 0;
-    // Whether the open renderings may use the texts.
-    bool usable = false;
-    qint64 expiry = 0;
-    quint64 translationChanges = 0;
-    quint64 catalogChanges = 0;
-    QStringList languages;
-    QByteArray applicationDomain;
-    QHash<const ZLocalizedStringPrivate *, Entry> entries;
-
-    void refresh();
-};
-
-bool scriptingMayRun()
-{
-    return TranslationState::instance().scriptingLoadAttempted.load(std::memory_order_acquire);
-}
-
-void ThreadCache::refresh()
-{
-    // Traced or scripted conversions do more than look up: they run at every use.
-    usable = !ZI18N_LOOKUP_LOG().isDebugEnabled() && !scriptingMayRun();
-    if (!usable)
-        return;
-    // Read before the settings: a change in between makes the next
-    // rendering convert again rather than keep texts of older settings.
-    const quint64 translations = TranslationChanges::generation();
-    const quint64 catalogs = CatalogChanges::generation();
-    const qint64 now = coarseMilliseconds();
-    const ConversionScope scope;
-    const TranslationSettings &settings = scope.settings();
-    if (now < expiry && translations == translationChanges && catalogs == catalogChanges
-        && settings.languages == languages && settings.applicationDomain == applicationDomain) {
-        return;
-    }
-    entries.clear();
-    expiry = now + maxAge;
-    translationChanges = translations;
-    catalogChanges = catalogs;
-    languages = settings.languages;
-    applicationDomain = settings.applicationDomain;
-}
-
 // Whether converting the message only looks it up and fills placeholders:
 // no warning, nothing that differs between uses.
-bool convertsQuietly(const ZLocalizedStringPrivate &message, const ThreadCache &cache)
+bool convertsQuietly(const ZLocalizedStringPrivate &message, const TranslationSettings &settings)
 {
     return !message.text.isEmpty() && message.plural.isNull()
         && (message.context.isNull() || !message.context.isEmpty())
-        && (!message.domain.isEmpty() || !cache.applicationDomain.isEmpty())
+        && (!message.domain.isEmpty() || !settings.applicationDomain.isEmpty())
         && message.arguments.isEmpty() && message.nestedArguments.isEmpty() && !message.markupAware;
-}
-
-// The cached entry, converted on first use; null when the message must be
-// converted at each use.
-Entry *cachedEntry(const ZLocalizedString &message, const QStringList &languages)
-{
-    ThreadCache &cache = ThreadObject<ThreadCache>::get();
-    if (!cache.usable || cache.openRenderings == 0 || !languages.isEmpty())
-        return nullptr;
-    const ZLocalizedStringPrivate &record = ZLocalizedStringPrivate::of(message);
-    if (const auto entry = cache.entries.find(&record); entry != cache.entries.end())
-        return &*entry;
-    if (!convertsQuietly(record, cache))
-        return nullptr;
-    QString text = message.toString(QStringList());
-    // A script part in the translation has loaded the engine meanwhile.
-    if (scriptingMayRun()) {
-        cache.usable = false;
-        return nullptr;
-    }
-    if (cache.entries.size() >= maxEntries)
-        cache.entries.clear();
-    return &*cache.entries.insert(&record, Entry {message, std::move(text), QString(), -1});
-}
-
-// Where the arguments go, found by filling the placeholders with marks: the
-// pieces around them do not depend on what the arguments are.
-const QString &markedText(Entry &entry, qsizetype arguments)
-{
-    if (entry.markedArguments == arguments)
-        return entry.markedText;
-    entry.markedArguments = arguments;
-    entry.markedText = QString();
-    const auto isMark = [arguments](QChar c) {
-        return c.unicode() >= firstArgumentMark && c.unicode() - firstArgumentMark < arguments;
-    };
-    if (arguments > argumentMarks || std::any_of(entry.text.cbegin(), entry.text.cend(), isMark))
-        return entry.markedText;
-    QVarLengthArray<QString, 4> marks;
-    for (qsizetype i = 0; i < arguments; ++i)
-        marks.append(QString(QChar(char16_t(firstArgumentMark + i))));
-    entry.markedText = substitutePlaceholders(entry.text, marks, QLatin1Char('%'));
-    return entry.markedText;
 }
 
 // The argument a character marks, or -1.
@@ -168,32 +64,109 @@ QString fillMarks(QStringView marked, std::span<const QString> arguments)
 
 } // namespace
 
-ZuitPatternCache::Rendering::Rendering()
+ZuitPatternCache::Rendering::Rendering(ConversionContext &context)
+    : m_cache(context.patterns())
 {
-    ThreadCache &cache = ThreadObject<ThreadCache>::get();
-    if (cache.openRenderings++ == 0)
-        cache.refresh();
+    if (m_cache.m_openRenderings++ == 0)
+        m_cache.refresh(context);
 }
 
 ZuitPatternCache::Rendering::~Rendering()
 {
-    --ThreadObject<ThreadCache>::get().openRenderings;
+    --m_cache.m_openRenderings;
 }
 
-QString ZuitPatternCache::text(const ZLocalizedString &message, const QStringList &languages)
+void ZuitPatternCache::refresh(const ConversionContext &context)
 {
-    if (const Entry *entry = cachedEntry(message, languages))
-        return entry->text;
-    return message.toString(languages);
+    // Traced or scripted conversions do more than look up: they run at every use.
+    m_usable = !ZI18N_LOOKUP_LOG().isDebugEnabled() && !context.scripting().mayRunScripts();
+    if (!m_usable)
+        return;
+    checkCatalogs(context.settings().languages);
+    // Read after the catalogs' checks, which move it when a file was read again.
+    const quint64 generation = ConversionGeneration::current();
+    if (generation == m_generation)
+        return;
+    m_entries.clear();
+    m_generation = generation;
 }
 
-QString ZuitPatternCache::apply(const ZLocalizedString &pattern, const QStringList &languages,
+// The check a lookup would make: due once per interval, it moves the
+// generation when the file changed.
+void ZuitPatternCache::checkCatalogs(const QStringList &languages)
+{
+    if (languages != m_catalogLanguages) {
+        m_catalogLanguages = languages;
+        m_catalogs.clear();
+        for (const QString &language : languages) {
+            const ZCatalog *catalog
+                = CatalogRegistry::instance().catalogFor(TranslationConstants::ownDomain, language);
+            if (catalog && !std::count(m_catalogs.cbegin(), m_catalogs.cend(), catalog))
+                m_catalogs.append(catalog);
+        }
+    }
+    for (const ZCatalog *catalog : std::as_const(m_catalogs))
+        ZCatalogPrivate::get(*catalog).catalog();
+}
+
+// The cached entry, converted on first use; null when the message must be
+// converted at each use.
+ZuitPatternCache::Entry *ZuitPatternCache::cachedEntry(ConversionContext &context,
+                                                       const ZLocalizedString &message)
+{
+    if (!m_usable || m_openRenderings == 0)
+        return nullptr;
+    const ZLocalizedStringPrivate &record = ZLocalizedStringPrivate::of(message);
+    Key key {&record, context.patternLanguages()};
+    if (const auto entry = m_entries.find(key); entry != m_entries.end())
+        return &*entry;
+    if (!convertsQuietly(record, context.settings()))
+        return nullptr;
+    QString text = message.toString(key.languages);
+    // A script part in the translation has loaded the engine meanwhile.
+    if (context.scripting().mayRunScripts()) {
+        m_usable = false;
+        return nullptr;
+    }
+    if (m_entries.size() >= maxEntries)
+        m_entries.clear();
+    return &*m_entries.insert(std::move(key), Entry {message, std::move(text), QString(), -1});
+}
+
+// Where the arguments go, found by filling the placeholders with marks: the
+// pieces around them do not depend on what the arguments are.
+const QString &ZuitPatternCache::markedText(Entry &entry, qsizetype arguments)
+{
+    if (entry.markedArguments == arguments)
+        return entry.markedText;
+    entry.markedArguments = arguments;
+    entry.markedText = QString();
+    const auto isMark = [arguments](QChar c) {
+        return c.unicode() >= firstArgumentMark && c.unicode() - firstArgumentMark < arguments;
+    };
+    if (arguments > argumentMarks || std::any_of(entry.text.cbegin(), entry.text.cend(), isMark))
+        return entry.markedText;
+    QVarLengthArray<QString, 4> marks;
+    for (qsizetype i = 0; i < arguments; ++i)
+        marks.append(QString(QChar(char16_t(firstArgumentMark + i))));
+    entry.markedText = substitutePlaceholders(entry.text, marks, QLatin1Char('%'));
+    return entry.markedText;
+}
+
+QString ZuitPatternCache::text(ConversionContext &context, const ZLocalizedString &message)
+{
+    if (const Entry *entry = cachedEntry(context, message))
+        return entry->text;
+    return message.toString(context.patternLanguages());
+}
+
+QString ZuitPatternCache::apply(ConversionContext &context, const ZLocalizedString &pattern,
                                 std::span<const QString> arguments)
 {
     // Converting without arguments writes the placeholders back as they
     // stood (with ASCII digits), so filling them afterwards gives the text
     // that converting with the arguments gives.
-    if (Entry *entry = cachedEntry(pattern, languages)) {
+    if (Entry *entry = cachedEntry(context, pattern)) {
         const QString &marked = markedText(*entry, qsizetype(arguments.size()));
         return marked.isNull() ? substitutePlaceholders(entry->text, arguments, QLatin1Char('%'))
                                : fillMarks(marked, arguments);
@@ -201,5 +174,5 @@ QString ZuitPatternCache::apply(const ZLocalizedString &pattern, const QStringLi
     ZLocalizedString message = pattern;
     for (const QString &argument : arguments)
         message = message.subs(argument);
-    return message.toString(languages);
+    return message.toString(context.patternLanguages());
 }

@@ -5,11 +5,9 @@
 // and handed out as the slice of the document it covers.
 #include "zuitreaderstream_p.h"
 
-#include "threadobject_p.h"
-
 ZuitReaderStream::ZuitReaderStream(const QString &document, QXmlStreamEntityResolver *resolver,
-                                   qsizetype maxDepth)
-    : m_spare(ThreadObject<SpareReader>::get().reader)
+                                   qsizetype maxDepth, std::unique_ptr<QXmlStreamReader> &spare)
+    : m_spare(spare)
     , m_reader(std::move(m_spare))
     , m_document(document)
     , m_maxDepth(maxDepth)

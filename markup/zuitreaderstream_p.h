@@ -26,9 +26,10 @@
 class ZuitReaderStream
 {
 public:
-    // The document must outlive the stream.
+    // The document must outlive the stream; `spare` is the thread's kept
+    // reader, if any.
     ZuitReaderStream(const QString &document, QXmlStreamEntityResolver *resolver,
-                     qsizetype maxDepth);
+                     qsizetype maxDepth, std::unique_ptr<QXmlStreamReader> &spare);
     ~ZuitReaderStream();
     ZuitReaderStream(const ZuitReaderStream &) = delete;
     ZuitReaderStream &operator=(const ZuitReaderStream &) = delete;
@@ -66,11 +67,6 @@ public:
     QString errorString() const { return m_reader->errorString(); }
 
 private:
-    struct SpareReader
-    {
-        std::unique_ptr<QXmlStreamReader> reader;
-    };
-
     QXmlStreamReader::TokenType readNext()
     {
         const QXmlStreamReader::TokenType type = m_reader->readNext();

@@ -3,8 +3,8 @@
 
 #include "zuitrendering_p.h"
 
+#include "conversioncontext_p.h"
 #include "zuitcharacters_p.h"
-#include "zuitmessagename_p.h"
 #include "zuitsetup_p.h"
 
 namespace {
@@ -47,9 +47,9 @@ QString shownText(const QString &text)
     return quotedForLog(shorten(text));
 }
 
-QString shownMessage(const QString &wrapped)
+QString shownMessage(const ConversionContext &context, const QString &wrapped)
 {
-    const QString name = ZuitMessageName::current();
+    const QString name = context.messageName();
     return name.isNull() ? shownText(wrapped) : name;
 }
 

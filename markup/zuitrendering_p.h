@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+class ConversionContext;
 class ZuitSetupPrivate;
 class ZuitTag;
 
@@ -24,7 +25,7 @@ QString shownText(const QString &text);
 
 // The message in a warning: its name when composition renders it, else the
 // wrapped text.
-QString shownMessage(const QString &wrapped);
+QString shownMessage(const ConversionContext &context, const QString &wrapped);
 
 } // namespace Zuit
 

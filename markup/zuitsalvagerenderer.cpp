@@ -28,9 +28,10 @@ bool hasAttributes(QStringView text, const ZuitSalvageScanner::Match &match)
 
 } // namespace
 
-ZuitSalvageRenderer::ZuitSalvageRenderer(const QString &text, Zuit::VisualFormat format,
-                                         const ZuitSetupPrivate &setup)
-    : m_text(text)
+ZuitSalvageRenderer::ZuitSalvageRenderer(ConversionContext &context, const QString &text,
+                                         Zuit::VisualFormat format, const ZuitSetupPrivate &setup)
+    : m_context(context)
+    , m_text(text)
     , m_format(format)
     , m_setup(setup)
     , m_budget(text.size())
@@ -63,7 +64,7 @@ QString ZuitSalvageRenderer::salvageElement(QStringView text,
     const ZuitTag *const tag = Zuit::findTag(m_setup, match.name.toString().toLower());
     QString result;
     if (tag && !hasAttributes(text, match)) {
-        result = tag->format(QStringList(), {}, content, QStringList(), m_format);
+        result = tag->format(m_context, {}, content, QStringList(), m_format);
     } else {
         if (tag)
             appendTagAsText(result, startTag);

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class ConversionContext;
 class ZuitSetupPrivate;
 
 // Renders a text that the reader rejects: formats the well-formed known
@@ -20,8 +21,8 @@ class ZuitSetupPrivate;
 class ZuitSalvageRenderer
 {
 public:
-    // The text and the setup outlive the renderer.
-    ZuitSalvageRenderer(const QString &text, Zuit::VisualFormat format,
+    // The conversion, the text and the setup outlive the renderer.
+    ZuitSalvageRenderer(ConversionContext &context, const QString &text, Zuit::VisualFormat format,
                         const ZuitSetupPrivate &setup);
 
     // The text with its salvaged elements formatted, its entity references
@@ -36,6 +37,7 @@ private:
                            const QString &content);
     void appendTagAsText(QString &out, QStringView tag) const;
 
+    ConversionContext &m_context;
     const QString &m_text;
     const Zuit::VisualFormat m_format;
     const ZuitSetupPrivate &m_setup;

@@ -19,7 +19,8 @@ void ZuitSetupPrivate::setTagClass(const QString &tagName, Zuit::TagClass aClass
 
 void ZuitSetupPrivate::setTagPattern(const QString &tagName, const QStringList &attribNames,
                                      Zuit::VisualFormat format, const ZLocalizedString &pattern,
-                                     Zuit::TagFormatter formatter, int leadingNewlines)
+                                     Zuit::TagFormatter formatter, int leadingNewlines,
+                                     ZuitBuiltinFormatter builtinFormatter)
 {
     ZuitTag &tag = knownTags[tagName];
     tag.name = tagName;
@@ -28,7 +29,8 @@ void ZuitSetupPrivate::setTagPattern(const QString &tagName, const QStringList &
     const QString key = attributeKey(attribNames);
     // Stored ready for use: applying a pattern fills placeholders but never
     // reports missing arguments, and never renders the pattern as markup.
-    tag.patterns[key][format] = {attribNames, pattern.relaxSubs().ignoreMarkup(), formatter};
+    tag.patterns[key][format]
+        = {attribNames, pattern.relaxSubs().ignoreMarkup(), formatter, builtinFormatter};
     tag.leadingNewlines = leadingNewlines;
 }
 
@@ -51,15 +53,17 @@ void ZuitSetupPrivate::setDefaultFormats()
 // own for the combination; only the built-in table derives it.
 void ZuitSetupPrivate::setBuiltinPattern(const QString &tagName, const QStringList &attribNames,
                                          const ZLocalizedString &plain,
-                                         const ZLocalizedString &rich, Zuit::TagFormatter formatter,
-                                         int leadingNewlines)
+                                         const ZLocalizedString &rich,
+                                         ZuitBuiltinFormatter formatter, int leadingNewlines)
 {
-    setTagPattern(tagName, attribNames, Zuit::PlainText, plain, formatter, leadingNewlines);
+    setTagPattern(tagName, attribNames, Zuit::PlainText, plain, nullptr, leadingNewlines,
+                  formatter);
     if (!knownTags.value(tagName)
              .patterns.value(attributeKey(attribNames))
              .contains(Zuit::TermText))
-        setTagPattern(tagName, attribNames, Zuit::TermText, plain, formatter, leadingNewlines);
-    setTagPattern(tagName, attribNames, Zuit::RichText, rich, formatter, leadingNewlines);
+        setTagPattern(tagName, attribNames, Zuit::TermText, plain, nullptr, leadingNewlines,
+                      formatter);
+    setTagPattern(tagName, attribNames, Zuit::RichText, rich, nullptr, leadingNewlines, formatter);
 }
 
 void ZuitSetupPrivate::setBuiltinTags()

@@ -20,7 +20,8 @@ public:
     void setTagClass(const QString &tagName, Zuit::TagClass aClass);
     void setTagPattern(const QString &tagName, const QStringList &attribNames,
                        Zuit::VisualFormat format, const ZLocalizedString &pattern,
-                       Zuit::TagFormatter formatter, int leadingNewlines);
+                       Zuit::TagFormatter formatter, int leadingNewlines,
+                       ZuitBuiltinFormatter builtinFormatter = nullptr);
     void setDefaultFormats();
     void setBuiltinTags();
 
@@ -31,7 +32,7 @@ public:
 private:
     void setBuiltinPattern(const QString &tagName, const QStringList &attribNames,
                            const ZLocalizedString &plain, const ZLocalizedString &rich,
-                           Zuit::TagFormatter formatter = nullptr, int leadingNewlines = 0);
+                           ZuitBuiltinFormatter formatter = nullptr, int leadingNewlines = 0);
 };
 
 #endif

@@ -3,7 +3,6 @@
 
 #include "zuitstaticdata_p.h"
 
-#include "threadobject_p.h"
 #include "zuitsetup_p.h"
 
 #include <QGlobalStatic>
@@ -12,33 +11,6 @@
 #include <iterator>
 
 Q_GLOBAL_STATIC(ZuitStaticData, staticData)
-
-namespace {
-
-// The setups a thread rendered with last, so that a rendering takes no lock.
-struct ThreadSetups
-{
-    struct Entry
-    {
-        QByteArray domain;
-        QExplicitlySharedDataPointer<const ZuitSetupPrivate> setup;
-    };
-    quint64 generation = 0;
-    Entry entries[4];
-    int next = 0;
-    int inUse = 0;
-    // Setups that left the entries while the thread's renderings read them.
-    QList<QExplicitlySharedDataPointer<const ZuitSetupPrivate>> retired;
-
-    void retire(Entry &entry)
-    {
-        if (entry.setup)
-            retired.append(std::move(entry.setup));
-        entry = Entry();
-    }
-};
-
-} // namespace
 
 static QHash<QString, QString> builtinEntityTexts()
 {
@@ -62,7 +34,7 @@ ZuitStaticData::ZuitStaticData()
 
 ZuitStaticData::~ZuitStaticData()
 {
-    qDeleteAll(setups);
+    qDeleteAll(handles);
 }
 
 ZuitStaticData *ZuitStaticData::instance()
@@ -176,66 +148,47 @@ void ZuitStaticData::setKeyNamesAndDelimiters()
         keyNames.insert(QString::fromUtf8(name.untranslatedText()).trimmed().toLower(), name);
 }
 
+// Under handlesLock.
 ZuitSetup &ZuitStaticData::findOrCreateSetup(const QByteArray &domain)
 {
-    ZuitSetup *&setup = setups[domain];
-    if (!setup)
+    ZuitSetup *&setup = handles[domain];
+    if (!setup) {
         setup = new ZuitSetup(domain);
+        publish(*setup);
+    }
     return *setup;
+}
+
+// Under handlesLock.
+void ZuitStaticData::publish(const ZuitSetup &setup)
+{
+    setups.change([&](ZuitSetups &published) {
+        published.byDomain.insert(setup.d->domain,
+                                  QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setup.d));
+        return true;
+    });
 }
 
 ZuitSetup &ZuitStaticData::setupForDomain(const QByteArray &domain)
 {
     ZuitStaticData *data = instance();
-    if (!data) {
-        // Past process exit the registry is gone; hand out a setup that lives on.
-        static ZuitSetup *const orphan = new ZuitSetup(domain);
-        return *orphan;
-    }
-    QMutexLocker locker(&data->setupsLock);
+    if (!data)
+        return orphan(domain);
+    QMutexLocker locker(&data->handlesLock);
     return data->findOrCreateSetup(domain);
 }
 
-ZuitStaticData::SetupInUse::SetupInUse(const QByteArray &domain)
+// Past process exit the registry is gone; hand out a setup that lives on.
+ZuitSetup &ZuitStaticData::orphan(const QByteArray &domain)
 {
-    ZuitStaticData *data = instance();
-    if (!data) {
-        m_owned = QExplicitlySharedDataPointer<const ZuitSetupPrivate>(setupForDomain(domain).d);
-        m_setup = m_owned.data();
-        return;
-    }
-
-    ThreadSetups &thread = ThreadObject<ThreadSetups>::get();
-    ++thread.inUse;
-    const quint64 generation = data->setupGeneration.load(std::memory_order_acquire);
-    if (thread.generation != generation) {
-        for (ThreadSetups::Entry &entry : thread.entries)
-            thread.retire(entry);
-        thread.generation = generation;
-    }
-    for (const ThreadSetups::Entry &entry : thread.entries) {
-        if (entry.setup && entry.domain == domain) {
-            m_setup = entry.setup.data();
-            return;
-        }
-    }
-    ThreadSetups::Entry &entry = thread.entries[thread.next];
-    thread.next = (thread.next + 1) % int(std::size(thread.entries));
-    thread.retire(entry);
-    QMutexLocker locker(&data->setupsLock);
-    entry
-        = {domain,
-           QExplicitlySharedDataPointer<const ZuitSetupPrivate>(data->findOrCreateSetup(domain).d)};
-    m_setup = entry.setup.data();
+    static ZuitSetup *const orphan = new ZuitSetup(domain);
+    return *orphan;
 }
 
-ZuitStaticData::SetupInUse::~SetupInUse()
+QExplicitlySharedDataPointer<const ZuitSetupPrivate>
+ZuitStaticData::orphanSetup(const QByteArray &domain)
 {
-    if (m_owned)
-        return;
-    ThreadSetups &thread = ThreadObject<ThreadSetups>::get();
-    if (--thread.inUse == 0)
-        thread.retired.clear();
+    return QExplicitlySharedDataPointer<const ZuitSetupPrivate>(orphan(domain).d);
 }
 
 void ZuitStaticData::changeSetup(ZuitSetup &setup,
@@ -246,8 +199,8 @@ void ZuitStaticData::changeSetup(ZuitSetup &setup,
         change(*setup.d);
         return;
     }
-    QMutexLocker locker(&data->setupsLock);
+    QMutexLocker locker(&data->handlesLock);
     setup.d.detach();
     change(*setup.d);
-    data->setupGeneration.fetch_add(1, std::memory_order_release);
+    data->publish(setup);
 }

@@ -4,6 +4,7 @@
 #ifndef ZUITSTATICDATA_P_H
 #define ZUITSTATICDATA_P_H
 
+#include "sharedvalue_p.h"
 #include "zlocalizedstring.h"
 #include "zuit_p.h"
 #include "zuitentityresolver_p.h"
@@ -16,10 +17,22 @@
 #include <QSet>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 
 class ZuitSetupPrivate;
+
+// The setup records of the domains set up so far, as renderings read them:
+// a setter replaces a domain's record instead of changing it.
+struct ZuitSetups
+{
+    QHash<QByteArray, QExplicitlySharedDataPointer<const ZuitSetupPrivate>> byDomain;
+
+    const ZuitSetupPrivate *find(const QByteArray &domain) const
+    {
+        const auto setup = byDomain.constFind(domain);
+        return setup == byDomain.cend() ? nullptr : setup->data();
+    }
+};
 
 // The markup's process-wide tables and the registry of per-domain setups.
 class ZuitStaticData
@@ -36,30 +49,16 @@ public:
 
     // The domain's setup, created with the built-in tags on first request.
     static ZuitSetup &setupForDomain(const QByteArray &domain);
-    // The domain's setup as it stands, for one rendering on the calling
-    // thread to read: a setter replaces what renderings hold instead of
-    // changing it. The thread's own reference keeps it, so that threads
-    // rendering at once write no shared count; it stays valid while the
-    // object lives, whatever the renderings it holds do to the thread's setups.
-    class SetupInUse
-    {
-    public:
-        explicit SetupInUse(const QByteArray &domain);
-        ~SetupInUse();
-        SetupInUse(const SetupInUse &) = delete;
-        SetupInUse &operator=(const SetupInUse &) = delete;
-
-        const ZuitSetupPrivate &operator*() const { return *m_setup; }
-        const ZuitSetupPrivate *get() const { return m_setup; }
-
-    private:
-        const ZuitSetupPrivate *m_setup = nullptr;
-        // Past process exit, when there are no thread setups.
-        QExplicitlySharedDataPointer<const ZuitSetupPrivate> m_owned;
-    };
+    // The record of the setup that setupForDomain() hands out past process
+    // exit, when the registry is gone.
+    static QExplicitlySharedDataPointer<const ZuitSetupPrivate>
+    orphanSetup(const QByteArray &domain);
     // Applies change to the setup for the renderings that start after it.
     static void changeSetup(ZuitSetup &setup,
                             const std::function<void(ZuitSetupPrivate &)> &change);
+
+    // What renderings read, each thread through a copy of its own.
+    SharedValue<ZuitSetups> setups;
 
     QHash<QString, QString> entityTexts;
     ZuitEntityResolver entityResolver;
@@ -74,13 +73,13 @@ public:
 
 private:
     ZuitSetup &findOrCreateSetup(const QByteArray &domain);
+    void publish(const ZuitSetup &setup);
+    static ZuitSetup &orphan(const QByteArray &domain);
 
-    // Guards setups and the records that ZuitSetup objects point to.
-    QMutex setupsLock;
-    QHash<QByteArray, ZuitSetup *> setups;
-    // Changes with every setup change; threads compare it with the value
-    // their remembered setups were taken at.
-    std::atomic<quint64> setupGeneration = 1;
+    // Guards the handles and the records that they point to; taken before
+    // the lock of `setups`.
+    QMutex handlesLock;
+    QHash<QByteArray, ZuitSetup *> handles;
 
     void setRolesAndCues();
     void setKeyNamesAndDelimiters();

@@ -3,6 +3,7 @@
 
 #include "zuittag_p.h"
 
+#include "conversioncontext_p.h"
 #include "zuitlogging_p.h"
 #include "zuitpatterncache_p.h"
 #include "zuitstaticdata_p.h"
@@ -28,7 +29,7 @@ static QString formatName(Zuit::VisualFormat format)
     return data ? data->formatNames.value(format) : QString();
 }
 
-QString ZuitTag::format(const QStringList &languages, const QHash<QString, QString> &attributes,
+QString ZuitTag::format(ConversionContext &context, const QHash<QString, QString> &attributes,
                         const QString &text, const QStringList &tagPath,
                         Zuit::VisualFormat format) const
 {
@@ -48,8 +49,9 @@ QString ZuitTag::format(const QStringList &languages, const QHash<QString, QStri
         return text;
     }
 
-    QString content = pattern->formatter
-        ? pattern->formatter(languages, name, attributes, text, tagPath, format)
+    QString content = pattern->builtinFormatter ? pattern->builtinFormatter(context, text, format)
+        : pattern->formatter
+        ? pattern->formatter(context.patternLanguages(), name, attributes, text, tagPath, format)
         : text;
     if (pattern->pattern.isEmpty())
         return content;
@@ -57,5 +59,5 @@ QString ZuitTag::format(const QStringList &languages, const QHash<QString, QStri
     arguments.append(std::move(content));
     for (const QString &attribute : pattern->attributeOrder)
         arguments.append(attributes.value(attribute));
-    return ZuitPatternCache::apply(pattern->pattern, languages, arguments);
+    return context.patterns().apply(context, pattern->pattern, arguments);
 }

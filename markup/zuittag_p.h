@@ -16,6 +16,13 @@
 // attribute combination.
 QString attributeKey(QStringList attributeNames);
 
+class ConversionContext;
+
+// The content formatter of a built-in tag, which reads the conversion it
+// renders for (Zuit::TagFormatter is the applications' own kind).
+using ZuitBuiltinFormatter
+    = QString (*)(ConversionContext &context, const QString &text, Zuit::VisualFormat format);
+
 // How a tag with one attribute combination renders into one format.
 struct ZuitTagPattern
 {
@@ -23,6 +30,7 @@ struct ZuitTagPattern
     QStringList attributeOrder;
     ZLocalizedString pattern;
     Zuit::TagFormatter formatter = nullptr;
+    ZuitBuiltinFormatter builtinFormatter = nullptr;
 };
 
 // One tag of a domain's markup setup: its class and a pattern per attribute
@@ -32,7 +40,7 @@ class ZuitTag
 public:
     // Applies the pattern for the attributes present and the format to the
     // element's formatted content.
-    QString format(const QStringList &languages, const QHash<QString, QString> &attributes,
+    QString format(ConversionContext &context, const QHash<QString, QString> &attributes,
                    const QString &text, const QStringList &tagPath,
                    Zuit::VisualFormat format) const;
 

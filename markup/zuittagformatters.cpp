@@ -3,6 +3,7 @@
 
 #include "zuittagformatters_p.h"
 
+#include "conversioncontext_p.h"
 #include "zuitpatterncache_p.h"
 #include "zuitstaticdata_p.h"
 
@@ -11,8 +12,7 @@
 
 #include <algorithm>
 
-QString Zuit::formatFilename(const QStringList &, const QString &, const QHash<QString, QString> &,
-                             const QString &text, const QStringList &, Zuit::VisualFormat)
+QString Zuit::formatFilename(ConversionContext &, const QString &text, Zuit::VisualFormat)
 {
     return QDir::toNativeSeparators(text);
 }
@@ -30,7 +30,7 @@ delimiterFor(const QHash<Zuit::VisualFormat, ZLocalizedString> &table, Zuit::Vis
 // joining text is only translated once a second part needs it.
 template<typename Delimiter, typename PartFunction>
 static QString joinParts(QStringView text, Delimiter delimiter, const ZLocalizedString &joiner,
-                         const QStringList &languages, PartFunction part)
+                         ConversionContext &context, PartFunction part)
 {
     QString result;
     // Room for short delimiters; longer translations grow it once more.
@@ -40,7 +40,7 @@ static QString joinParts(QStringView text, Delimiter delimiter, const ZLocalized
     for (const QStringView piece : qTokenize(text, delimiter, Qt::SkipEmptyParts)) {
         if (!first) {
             if (joinText.isNull())
-                joinText = ZuitPatternCache::text(joiner, languages);
+                joinText = context.patterns().text(context, joiner);
             result += joinText;
         }
         part(result, piece);
@@ -68,9 +68,8 @@ findKeyName(const QHash<QString, ZLocalizedString> &names, QStringView key)
         QString::fromRawData(reinterpret_cast<const QChar *>(lower), key.size()));
 }
 
-QString Zuit::formatShortcut(const QStringList &languages, const QString &,
-                             const QHash<QString, QString> &, const QString &text,
-                             const QStringList &, Zuit::VisualFormat format)
+QString Zuit::formatShortcut(ConversionContext &context, const QString &text,
+                             Zuit::VisualFormat format)
 {
     const ZuitStaticData *data = ZuitStaticData::instance();
     if (!data)
@@ -80,7 +79,7 @@ QString Zuit::formatShortcut(const QStringList &languages, const QString &,
         const QStringView key = part.trimmed();
         const auto name = findKeyName(data->keyNames, key);
         if (name != data->keyNames.cend())
-            result += ZuitPatternCache::text(*name, languages);
+            result += context.patterns().text(context, *name);
         else
             result += key;
     };
@@ -93,7 +92,7 @@ QString Zuit::formatShortcut(const QStringList &languages, const QString &,
         appendKey(result, text);
         return result;
     }
-    return joinParts(text, *delimiter, delimiterFor(data->keyDelimiters, format), languages,
+    return joinParts(text, *delimiter, delimiterFor(data->keyDelimiters, format), context,
                      appendKey);
 }
 
@@ -114,9 +113,8 @@ static QLatin1String firstPathDelimiter(QStringView text)
     return QLatin1String();
 }
 
-QString Zuit::formatInterface(const QStringList &languages, const QString &,
-                              const QHash<QString, QString> &, const QString &text,
-                              const QStringList &, Zuit::VisualFormat format)
+QString Zuit::formatInterface(ConversionContext &context, const QString &text,
+                              Zuit::VisualFormat format)
 {
     const QLatin1String delimiter = firstPathDelimiter(text);
     if (delimiter.isEmpty())
@@ -128,6 +126,6 @@ QString Zuit::formatInterface(const QStringList &languages, const QString &,
     const auto appendPart = [](QString &result, QStringView part) { result += part; };
     // The search for one character is the faster one.
     if (delimiter.size() == 1)
-        return joinParts(text, delimiter.front(), joiner, languages, appendPart);
-    return joinParts(text, delimiter, joiner, languages, appendPart);
+        return joinParts(text, delimiter.front(), joiner, context, appendPart);
+    return joinParts(text, delimiter, joiner, context, appendPart);
 }

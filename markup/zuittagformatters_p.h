@@ -6,23 +6,19 @@
 
 #include "zuitsetup.h"
 
-// The content formatters of the built-in tags (see Zuit::TagFormatter).
+class ConversionContext;
+
+// The content formatters of the built-in tags (see ZuitBuiltinFormatter).
 namespace Zuit {
 
 // Path separators in the platform's native form.
-QString formatFilename(const QStringList &languages, const QString &tagName,
-                       const QHash<QString, QString> &attributes, const QString &text,
-                       const QStringList &tagPath, Zuit::VisualFormat format);
+QString formatFilename(ConversionContext &context, const QString &text, Zuit::VisualFormat format);
 
 // A key combination such as "ctrl+shift+f5" with translated key names.
-QString formatShortcut(const QStringList &languages, const QString &tagName,
-                       const QHash<QString, QString> &attributes, const QString &text,
-                       const QStringList &tagPath, Zuit::VisualFormat format);
+QString formatShortcut(ConversionContext &context, const QString &text, Zuit::VisualFormat format);
 
 // An interface path such as "File|Save As" with the translated path delimiter.
-QString formatInterface(const QStringList &languages, const QString &tagName,
-                        const QHash<QString, QString> &attributes, const QString &text,
-                        const QStringList &tagPath, Zuit::VisualFormat format);
+QString formatInterface(ConversionContext &context, const QString &text, Zuit::VisualFormat format);
 
 } // namespace Zuit
 

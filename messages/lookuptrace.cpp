@@ -26,8 +26,8 @@ void traceLanguage(const QString &language, bool translated)
             + (translated ? QLatin1String(": translated") : QLatin1String(": not translated"));
 }
 
-void traceSourceLanguage(const QString &language)
+void traceSourceLanguage(QStringView language)
 {
-    qCDebug(ZI18N_LOOKUP_LOG).noquote() << QLatin1String("  source language ") + language
+    qCDebug(ZI18N_LOOKUP_LOG).noquote() << QLatin1String("  source language ") + language.toString()
             + QLatin1String(": untranslated text used");
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class ZLocalizedStringPrivate;
 
@@ -15,6 +16,6 @@ class ZLocalizedStringPrivate;
 void traceLookup(const ZLocalizedStringPrivate &message, const QByteArray &domain,
                  const QStringList &languages);
 void traceLanguage(const QString &language, bool translated);
-void traceSourceLanguage(const QString &language);
+void traceSourceLanguage(QStringView language);
 
 #endif

@@ -3,9 +3,13 @@
 
 #include "messagecomposition_p.h"
 
+#include "catalogregistry_p.h"
+#include "conversioncontext_p.h"
 #include "lookuptrace_p.h"
 #include "pseudolanguage_p.h"
 #include "scriptedtranslation_p.h"
+#include "scriptinghost_p.h"
+#include "translationconstants_p.h"
 #include "translationstate_p.h"
 #include "zcatalog.h"
 #include "zcatalog_p.h"
@@ -13,7 +17,6 @@
 #include "zlocalizedstring_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
-#include "zuitmessagename_p.h"
 
 #include <QVarLengthArray>
 
@@ -25,6 +28,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+using namespace TranslationConstants;
 
 namespace {
 
@@ -51,20 +56,20 @@ qsizetype indexOfCharacter(QStringView text, char16_t character, qsizetype from)
     return -1;
 }
 
-// The text found for a message: in place in a catalog that the state keeps,
-// or in `owned`.
+// The text found for a message: in place in a catalog that the registry
+// keeps, or in `owned`.
 struct Translation
 {
     // One of the languages searched, or the source language: both outlive
     // the conversion, and no thread shares a count with another through them.
-    const QString *language = nullptr;
+    QStringView language;
     QStringView text;
     QString owned;
 
     // A text made for this conversion, in `of` (a language or the source language).
-    void setOwned(const QString &of, QString made)
+    void setOwned(QStringView of, QString made)
     {
-        language = &of;
+        language = of;
         owned = std::move(made);
         text = owned;
     }
@@ -89,9 +94,9 @@ void warnAboutEmptyContextOrPlural(const ZLocalizedStringPrivate &message)
 // language ends the search, as its texts are the untranslated ones.
 // repeated, when given, marks the languages that came earlier in the list.
 // `found` is filled in place; its language and text are set on return.
-void lookUpTranslation(TranslationState &state, const QByteArray &domain,
-                       const QStringList &languages, const QBitArray *repeated,
-                       const ZLocalizedStringPrivate &message, Translation &found)
+void lookUpTranslation(const QByteArray &domain, const QStringList &languages,
+                       const QBitArray *repeated, const ZLocalizedStringPrivate &message,
+                       Translation &found)
 {
     warnAboutEmptyContextOrPlural(message);
     if (domain.isEmpty()) {
@@ -113,9 +118,9 @@ void lookUpTranslation(TranslationState &state, const QByteArray &domain,
                     traceLanguage(language, false);
                 continue;
             }
-            if (language == state.sourceLanguage)
+            if (language == sourceLanguage)
                 break;
-            if (isPseudoLanguage(language) && domain != state.ownDomain) {
+            if (isPseudoLanguage(language) && domain != ownDomain) {
                 if (traced)
                     traceLanguage(language, true);
                 found.setOwned(
@@ -124,7 +129,7 @@ void lookUpTranslation(TranslationState &state, const QByteArray &domain,
                 return;
             }
             // In place: valid while the state keeps the catalog, or in found.owned.
-            const ZCatalog *catalog = state.catalogFor(domain, language);
+            const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(domain, language);
             const QStringView translated = catalog
                 ? ZCatalogPrivate::get(*catalog).translationView(
                     message.context, message.text, message.plural, message.number, &found.owned)
@@ -133,14 +138,14 @@ void lookUpTranslation(TranslationState &state, const QByteArray &domain,
                 traceLanguage(language, !translated.isEmpty());
             if (!translated.isEmpty()) {
                 found.text = translated;
-                found.language = &language;
+                found.language = language;
                 return;
             }
         }
         if (traced)
-            traceSourceLanguage(state.sourceLanguage);
+            traceSourceLanguage(sourceLanguage);
     }
-    found.setOwned(state.sourceLanguage, sourceText(message, !message.plural.isNull()));
+    found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
 }
 
 // Lowercase letters after the first underscore of the first language that
@@ -161,7 +166,7 @@ QString countryOf(const QStringList &languages)
 
 // Looks for the first character with the single-character search, as most
 // translations contain no fence at all.
-qsizetype indexOfFence(QStringView view, const QString &fence)
+qsizetype indexOfFence(QStringView view)
 {
     const char16_t first = fence.front().unicode();
     for (qsizetype at = indexOfCharacter(view, first, 0); at >= 0;
@@ -197,8 +202,9 @@ struct ResolvedArguments
     QList<QVariant> values;
 };
 
-void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList &languages,
-                      Zuit::VisualFormat format, bool withValues, ResolvedArguments &resolved)
+void resolveArguments(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                      const QStringList &languages, Zuit::VisualFormat format, bool withValues,
+                      ResolvedArguments &resolved)
 {
     if (withValues)
         resolved.values = QList<QVariant>(message.values.cbegin(), message.values.cend());
@@ -217,7 +223,7 @@ void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList 
             continue;
         }
         const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(*nested);
-        QString text = composeMessage(inner, inner.domain, languages, format, true);
+        QString text = composeMessage(inner, inner.domain, languages, format, true, &context);
         if (withValues)
             resolved.values[i] = text;
         // Markup of a markup-aware nested message joins the outer markup.
@@ -232,28 +238,27 @@ void resolveArguments(const ZLocalizedStringPrivate &message, const QStringList 
     resolved.arguments = std::span(resolved.converted.cbegin(), resolved.converted.cend());
 }
 
-QString renderMarkup(TranslationState &state, const ZLocalizedStringPrivate &message,
-                     const QString &language, const QByteArray &domain, const QString &text,
-                     Zuit::VisualFormat format)
+QString renderMarkup(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                     const QByteArray &domain, const QString &text, Zuit::VisualFormat format)
 {
-    const ZuitMessageName name(domain, message.context, message.text);
-    return state.formatterFor(language)->format(domain, QString::fromUtf8(message.context), text,
-                                                format);
+    context.setMessage(message, domain);
+    return ZuitFormatter::render(context, domain, QString::fromUtf8(message.context), text, format);
 }
 
 } // namespace
 
 QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray &domain,
-                       const QStringList &languages, Zuit::VisualFormat format, bool nested)
+                       const QStringList &languages, Zuit::VisualFormat format, bool nested,
+                       ConversionContext *outer)
 {
     if (message.text.isEmpty()) {
         qCWarning(ZI18N_LOG) << "Trying to convert empty ZLocalizedString to QString.";
         return QString();
     }
 
-    const ConversionScope scope;
-    const TranslationSettings &settings = scope.settings();
-    TranslationState &state = TranslationState::instance();
+    ConversionContext context(outer);
+    const TranslationSettings &settings = context.settings();
+    ScriptingHost &scripting = context.scripting();
 
     if (!message.plural.isEmpty() && !message.numberSet) {
         qCWarning(ZI18N_LOG) << "Plural argument to message"
@@ -264,14 +269,15 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
     const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
     Translation translation;
-    lookUpTranslation(state, effectiveDomain, effectiveLanguages,
+    lookUpTranslation(effectiveDomain, effectiveLanguages,
                       languages.isEmpty() ? &settings.repeated : nullptr, message, translation);
-    const QString &language = *translation.language;
+    // For the engine and the scripted part, which take the language as a string.
+    const QString language = translation.language.toString();
 
     QStringView ordinary = translation.text;
     QString untranslated;
     QString script;
-    const qsizetype fenceAt = indexOfFence(translation.text, state.fence);
+    const qsizetype fenceAt = indexOfFence(translation.text);
     if (fenceAt == 0) {
         qCWarning(ZI18N_LOG) << "Scripted message" << abbreviateForLog(QString())
                              << "without ordinary translation, discarded.";
@@ -279,17 +285,18 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         ordinary = untranslated;
     } else if (fenceAt > 0) {
         ordinary = ordinary.left(fenceAt);
-        script = translation.text.mid(fenceAt + state.fence.size()).toString();
-        if (!script.isEmpty() && !state.scriptingLoadAttempted.load(std::memory_order_acquire)) {
-            loadScripting();
-            state.catalogFor(state.ownDomain, language);
+        script = translation.text.mid(fenceAt + fence.size()).toString();
+        if (!script.isEmpty() && !scripting.mayRunScripts()) {
+            scripting.loadEngine();
+            // Registers the framework's own script of the language too.
+            CatalogRegistry::instance().catalogFor(ownDomain, language);
         }
     }
 
-    const bool scripted = !script.isEmpty() || state.scripting;
+    const bool scripted = !script.isEmpty() || scripting.engine();
     const QString country = scripted ? countryOf(effectiveLanguages) : QString();
     ResolvedArguments resolved;
-    resolveArguments(message, effectiveLanguages, format, scripted, resolved);
+    resolveArguments(context, message, effectiveLanguages, format, scripted, resolved);
     const QStringList scriptArguments = scripted
         ? QStringList(resolved.arguments.begin(), resolved.arguments.end())
         : QStringList();
@@ -297,21 +304,23 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
     const bool rendersMarkup = message.markupAware && !nested;
     if (rendersMarkup)
-        finalText = renderMarkup(state, message, language, effectiveDomain, finalText, format);
+        finalText = renderMarkup(context, message, effectiveDomain, finalText, format);
 
     if (!script.isEmpty()) {
         bool fallback = false;
-        QString scriptedText = runScriptedPart(message, script, language, country, finalText,
-                                               scriptArguments, resolved.values, fallback);
+        QString scriptedText
+            = runScriptedPart(context, message, script, language, country, finalText,
+                              scriptArguments, resolved.values, fallback);
         if (!scriptedText.isEmpty() && !fallback) {
             finalText = rendersMarkup
-                ? renderMarkup(state, message, language, effectiveDomain, scriptedText, format)
+                ? renderMarkup(context, message, effectiveDomain, scriptedText, format)
                 : scriptedText;
         }
     }
 
-    if (state.scripting)
-        runPostCalls(message, language, country, finalText, scriptArguments, resolved.values);
+    if (scripting.engine())
+        runPostCalls(context, message, language, country, finalText, scriptArguments,
+                     resolved.values);
     return finalText;
 }
 

@@ -4,7 +4,7 @@
 #ifndef MESSAGECOMPOSITION_P_H
 #define MESSAGECOMPOSITION_P_H
 
-#include "zuitsetup.h"
+#include "zuitvisualformat.h"
 
 #include <zx6i18n_export.h>
 
@@ -15,13 +15,17 @@
 
 #include <span>
 
+class ConversionContext;
 class ZLocalizedStringPrivate;
 
 // Turns a message into its final text; nested is true for a message that
-// is an argument of another one. Conversions of different threads run at
-// the same time; only calls into the scripting engine are serialised.
+// is an argument of another one. `outer` is the conversion it is made for,
+// if any; a conversion reached through the public API is inside whichever
+// one is open on the thread. Conversions of different threads run at the
+// same time; only calls into the scripting engine are serialised.
 QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray &domain,
-                       const QStringList &languages, Zuit::VisualFormat format, bool nested);
+                       const QStringList &languages, Zuit::VisualFormat format, bool nested,
+                       ConversionContext *outer);
 
 // Replaces marker + decimal number n by arguments[n - 1]; a placeholder
 // without argument is written back with ASCII digits. Exported for the

@@ -3,27 +3,19 @@
 
 #include "scriptedtranslation_p.h"
 
-#include "languagename_p.h"
+#include "conversioncontext_p.h"
 #include "messagecomposition_p.h"
-#include "translationstate_p.h"
+#include "scriptinghost_p.h"
+#include "translationconstants_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
 #include "ztranscript.h"
 
-#include <QFileInfo>
-#include <QLibrary>
 #include <QMutexLocker>
-#include <QPluginLoader>
-#include <QScopeGuard>
-#include <QStandardPaths>
-
-#include <dlfcn.h>
-
-#include <utility>
 
 namespace {
 
-using LoadTranscript = ZTranscript *(*)();
+using namespace TranslationConstants;
 
 // Real scripts nest a call or two; the limit keeps a hostile catalog from
 // exhausting the stack.
@@ -52,17 +44,16 @@ struct ScriptedPart
 QString callEngine(const ScriptCall &call, const QList<QVariant> &callArguments, QString &error,
                    bool &fallback)
 {
-    TranslationState &state = TranslationState::instance();
-    return state.scripting.load()->evaluate(
+    ScriptingHost &host = ScriptingHost::instance();
+    return host.engine()->evaluate(
         callArguments, call.language, call.country, QString::fromUtf8(call.message.context),
         call.message.dynamicContext, QString::fromUtf8(call.message.text), call.arguments,
-        call.values, call.finalText, state.pendingScripts, error, fallback);
+        call.values, call.finalText, host.pendingScripts(), error, fallback);
 }
 
 QString substituteScriptPlaceholders(const ScriptCall &call, QStringView text)
 {
-    return substitutePlaceholders(text, call.arguments,
-                                  TranslationState::instance().scriptPlaceholderMarker);
+    return substitutePlaceholders(text, call.arguments, QChar(scriptPlaceholderMarker));
 }
 
 bool startsAt(QStringView text, qsizetype at, QStringView prefix)
@@ -114,13 +105,12 @@ qsizetype readQuotedSegment(const ScriptedPart &part, qsizetype start, qsizetype
 qsizetype readUnquotedSegment(const ScriptedPart &part, qsizetype start, qsizetype at,
                               QString &text, QVariant &reference)
 {
-    const TranslationState &state = TranslationState::instance();
     const QStringView script = part.script;
     QString collected;
     for (; at < script.size(); ++at) {
         const QChar c = script[at];
-        if (c.isSpace() || c == u'\'' || startsAt(script, at, state.interpolationStart)
-            || startsAt(script, at, state.interpolationEnd)) {
+        if (c.isSpace() || c == u'\'' || startsAt(script, at, interpolationStart)
+            || startsAt(script, at, interpolationEnd)) {
             reference = valueReference(part.call.message, collected);
             text += reference.isValid() ? collected
                                         : substituteScriptPlaceholders(part.call, collected);
@@ -139,16 +129,14 @@ qsizetype readUnquotedSegment(const ScriptedPart &part, qsizetype start, qsizety
 qsizetype readToken(const ScriptedPart &part, qsizetype start, qsizetype at, int depth,
                     QVariant &value, bool &fallback)
 {
-    const TranslationState &state = TranslationState::instance();
     const QStringView script = part.script;
     QString text;
     QVariant reference;
     int segments = 0;
-    while (at < script.size() && !script[at].isSpace()
-           && !startsAt(script, at, state.interpolationEnd)) {
+    while (at < script.size() && !script[at].isSpace() && !startsAt(script, at, interpolationEnd)) {
         if (script[at] == u'\'') {
             at = readQuotedSegment(part, start, at, text);
-        } else if (startsAt(script, at, state.interpolationStart)) {
+        } else if (startsAt(script, at, interpolationStart)) {
             QString nested;
             bool nestedFallback = false;
             at = interpolate(part, at, depth + 1, nested, nestedFallback);
@@ -170,7 +158,6 @@ qsizetype readToken(const ScriptedPart &part, qsizetype start, qsizetype at, int
 qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QString &result,
                       bool &fallback)
 {
-    const TranslationState &state = TranslationState::instance();
     const QStringView script = part.script;
     result.clear();
     fallback = false;
@@ -180,14 +167,14 @@ qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QStr
     }
 
     QList<QVariant> callArguments;
-    qsizetype at = start + state.interpolationStart.size();
+    qsizetype at = start + interpolationStart.size();
     for (;;) {
         at = skipSpace(script, at);
         if (at == script.size()) {
             warnSyntax("Unclosed interpolation", part, start);
             return -1;
         }
-        if (startsAt(script, at, state.interpolationEnd))
+        if (startsAt(script, at, interpolationEnd))
             break;
         QVariant value;
         at = readToken(part, start, at, depth, value, fallback);
@@ -195,7 +182,7 @@ qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QStr
             return -1;
         callArguments.append(value);
     }
-    at += state.interpolationEnd.size();
+    at += interpolationEnd.size();
     if (part.problem)
         return at;
 
@@ -224,96 +211,25 @@ void runPostCall(const ScriptCall &call, const QString &name)
     }
 }
 
-// The plugin as installed with this library: Qt's library paths first, so
-// that an application's own choice wins, then the plugin folder relative to
-// this library's file, which holds for any installation prefix.
-QString locateTranscriptPlugin()
-{
-    const QString name = QStringLiteral("zx6/ztranscript");
-    QString path = QPluginLoader(name).fileName();
-    Dl_info info;
-    if (path.isEmpty() && dladdr(reinterpret_cast<void *>(&loadScripting), &info)
-        && info.dli_fname) {
-        const QString libraryDir = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
-        path
-            = QPluginLoader(libraryDir + QStringLiteral("/" ZX6_PLUGIN_DIR_FROM_LIBRARY "/") + name)
-                  .fileName();
-    }
-    return path;
-}
-
 } // namespace
 
-void loadScripting()
+QString runScriptedPart(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                        const QString &script, const QString &language, const QString &country,
+                        const QString &finalText, const QStringList &arguments,
+                        const QList<QVariant> &values, bool &fallback)
 {
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.scriptingLock);
-    // Started once: the engine may convert messages while it is being loaded.
-    if (std::exchange(state.scriptingLoadStarted, true))
-        return;
-    // Set last, after the engine: whoever sees the flag sees the engine too.
-    const auto attempted
-        = qScopeGuard([&] { state.scriptingLoadAttempted.store(true, std::memory_order_release); });
-
-    const QString pluginPath = locateTranscriptPlugin();
-    if (pluginPath.isEmpty()) {
-        qCWarning(ZI18N_LOG) << "Cannot find Transcript plugin.";
-        return;
-    }
-
-    // The library stays loaded when the QLibrary object goes: the engine lives in it.
-    QLibrary library(pluginPath);
-    if (!library.load()) {
-        qCWarning(ZI18N_LOG) << "Cannot load Transcript plugin:" << library.errorString();
-        return;
-    }
-
-    const auto loadTranscript
-        = reinterpret_cast<LoadTranscript>(library.resolve("load_transcript"));
-    if (!loadTranscript) {
-        library.unload();
-        qCWarning(ZI18N_LOG) << "Cannot find function load_transcript in Transcript plugin.";
-        return;
-    }
-    state.scripting.store(loadTranscript(), std::memory_order_release);
-}
-
-void registerScript(const QByteArray &domain, const QString &language)
-{
-    if (!isLanguageName(language))
-        return;
-    TranslationState &state = TranslationState::instance();
-    QMutexLocker locker(&state.scriptingLock);
-    const QString domainName = QString::fromLatin1(domain);
-    const QString relativePath
-        = QStringLiteral("locale/%1/%2/%3/%3.js").arg(language, state.scriptDirectory, domainName);
-    const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, relativePath);
-    if (path.isEmpty())
-        return;
-
-    QList<QByteArray> &domains = state.scriptDomains[language];
-    if (domains.contains(domain))
-        return;
-    domains.append(domain);
-    state.pendingScripts.append(QStringList {path, language});
-}
-
-QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &script,
-                        const QString &language, const QString &country, const QString &finalText,
-                        const QStringList &arguments, const QList<QVariant> &values, bool &fallback)
-{
-    TranslationState &state = TranslationState::instance();
-    if (!state.scripting)
+    ScriptingHost &host = context.scripting();
+    if (!host.engine())
         return QString();
 
-    QMutexLocker locker(&state.scriptingLock);
+    QMutexLocker locker(&host.lock());
     fallback = false;
     const ScriptCall call {message, language, country, finalText, arguments, values};
     const ScriptedPart part {call, script};
     QString result;
     qsizetype copied = 0;
-    for (qsizetype at = script.indexOf(state.interpolationStart, copied); at >= 0;
-         at = script.indexOf(state.interpolationStart, copied)) {
+    for (qsizetype at = script.indexOf(interpolationStart, copied); at >= 0;
+         at = script.indexOf(interpolationStart, copied)) {
         result
             += substituteScriptPlaceholders(call, QStringView(script).sliced(copied, at - copied));
         QString text;
@@ -330,7 +246,6 @@ QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &s
 
 const char *scriptSyntaxError(const QString &script)
 {
-    const TranslationState &state = TranslationState::instance();
     const QString none;
     const QStringList noArguments;
     const QList<QVariant> noValues;
@@ -338,8 +253,8 @@ const char *scriptSyntaxError(const QString &script)
         ZLocalizedStringPrivate::empty(), none, none, none, noArguments, noValues};
     const char *problem = nullptr;
     const ScriptedPart part {call, script, &problem};
-    for (qsizetype at = script.indexOf(state.interpolationStart); at >= 0 && !problem;
-         at = script.indexOf(state.interpolationStart, at)) {
+    for (qsizetype at = script.indexOf(interpolationStart); at >= 0 && !problem;
+         at = script.indexOf(interpolationStart, at)) {
         QString ignored;
         bool fallback = false;
         at = interpolate(part, at, 0, ignored, fallback);
@@ -351,7 +266,7 @@ const char *scriptSyntaxError(const QString &script)
 
 QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text)
 {
-    if (!text.startsWith(TranslationState::instance().scriptValueMarker))
+    if (!text.startsWith(QChar(scriptValueMarker)))
         return QVariant();
     bool ok = false;
     const int number = text.sliced(1).toInt(&ok);
@@ -360,15 +275,15 @@ QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text
     return message.values[number - 1];
 }
 
-void runPostCalls(const ZLocalizedStringPrivate &message, const QString &language,
-                  const QString &country, const QString &finalText, const QStringList &arguments,
-                  const QList<QVariant> &values)
+void runPostCalls(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                  const QString &language, const QString &country, const QString &finalText,
+                  const QStringList &arguments, const QList<QVariant> &values)
 {
-    TranslationState &state = TranslationState::instance();
-    ZTranscript *engine = state.scripting;
+    ScriptingHost &host = context.scripting();
+    ZTranscript *engine = host.engine();
     if (!engine)
         return;
-    QMutexLocker locker(&state.scriptingLock);
+    QMutexLocker locker(&host.lock());
     const ScriptCall call {message, language, country, finalText, arguments, values};
     const QStringList names = engine->postCallNames(language);
     for (const QString &name : names)

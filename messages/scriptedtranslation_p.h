@@ -13,23 +13,16 @@
 
 #include <zx6i18n_export.h>
 
+class ConversionContext;
 class ZLocalizedStringPrivate;
 
-// The engine's interface is not thread-safe: each function that reaches
-// the engine or its script registrations takes the state's scripting lock.
-
-// Loads the scripting plugin, once per process.
-void loadScripting();
-
-// Records the script file of (domain, language) for the scripting engine;
-// a language that is no name has none.
-void registerScript(const QByteArray &domain, const QString &language);
+// Each function that reaches the engine takes the scripting host's lock.
 
 // The scripted translation, or a null string when the ordinary one stays.
-QString runScriptedPart(const ZLocalizedStringPrivate &message, const QString &script,
-                        const QString &language, const QString &country, const QString &finalText,
-                        const QStringList &arguments, const QList<QVariant> &values,
-                        bool &fallback);
+QString runScriptedPart(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                        const QString &script, const QString &language, const QString &country,
+                        const QString &finalText, const QStringList &arguments,
+                        const QList<QVariant> &values, bool &fallback);
 
 // The first syntax problem of a scripted part, as its warning names it
 // ("Unclosed interpolation", ...), or nullptr; the engine is not called.
@@ -40,8 +33,8 @@ ZX6I18N_EXPORT const char *scriptSyntaxError(const QString &script);
 QVariant valueReference(const ZLocalizedStringPrivate &message, QStringView text);
 
 // Runs the engine's post calls for the language; they act only through the engine.
-void runPostCalls(const ZLocalizedStringPrivate &message, const QString &language,
-                  const QString &country, const QString &finalText, const QStringList &arguments,
-                  const QList<QVariant> &values);
+void runPostCalls(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                  const QString &language, const QString &country, const QString &finalText,
+                  const QStringList &arguments, const QList<QVariant> &values);
 
 #endif

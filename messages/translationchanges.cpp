@@ -7,7 +7,6 @@
 
 namespace {
 std::atomic<TranslationChanges::Listener> changeListener {nullptr};
-std::atomic<quint64> changeGeneration {0};
 } // namespace
 
 void TranslationChanges::setListener(Listener listener)
@@ -17,12 +16,6 @@ void TranslationChanges::setListener(Listener listener)
 
 void TranslationChanges::notify()
 {
-    changeGeneration.fetch_add(1, std::memory_order_acq_rel);
     if (const Listener listener = changeListener.load(std::memory_order_acquire))
         listener();
-}
-
-quint64 TranslationChanges::generation()
-{
-    return changeGeneration.load(std::memory_order_acquire);
 }

@@ -17,9 +17,6 @@ using Listener = void (*)();
 void setListener(Listener listener);
 // Called by the state's setters once they have released the state's lock.
 void notify();
-// Changes before each notification; caches of converted text compare it
-// with the value they were filled at.
-quint64 generation();
 
 } // namespace TranslationChanges
 

@@ -3,53 +3,31 @@
 
 #include "translationstate_p.h"
 
+#include "catalogregistry_p.h"
 #include "languagename_p.h"
-#include "scriptedtranslation_p.h"
-#include "threadobject_p.h"
 #include "translationchanges_p.h"
+#include "translationconstants_p.h"
 #include "zcatalog.h"
-#include "zcatalog_p.h"
 #include "zlocalizedstring.h"
-#include "zuitformatter_p.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QMutexLocker>
 
-#include <iterator>
 #include <utility>
 
 Q_GLOBAL_STATIC(TranslationState, translationState)
 
-// The calling thread's copy of the settings (see ConversionScope).
-struct ThreadSettings
-{
-    quint64 generation = 0;
-    int depth = 0;
-    TranslationSettings settings;
-};
-
 namespace {
 
-// The catalogs and the formatter a thread asked for last, so that a
-// conversion and its fallback languages take no lock and skip the hash
-// look-ups. Catalogs and formatters are never removed, so the pointers stay
-// valid; a null catalog is a pair without one.
-struct RecentCatalog
-{
-    QByteArray domain;
-    QString language;
-    ZCatalog *catalog = nullptr;
-    bool known = false;
-};
+QStringList buildSystemLanguages();
 
-struct ThreadCaches
+TranslationSettings initialSettings(const QStringList &languages)
 {
-    RecentCatalog catalogs[8];
-    int nextCatalog = 0;
-    QString formatterLanguage;
-    ZuitFormatter *formatter = nullptr;
-};
+    TranslationSettings settings;
+    settings.languages = languages;
+    settings.markRepeatedLanguages();
+    return settings;
+}
 
 } // namespace
 
@@ -59,19 +37,9 @@ TranslationState &TranslationState::instance()
 }
 
 TranslationState::TranslationState()
-    : ownDomain("zi18n6")
-    , sourceLanguage(QStringLiteral("en_US"))
-    , fence(QStringLiteral("|/|"))
-    , interpolationStart(QStringLiteral("$["))
-    , interpolationEnd(QStringLiteral("]"))
-    , scriptPlaceholderMarker(QLatin1Char('%'))
-    , scriptValueMarker(QLatin1Char('^'))
-    , scriptDirectory(QStringLiteral("LC_SCRIPTS"))
-{
-    buildSystemLanguages();
-    m_settings.languages = systemLanguages;
-    m_settings.markRepeatedLanguages();
-}
+    : systemLanguages(buildSystemLanguages())
+    , settings(initialSettings(systemLanguages))
+{ }
 
 void TranslationSettings::markRepeatedLanguages()
 {
@@ -86,18 +54,13 @@ void TranslationSettings::markRepeatedLanguages()
     }
 }
 
-// The scripting object belongs to its plugin and is left alone.
-TranslationState::~TranslationState()
-{
-    for (const auto &byLanguage : std::as_const(catalogs))
-        qDeleteAll(byLanguage);
-    qDeleteAll(markupFormatters);
-}
+namespace {
 
 // Every source is consulted and nothing is deduplicated, so the list keeps
 // the order in which the environment and the system name the languages.
-void TranslationState::buildSystemLanguages()
+QStringList buildSystemLanguages()
 {
+    QStringList systemLanguages;
     const QByteArray languageList = qgetenv("LANGUAGE");
     if (!languageList.isEmpty()) {
         const QStringList pieces
@@ -113,106 +76,10 @@ void TranslationState::buildSystemLanguages()
     const QStringList uiLanguages = QLocale::system().uiLanguages();
     for (QString tag : uiLanguages)
         expandLocale(tag.replace(QLatin1Char('-'), QLatin1Char('_')), systemLanguages);
+    return systemLanguages;
 }
 
-TranslationSettings TranslationState::settings() const
-{
-    QMutexLocker locker(&settingsLock);
-    return m_settings;
-}
-
-ZCatalog *TranslationState::catalogFor(const QByteArray &domain, const QString &language)
-{
-    ThreadCaches &thread = ThreadObject<ThreadCaches>::get();
-    for (const RecentCatalog &recent : thread.catalogs) {
-        if (recent.known && recent.language == language && recent.domain == domain)
-            return recent.catalog;
-    }
-    ZCatalog *catalog = findOrCreateCatalog(domain, language);
-    thread.catalogs[thread.nextCatalog] = RecentCatalog {domain, language, catalog, true};
-    thread.nextCatalog = (thread.nextCatalog + 1) % int(std::size(thread.catalogs));
-    return catalog;
-}
-
-ZCatalog *TranslationState::findOrCreateCatalog(const QByteArray &domain, const QString &language)
-{
-    const auto cached = [&](bool *known) -> ZCatalog * {
-        QMutexLocker locker(&cacheLock);
-        const auto byLanguage = catalogs.constFind(domain);
-        if (byLanguage != catalogs.cend()) {
-            if (ZCatalog *catalog = byLanguage->value(language)) {
-                *known = true;
-                return catalog;
-            }
-        }
-        *known = missingCatalogs.contains(CatalogKey {domain, language});
-        return nullptr;
-    };
-    bool known = false;
-    if (ZCatalog *catalog = cached(&known); known)
-        return catalog;
-    if (!isLanguageName(language))
-        return nullptr;
-
-    // Creation is serialised with the engine's calls, which read the script
-    // registrations; a catalog is handed out only once its script is known.
-    QMutexLocker scriptingLocker(&scriptingLock);
-    if (ZCatalog *catalog = cached(&known); known)
-        return catalog;
-    ZCatalog *catalog = new ZCatalog(domain, language);
-    if (ZCatalogPrivate::get(*catalog).catalogPath.isEmpty()) {
-        delete catalog;
-        catalog = nullptr;
-    }
-    registerScript(domain, language);
-
-    QMutexLocker locker(&cacheLock);
-    if (catalog) {
-        catalogs[domain].insert(language, catalog);
-    } else {
-        if (missingCatalogs.size() >= MaxMissingCatalogs)
-            missingCatalogs.clear();
-        missingCatalogs.insert(CatalogKey {domain, language});
-    }
-    return catalog;
-}
-
-ZuitFormatter *TranslationState::formatterFor(const QString &language)
-{
-    ThreadCaches &thread = ThreadObject<ThreadCaches>::get();
-    if (thread.formatter && thread.formatterLanguage == language)
-        return thread.formatter;
-    QMutexLocker locker(&cacheLock);
-    ZuitFormatter *&formatter = markupFormatters[language];
-    if (!formatter)
-        formatter = new ZuitFormatter(language);
-    thread.formatterLanguage = language;
-    thread.formatter = formatter;
-    return formatter;
-}
-
-ConversionScope::ConversionScope()
-    : m_thread(&ThreadObject<ThreadSettings>::get())
-{
-    if (m_thread->depth++ > 0)
-        return;
-    TranslationState &state = TranslationState::instance();
-    if (state.settingsGeneration.load(std::memory_order_acquire) == m_thread->generation)
-        return;
-    QMutexLocker locker(&state.settingsLock);
-    m_thread->settings = state.m_settings;
-    m_thread->generation = state.settingsGeneration.load(std::memory_order_relaxed);
-}
-
-ConversionScope::~ConversionScope()
-{
-    --m_thread->depth;
-}
-
-const TranslationSettings &ConversionScope::settings() const
-{
-    return m_thread->settings;
-}
+} // namespace
 
 void expandLocale(QStringView locale, QStringList &languages)
 {
@@ -258,12 +125,12 @@ void ZLocalizedString::setApplicationDomain(const QByteArray &domain)
 
 QByteArray ZLocalizedString::applicationDomain()
 {
-    return TranslationState::instance().settings().applicationDomain;
+    return TranslationState::instance().settings.value().applicationDomain;
 }
 
 QStringList ZLocalizedString::languages()
 {
-    return TranslationState::instance().settings().languages;
+    return TranslationState::instance().settings.value().languages;
 }
 
 void ZLocalizedString::setLanguages(const QStringList &languages)
@@ -289,13 +156,15 @@ void ZLocalizedString::clearLanguages()
 bool ZLocalizedString::isApplicationTranslatedInto(const QString &language)
 {
     TranslationState &state = TranslationState::instance();
-    return language == state.sourceLanguage
-        || !ZCatalog::catalogLocaleDir(state.settings().applicationDomain, language).isEmpty();
+    return language == TranslationConstants::sourceLanguage
+        || !ZCatalog::catalogLocaleDir(state.settings.value().applicationDomain, language)
+                .isEmpty();
 }
 
 QSet<QString> ZLocalizedString::availableApplicationTranslations()
 {
-    return availableDomainTranslations(TranslationState::instance().settings().applicationDomain);
+    return availableDomainTranslations(
+        TranslationState::instance().settings.value().applicationDomain);
 }
 
 QSet<QString> ZLocalizedString::availableDomainTranslations(const QByteArray &domain)
@@ -303,7 +172,7 @@ QSet<QString> ZLocalizedString::availableDomainTranslations(const QByteArray &do
     if (domain.isEmpty())
         return {};
     QSet<QString> languages = ZCatalog::availableCatalogLanguages(domain);
-    languages.insert(TranslationState::instance().sourceLanguage);
+    languages.insert(TranslationConstants::sourceLanguage.toString());
     return languages;
 }
 
@@ -321,7 +190,7 @@ QString ZLocalizedString::localizedFilePath(const QString &filePath)
         return filePath;
 
     const QString name = file.fileName();
-    const QStringList languages = TranslationState::instance().settings().languages;
+    const QStringList languages = TranslationState::instance().settings.value().languages;
     for (const QString &language : languages) {
         if (!isLanguageName(language))
             continue;

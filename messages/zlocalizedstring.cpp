@@ -4,6 +4,7 @@
 #include "zlocalizedstring.h"
 #include "zlocalizedstring_p.h"
 
+#include "conversioncontext_p.h"
 #include "localeinteger_p.h"
 #include "messagecomposition_p.h"
 
@@ -47,58 +48,26 @@ QByteArray fromCString(const char *text)
 
 } // namespace
 
-ZLocalizedStringPrivate *ZLocalizedStringPrivate::create(const char *context, const char *text,
-                                                         const char *plural)
+ZLocalizedStringPrivate::ZLocalizedStringPrivate(const char *context, const char *text,
+                                                 const char *plural)
 {
     const char *const texts[] = {context, text, plural};
-    std::size_t lengths[3];
-    std::size_t size = 0;
+    qsizetype lengths[3];
+    qsizetype size = 0;
     for (int i = 0; i < 3; ++i) {
-        lengths[i] = texts[i] ? std::strlen(texts[i]) : 0;
+        lengths[i] = texts[i] ? qsizetype(std::strlen(texts[i])) : 0;
         size += texts[i] ? lengths[i] + 1 : 0;
     }
-    auto *record
-        = new (::operator new(sizeof(ZLocalizedStringPrivate) + size)) ZLocalizedStringPrivate;
-    record->keptSize = size;
-    QByteArray *const kept[] = {&record->context, &record->text, &record->plural};
-    char *at = record->keptTexts();
+    m_texts = QByteArray(size, Qt::Uninitialized);
+    char *at = m_texts.data();
+    QByteArray *const kept[] = {&this->context, &this->text, &this->plural};
     for (int i = 0; i < 3; ++i) {
         if (!texts[i])
             continue;
-        std::memcpy(at, texts[i], lengths[i] + 1);
-        *kept[i] = QByteArray::fromRawData(at, qsizetype(lengths[i]));
+        std::memcpy(at, texts[i], std::size_t(lengths[i]) + 1);
+        *kept[i] = QByteArray::fromRawData(at, lengths[i]);
         at += lengths[i] + 1;
     }
-    return record;
-}
-
-ZLocalizedStringPrivate *ZLocalizedStringPrivate::copyOf(const ZLocalizedStringPrivate &other)
-{
-    auto *record = new (::operator new(sizeof(ZLocalizedStringPrivate) + other.keptSize))
-        ZLocalizedStringPrivate(other);
-    if (other.keptSize == 0)
-        return record;
-    std::memcpy(record->keptTexts(), other.keptTexts(), other.keptSize);
-    record->context = record->rebased(other.context, other);
-    record->text = record->rebased(other.text, other);
-    record->plural = record->rebased(other.plural, other);
-    return record;
-}
-
-// The same bytes over this record's copy when they were kept by `from`.
-QByteArray ZLocalizedStringPrivate::rebased(const QByteArray &bytes,
-                                            const ZLocalizedStringPrivate &from)
-{
-    const auto at = reinterpret_cast<quintptr>(bytes.constData());
-    const auto start = reinterpret_cast<quintptr>(from.keptTexts());
-    if (bytes.isNull() || at < start || at - start >= from.keptSize)
-        return bytes;
-    return QByteArray::fromRawData(keptTexts() + (at - start), bytes.size());
-}
-
-template<> ZLocalizedStringPrivate *QSharedDataPointer<ZLocalizedStringPrivate>::clone()
-{
-    return ZLocalizedStringPrivate::copyOf(*d);
 }
 
 const ZLocalizedStringPrivate &ZLocalizedStringPrivate::empty()
@@ -128,7 +97,7 @@ ZLocalizedString::ZLocalizedString()
 
 ZLocalizedString::ZLocalizedString(const char *domain, const char *context, const char *text,
                                    const char *plural, bool markupAware)
-    : d(ZLocalizedStringPrivate::create(context, text, plural))
+    : d(new ZLocalizedStringPrivate(context, text, plural))
 {
     d->domain = fromCString(domain);
     d->markupAware = markupAware;
@@ -145,25 +114,28 @@ ZLocalizedString::~ZLocalizedString() = default;
 QString ZLocalizedString::toString() const
 {
     const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
-    return composeMessage(r, r.domain, r.languages, Zuit::VisualFormat(r.format), false);
+    return composeMessage(r, r.domain, r.languages, Zuit::VisualFormat(r.format), false,
+                          ConversionContext::current());
 }
 
 QString ZLocalizedString::toString(const char *domain) const
 {
     const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
-    return composeMessage(r, fromCString(domain), r.languages, Zuit::VisualFormat(r.format), false);
+    return composeMessage(r, fromCString(domain), r.languages, Zuit::VisualFormat(r.format), false,
+                          ConversionContext::current());
 }
 
 QString ZLocalizedString::toString(const QStringList &languages) const
 {
     const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
-    return composeMessage(r, r.domain, languages, Zuit::VisualFormat(r.format), false);
+    return composeMessage(r, r.domain, languages, Zuit::VisualFormat(r.format), false,
+                          ConversionContext::current());
 }
 
 QString ZLocalizedString::toString(Zuit::VisualFormat format) const
 {
     const ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::of(*this);
-    return composeMessage(r, r.domain, r.languages, format, false);
+    return composeMessage(r, r.domain, r.languages, format, false, ConversionContext::current());
 }
 
 bool ZLocalizedString::isEmpty() const

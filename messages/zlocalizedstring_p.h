@@ -16,13 +16,8 @@ class ZLocalizedStringPrivate : public QSharedData
 {
 public:
     ZLocalizedStringPrivate() = default;
-    // A record that keeps its context, text and plural right after itself,
-    // in the same allocation: a message made from C strings costs one.
-    static ZLocalizedStringPrivate *create(const char *context, const char *text,
-                                           const char *plural);
-    // A copy of `other` with its own copy of the kept texts.
-    static ZLocalizedStringPrivate *copyOf(const ZLocalizedStringPrivate &other);
-    static void operator delete(void *record) { ::operator delete(record); }
+    // Context, text and plural (null when absent) in one buffer of their own.
+    ZLocalizedStringPrivate(const char *context, const char *text, const char *plural);
 
     // A moved-from message has no record and reads as the empty message.
     static const ZLocalizedStringPrivate &of(const ZLocalizedString &message)
@@ -62,18 +57,10 @@ public:
     bool relaxedSubs = false;
 
 private:
-    ZLocalizedStringPrivate(const ZLocalizedStringPrivate &other) = default;
-
-    char *keptTexts() { return reinterpret_cast<char *>(this + 1); }
-    const char *keptTexts() const { return reinterpret_cast<const char *>(this + 1); }
-    QByteArray rebased(const QByteArray &bytes, const ZLocalizedStringPrivate &from);
-
-    // The bytes after the record that hold context, text and plural, which
-    // are raw byte arrays over them.
-    std::size_t keptSize = 0;
+    // Holds the texts that context, text and plural were made with, each
+    // ending in a NUL; they are raw byte arrays over it, which copies of the
+    // record share with it. Never written once made.
+    QByteArray m_texts;
 };
-
-// Copies go through copyOf, which moves the kept texts along.
-template<> ZLocalizedStringPrivate *QSharedDataPointer<ZLocalizedStringPrivate>::clone();
 
 #endif
