@@ -3,6 +3,8 @@
 
 #include "catalogcharset_p.h"
 
+#include "threadobject_p.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -56,8 +58,6 @@ private:
     iconv_t m_handle = NoConverter;
 };
 
-thread_local ThreadConverter threadConverter;
-
 } // namespace
 
 CatalogCharset CatalogCharset::fromHeader(const char *header, std::size_t length)
@@ -90,7 +90,7 @@ QString CatalogCharset::decode(const char *text, std::size_t length) const
         return QString::fromUtf8(text, qsizetype(length));
     if (m_kind == Kind::Unknown)
         return QString();
-    const iconv_t handle = threadConverter.handleFor(m_name);
+    const iconv_t handle = ThreadObject<ThreadConverter>::get().handleFor(m_name);
     if (handle == NoConverter)
         return QString();
     // No character of a legacy set takes more than four bytes of UTF-8.
