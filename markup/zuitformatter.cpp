@@ -4,12 +4,13 @@
 // Rendering of markup-aware messages.
 //
 // format() protects the characters that the XML reader refuses, decides the
-// visual format (markerFormat()) and renders the text wrapped in the internal
-// top element: ZuitMarkupRenderer reads the tokens of the tokenizer when it
-// reads the text, else of the reader. A text that the reader rejects, or that
-// declares a document type, goes to ZuitSalvageRenderer. Both are held to an
-// output budget proportional to the input; a message that would exceed it is
-// shown with its markup as text. The finishing helpers resolve the entity
+// visual format (markerFormat()), and renderText() wraps the text in the
+// internal top element with its lone ampersands escaped. ZuitMarkupRenderer
+// renders it from the tokens of ZuitTokenizer when that reads the text, else
+// of ZuitReaderStream. A text that the reader rejects, or that declares a
+// document type, goes to ZuitSalvageRenderer. Both are held to an output
+// budget proportional to the input; a message that would exceed it is shown
+// with its markup as text. The finishing helpers resolve the entity
 // references of plain text or make the HTML document of rich text.
 #include "zuitformatter_p.h"
 

@@ -17,12 +17,12 @@
 // that the tokenizer leaves to it. A document type declaration is an error:
 // its entities could multiply the text, and the markup has entities of its
 // own. An element nested in more than maxDepth others comes as one kept
-// element: every level of formatted elements copies its content once more.
+// element.
 //
 // Setting up a reader costs about as much as reading a short message, so a
 // reader that read its document to the end without error is kept for the
-// thread's next message. A reader whose document failed is dropped: clearing
-// undoes neither open tags nor declared entities.
+// thread's next message. Any other is dropped: clearing undoes neither open
+// tags nor declared entities.
 class ZuitReaderStream
 {
 public:

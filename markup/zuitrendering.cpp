@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+// Escaping for markup shown as text, the tag lookup and the quoting of
+// messages in warnings, for every part of the rendering.
 #include "zuitrendering_p.h"
 
 #include "conversioncontext_p.h"

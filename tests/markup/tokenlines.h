@@ -47,13 +47,10 @@ inline QString attributeLine(QStringView name, QStringView value)
     return QStringLiteral(" %1=[%2]").arg(name, value);
 }
 
-inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, bool *accepted)
+// The tokens a tokenizer has left to give.
+inline QStringList tokenLines(ZuitTokenizer &tokenizer)
 {
-    ZuitTokenizer tokenizer;
     QStringList lines;
-    *accepted = tokenizer.read(document, maxDepth, resolvedEntities());
-    if (!*accepted)
-        return lines;
     ZuitToken token;
     while (tokenizer.next(&token)) {
         switch (token.kind) {
@@ -76,6 +73,13 @@ inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, b
         }
     }
     return lines;
+}
+
+inline QStringList tokenizerLines(const QString &document, qsizetype maxDepth, bool *accepted)
+{
+    ZuitTokenizer tokenizer;
+    *accepted = tokenizer.read(document, maxDepth, resolvedEntities());
+    return *accepted ? tokenLines(tokenizer) : QStringList();
 }
 
 // What the reader reports, and its error if it has one.

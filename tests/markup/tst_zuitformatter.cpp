@@ -71,6 +71,8 @@ private Q_SLOTS:
     void publicPath();
     void oddInputs_data();
     void oddInputs();
+    void readerRendersAsTokenizer_data();
+    void readerRendersAsTokenizer();
     void messagesAreIndependent_data();
     void messagesAreIndependent();
     void argumentsAreData_data();
@@ -602,6 +604,36 @@ void tst_ZuitFormatter::oddInputs()
     QCOMPARE(render(text, Zuit::PlainText), expected.isEmpty() ? text : expected);
 }
 
+void tst_ZuitFormatter::readerRendersAsTokenizer_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("attributes of several elements")
+        << u"<foo a='1'/><foo b='2'>x</foo><link url='u'>t</link><note label='L'>n</note>"_s;
+    QTest::newRow("unknown attribute")
+        << u"<emphasis foo='1' strong='1'>x</emphasis><emphasis>y</emphasis>"_s;
+    QTest::newRow("nesting") << u"<para>a <emphasis>b <foo c='1'>c</foo></emphasis></para>"
+                                "<list><item>i</item><item>j</item></list>"_s;
+    QTest::newRow("structuring tag inside phrase tag") << u"<emphasis><para>x</para></emphasis>"_s;
+    QTest::newRow("references") << u"<emphasis>&lt;&amp;&#65;&nbsp;</emphasis> &amp;"_s;
+}
+
+// The renderer reads the same from both token streams: a comment, which the
+// tokenizer leaves to the reader, changes nothing.
+void tst_ZuitFormatter::readerRendersAsTokenizer()
+{
+    QFETCH(QString, text);
+    const QString readerText = text + u"<!-- -->"_s;
+    for (const auto format : {Zuit::PlainText, Zuit::RichText}) {
+        LogCapture capture("zx.i18n.zuit");
+        const QString rendered = render(text, format);
+        const QStringList warnings = capture.warnings();
+        QCOMPARE(render(readerText, format), rendered);
+        QStringList readerWarnings = capture.warnings().mid(warnings.size());
+        QCOMPARE(readerWarnings.replaceInStrings(shown(readerText), shown(text)), warnings);
+    }
+}
+
 void tst_ZuitFormatter::messagesAreIndependent_data()
 {
     QTest::addColumn<QString>("first");
@@ -822,6 +854,23 @@ void tst_ZuitFormatter::hostileTranslations_data()
         << brokenRepeating << Zuit::PlainText << brokenRepeating
         << QStringList {markupError(brokenRepeating, QString(), u"__zuit_internal_top__"_s),
                         tooLong(brokenRepeating)};
+    const QString linksThenText = links + u" tail"_s;
+    QTest::newRow("repeating patterns, text after them") << linksThenText << Zuit::RichText
+                                                         << u"<html>%2 "_s
+            + u"&lt;link&gt;"_s.repeated(40) + u"x"_s + u"&lt;/link&gt;"_s.repeated(40)
+            + u" tail</html>"_s << QStringList {tooLong(linksThenText)};
+    // Three unknown empty elements write 21 characters, 911 characters in
+    // two patterns of four copies 21 times as many: 19,152, the bound of
+    // these 941 characters. One character more inside exceeds it.
+    const auto fillingTheBound = [](int inner) {
+        return u"<a/>"_s.repeated(3) + u"<r1><r0>"_s + QString(inner, u'x') + u"</r0></r1>"_s;
+    };
+    QTest::newRow("output of the bound") << fillingTheBound(911) << Zuit::PlainText
+                                         << u"<a></a>"_s.repeated(3) + QString(16 * 911, u'x')
+                                         << QStringList {unknownTag(u"a"_s, fillingTheBound(911))};
+    QTest::newRow("output beyond the bound")
+        << fillingTheBound(912) << Zuit::PlainText << fillingTheBound(912)
+        << QStringList {unknownTag(u"a"_s, fillingTheBound(912)), tooLong(fillingTheBound(912))};
     const QString deep = u"<u>"_s.repeated(300) + u"&amp;x"_s + u"</u>"_s.repeated(300);
     QTest::newRow("deep nesting kept as text")
         << deep << Zuit::RichText

@@ -29,6 +29,7 @@ private slots:
     void leavesTheRestToTheReader_data();
     void leavesTheRestToTheReader();
     void randomDocumentsReadAsTheReader();
+    void readsAnotherDocument();
 };
 
 void TestZuitTokenizer::readsAsTheReader_data()
@@ -173,6 +174,19 @@ void TestZuitTokenizer::randomDocumentsReadAsTheReader()
     }
     // The pieces make enough well-formed documents to compare.
     QVERIFY(accepted > 1000);
+}
+
+// A tokenizer read again gives the new document's tokens from the first.
+void TestZuitTokenizer::readsAnotherDocument()
+{
+    ZuitTokenizer tokenizer;
+    QVERIFY(tokenizer.read(wrapped(u"<b>x</b>"_s), depthLimit, resolvedEntities()));
+    ZuitToken token;
+    QVERIFY(tokenizer.next(&token));
+    const QString document = wrapped(u"<i a='1'>y</i>"_s);
+    QVERIFY(tokenizer.read(document, depthLimit, resolvedEntities()));
+    QString error;
+    QCOMPARE(tokenLines(tokenizer), readerLines(document, &error));
 }
 
 QTEST_APPLESS_MAIN(TestZuitTokenizer)
