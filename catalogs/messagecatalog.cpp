@@ -540,16 +540,20 @@ const char *MessageCatalog::pluralTranslatedStrPtr(const char *key, std::size_t 
 
 QString MessageCatalog::translation(const char *key, std::size_t length) const
 {
-    QString spare;
-    return threadCopyOf(formAt(find(key, length), &spare));
+    return answerOf(find(key, length));
 }
 
 QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength,
                                           const char *plural, std::size_t pluralLength,
                                           unsigned long n) const
 {
+    return answerOf(find(key, keyLength, plural, pluralLength, n));
+}
+
+QString MessageCatalog::answerOf(Form form) const
+{
     QString spare;
-    return threadCopyOf(formAt(find(key, keyLength, plural, pluralLength, n), &spare));
+    return threadCopyOf(formAt(form, &spare));
 }
 
 // Decoded once, then read by every lookup of any thread: the first to

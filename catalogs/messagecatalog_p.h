@@ -133,6 +133,7 @@ private:
     unsigned long formIndex(unsigned long n) const;
 
     const char *bytesAt(Form form) const;
+    QString answerOf(Form form) const;
     DecodedChunk *decodedChunk(std::size_t entry) const;
     DecodedForms *decode(std::size_t entry) const;
 
