@@ -703,6 +703,10 @@ void tst_MessageCatalog::decodedForms_data()
                          << QByteArray("Gr\xfc\xdf") << 1ul << QStringLiteral("Grüß");
         row("not valid in the charset") << count << QByteArray("ASCII") << QByteArray("Hello")
                                         << QByteArray("Gr\xfc\xdf") << 1ul << QString();
+        // Only a plural entry's forms are split at NUL.
+        row("NUL in a singular decoding")
+            << count << QByteArray("UTF-7") << QByteArray("Hello") << QByteArray("a+AAA-b") << 1ul
+            << QString::fromUtf16(u"a\0b", 3);
         row("charset without a converter") << count << QByteArray("ZX6-NONE") << QByteArray("Hello")
                                            << QByteArray("Hallo") << 1ul << QString();
         row("plural form") << count << QByteArray("UTF-8") << file
