@@ -19,10 +19,11 @@ namespace {
 constexpr std::size_t MaxDecodedEntries = std::size_t(1) << 24;
 
 // The text in the calling thread's own buffer, which is used again once
-// every holder of the last text has let go of it. Handing out the shared
-// decoding instead would have every thread that looks it up write its
-// reference count, a cache line that then moves between the threads. A null
-// text stays null, as the shared decoding was.
+// every holder of the last text has let go of it. The catalog's decoding is
+// not handed out itself, as an answer may outlive the catalog; one shared
+// copy of it would have every thread that looks it up write its reference
+// count, a cache line that then moves between the threads. A null text stays
+// null.
 QString threadCopyOf(QStringView text)
 {
     if (text.isNull())
