@@ -36,6 +36,7 @@ LookupCache::LookupCache(std::size_t entryCount)
 {
     const std::size_t slotCount
         = std::bit_ceil(std::clamp(2 * entryCount, SmallestTable, LargestTable));
+    static_assert(SmallestTable % BucketSlots == 0 && PageSlots % BucketSlots == 0);
     m_bucketMask = slotCount / BucketSlots - 1;
     m_pageCount = (slotCount + PageSlots - 1) / PageSlots;
     m_pages.reset(new (std::nothrow) std::atomic<Page *>[m_pageCount]());
@@ -84,6 +85,7 @@ const LookupCache::Bucket *LookupCache::bucketOf(std::uint64_t hash) const
         return nullptr;
     const std::size_t bucket = hash & m_bucketMask;
     constexpr std::size_t bucketsPerPage = PageSlots / BucketSlots;
+    Q_ASSERT(bucket / bucketsPerPage < m_pageCount);
     const Page *page = m_pages[bucket / bucketsPerPage].load(std::memory_order_acquire);
     return page ? &page->buckets[bucket % bucketsPerPage] : nullptr;
 }
@@ -94,6 +96,7 @@ LookupCache::Bucket *LookupCache::bucketMadeFor(std::uint64_t hash)
         return nullptr;
     const std::size_t bucket = hash & m_bucketMask;
     constexpr std::size_t bucketsPerPage = PageSlots / BucketSlots;
+    Q_ASSERT(bucket / bucketsPerPage < m_pageCount);
     Page *page = publishedOnce(
         m_pages[bucket / bucketsPerPage], [] { return new (std::nothrow) Page(); },
         [](Page *made) { delete made; });
@@ -103,6 +106,8 @@ LookupCache::Bucket *LookupCache::bucketMadeFor(std::uint64_t hash)
 // Into the first free slot; in a full bucket, over one chosen by the hash.
 void LookupCache::store(std::uint64_t hash, std::uint32_t value)
 {
+    // A slot of value 0 would read as free.
+    Q_ASSERT(value != 0 && value <= ValueMask);
     Bucket *bucket = bucketMadeFor(hash);
     if (!bucket)
         return;
@@ -134,6 +139,8 @@ void LookupCache::rememberAbsent(std::uint64_t hash, const char *key, std::size_
         [](char *made) { delete[] made; });
     if (!copies)
         return;
+    // Offsets are kept in words, below the absent bit.
+    static_assert(CopySpace / 4 < AbsentBit);
     const std::size_t size = (sizeof(std::uint32_t) + 1 + length + 3) & ~std::size_t(3);
     const std::size_t offset = m_copiesUsed.fetch_add(size, std::memory_order_relaxed);
     if (offset + size > CopySpace)
@@ -150,9 +157,12 @@ void LookupCache::rememberAbsent(std::uint64_t hash, const char *key, std::size_
 bool LookupCache::isCopyOf(std::uint32_t offset, const char *key, std::size_t length,
                            std::uint8_t kind) const
 {
-    const char *copy = m_copies.load(std::memory_order_acquire) + offset;
+    const char *copies = m_copies.load(std::memory_order_acquire);
+    Q_ASSERT(copies && offset + sizeof(std::uint32_t) + 1 <= CopySpace);
+    const char *copy = copies + offset;
     std::uint32_t copiedLength;
     std::memcpy(&copiedLength, copy, sizeof copiedLength);
+    Q_ASSERT(offset + sizeof copiedLength + 1 + copiedLength <= CopySpace);
     return copiedLength == length && std::uint8_t(copy[sizeof copiedLength]) == kind
         && std::memcmp(copy + sizeof copiedLength + 1, key, length) == 0;
 }

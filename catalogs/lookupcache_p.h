@@ -4,6 +4,8 @@
 #ifndef LOOKUPCACHE_P_H
 #define LOOKUPCACHE_P_H
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +91,7 @@ LookupCache::Answer LookupCache::find(std::uint64_t hash, const char *key, std::
         if (word >> ValueBits != tag)
             continue;
         const std::uint32_t value = word & ValueMask;
+        Q_ASSERT(value != 0);
         if (value & AbsentBit) {
             if (isCopyOf((value & ~AbsentBit) * 4, key, length, kind))
                 return Answer::Absent;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -17,19 +18,12 @@ namespace {
 // many strings is no catalog, and its lookups decode each time instead.
 constexpr std::size_t MaxDecodedEntries = std::size_t(1) << 24;
 
-using StringData = QTypedArrayData<char16_t>;
-constexpr quintptr ChainTag = 1;
-
-char16_t *dataStartOf(QArrayData *data)
-{
-    return StringData::dataStart(data, alignof(StringData::AlignmentDummy));
-}
-
 // The text in the calling thread's own buffer, which is used again once
-// every holder of the last text has let go of it. Handing out the shared
-// decoding instead would have every thread that looks it up write its
-// reference count, a cache line that then moves between the threads. A null
-// text stays null, as the shared decoding was.
+// every holder of the last text has let go of it. The catalog's decoding is
+// not handed out itself, as an answer may outlive the catalog; one shared
+// copy of it would have every thread that looks it up write its reference
+// count, a cache line that then moves between the threads. A null text stays
+// null.
 QString threadCopyOf(QStringView text)
 {
     if (text.isNull())
@@ -48,6 +42,77 @@ QString threadCopyOf(QStringView text)
 
 } // namespace
 
+// The forms of one entry's decoded translation, made once and never
+// changed: a header of the number of forms and where each ends in the text,
+// then the text of every form, each but the last followed by a NUL. No form
+// for a translation not valid in the character set.
+struct MessageCatalog::DecodedForms
+{
+    std::uint32_t count;
+
+    // Null when it cannot be allocated, or its text has offsets too large
+    // for the header.
+    static DecodedForms *make(QStringView text, bool plural);
+    static void destroy(const DecodedForms *forms)
+    {
+        ::operator delete(const_cast<DecodedForms *>(forms));
+    }
+    QStringView form(unsigned long index) const;
+
+private:
+    explicit DecodedForms(std::uint32_t formCount)
+        : count(formCount)
+    { }
+    std::uint32_t *ends() { return reinterpret_cast<std::uint32_t *>(this + 1); }
+    const std::uint32_t *ends() const { return reinterpret_cast<const std::uint32_t *>(this + 1); }
+    char16_t *text() { return reinterpret_cast<char16_t *>(ends() + count); }
+    const char16_t *text() const { return reinterpret_cast<const char16_t *>(ends() + count); }
+};
+
+MessageCatalog::DecodedForms *MessageCatalog::DecodedForms::make(QStringView text, bool plural)
+{
+    static_assert(alignof(DecodedForms) >= alignof(std::uint32_t)
+                  && alignof(std::uint32_t) >= alignof(char16_t));
+    if (std::uint64_t(text.size()) > std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    const auto length = std::uint32_t(text.size());
+    const std::size_t count = text.isNull() ? 0
+        : plural ? 1 + std::size_t(std::count(text.begin(), text.end(), u'\0'))
+                 : 1;
+    void *block = ::operator new(sizeof(DecodedForms) + count * sizeof(std::uint32_t)
+                                     + length * sizeof(char16_t),
+                                 std::nothrow);
+    if (!block)
+        return nullptr;
+    auto *forms = new (block) DecodedForms(std::uint32_t(count));
+    std::uint32_t *ends = forms->ends();
+    std::size_t made = 0;
+    if (count > 1) {
+        for (std::uint32_t at = 0; at < length; ++at) {
+            if (text[at] == u'\0')
+                ends[made++] = at;
+        }
+    }
+    if (count > 0)
+        ends[made++] = length;
+    Q_ASSERT(made == count);
+    std::copy_n(text.utf16(), length, forms->text());
+    return forms;
+}
+
+// An index past the forms is taken as the first form.
+QStringView MessageCatalog::DecodedForms::form(unsigned long index) const
+{
+    if (count == 0)
+        return QStringView();
+    if (index >= count)
+        index = 0;
+    const std::uint32_t start = index == 0 ? 0 : ends()[index - 1] + 1;
+    const std::uint32_t end = ends()[index];
+    Q_ASSERT(start <= end && end <= ends()[count - 1]);
+    return QStringView(text() + start, end - start);
+}
+
 MessageCatalog::~MessageCatalog()
 {
     delete m_lookupCache.load(std::memory_order_relaxed);
@@ -61,8 +126,10 @@ MessageCatalog::~MessageCatalog()
         for (std::size_t group = 0; group < DecodedChunkSize / 64; ++group) {
             for (quint64 made = decoded->made[group].load(std::memory_order_relaxed); made;
                  made &= made - 1) {
-                const std::size_t word = group * 64 + std::size_t(std::countr_zero(made));
-                release(decoded->words[word].load(std::memory_order_relaxed));
+                const std::size_t index = group * 64 + std::size_t(std::countr_zero(made));
+                const DecodedForms *forms = decoded->forms[index].load(std::memory_order_relaxed);
+                Q_ASSERT(forms);
+                DecodedForms::destroy(forms);
             }
         }
         delete decoded;
@@ -168,7 +235,7 @@ void MessageCatalog::parseHeader(const LoadedBytes &loaded)
     char end = 1;
     const bool headerFirst = loadedWords(loaded, m_keyTable, first) && first[0] == 0
         && m_bytes->copy(first[1], &end, 1) && end == '\0';
-    const std::ptrdiff_t entry = headerFirst ? 0 : find("", 0, Match::Exact);
+    const std::ptrdiff_t entry = headerFirst ? 0 : entryOf("", 0, Match::Exact);
     char copied[4096];
     MessageString header;
     if (entry < 0 || !headerAt(loaded, std::size_t(entry), copied, sizeof copied, &header))
@@ -183,8 +250,12 @@ void MessageCatalog::parseHeader(const LoadedBytes &loaded)
 
 std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
 {
-    if (!m_sysdep.hashTable().empty())
+    Q_ASSERT(slot < m_hashSize);
+    if (!m_sysdep.hashTable().empty()) {
+        Q_ASSERT(m_sysdep.hashTable().size() == m_hashSize);
         return m_sysdep.hashTable()[slot];
+    }
+    Q_ASSERT(m_file.holds(m_hashTable, m_hashSize, 4));
     return m_file.word(m_hashTable + 4ull * slot);
 }
 
@@ -240,6 +311,7 @@ bool MessageCatalog::headerAt(const LoadedBytes &loaded, std::size_t entry, char
 bool MessageCatalog::stringAt(std::uint32_t table, std::size_t entry, MessageString *string) const
 {
     const std::uint64_t descriptor = table + 8ull * entry;
+    Q_ASSERT(entry < m_count && m_file.holds(descriptor, 2, 4));
     const std::uint32_t length = m_file.word(descriptor);
     const std::uint32_t offset = m_file.word(descriptor + 4);
     if (!m_file.holds(offset, std::uint64_t(length) + 1, 1) || m_file.data[offset + length] != '\0')
@@ -253,6 +325,7 @@ bool MessageCatalog::stringAt(std::uint32_t table, std::size_t entry, MessageStr
 bool MessageCatalog::keyBoundsAt(std::size_t entry, MessageString *key) const
 {
     const std::uint64_t descriptor = m_keyTable + 8ull * entry;
+    Q_ASSERT(entry < m_count && m_file.holds(descriptor, 2, 4));
     const std::uint32_t length = m_file.word(descriptor);
     const std::uint32_t offset = m_file.word(descriptor + 4);
     if (!m_file.holds(offset, std::uint64_t(length) + 1, 1))
@@ -263,6 +336,7 @@ bool MessageCatalog::keyBoundsAt(std::size_t entry, MessageString *key) const
 
 bool MessageCatalog::keyAt(std::size_t entry, MessageString *key) const
 {
+    Q_ASSERT(entry < entryCount());
     if (entry < m_count)
         return stringAt(m_keyTable, entry, key);
     const SystemDependentStrings::Text text = m_sysdep.key(entry - m_count);
@@ -272,6 +346,7 @@ bool MessageCatalog::keyAt(std::size_t entry, MessageString *key) const
 
 bool MessageCatalog::translationAt(std::size_t entry, MessageString *translation) const
 {
+    Q_ASSERT(entry < entryCount());
     if (entry < m_count)
         return stringAt(m_translationTable, entry, translation);
     const SystemDependentStrings::Text text = m_sysdep.translation(entry - m_count);
@@ -300,16 +375,15 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
 // A key found before is checked against its entry; one found absent before
 // against the copy kept of it. Only an answer of the kind asked is kept: an
 // entry of another kind is searched again.
-std::ptrdiff_t MessageCatalog::find(const char *key, std::size_t length, Match preferred) const
+std::ptrdiff_t MessageCatalog::entryOf(const char *key, std::size_t length, Match preferred) const
 {
     LookupCache *cache = lookupCache();
     if (!cache)
         return search(key, length, preferred);
     const std::uint64_t hash = LookupCache::hashOf(key, length);
     const auto kind = std::uint8_t(preferred);
-    const auto isEntryOf = [&](std::uint32_t entry) {
-        return entry < entryCount() && matchAt(entry, key, length) == preferred;
-    };
+    const auto isEntryOf
+        = [&](std::uint32_t entry) { return matchAt(entry, key, length) == preferred; };
     std::uint32_t cached;
     switch (cache->find(hash, key, length, kind, isEntryOf, &cached)) {
     case LookupCache::Answer::Found:
@@ -361,6 +435,7 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, M
                                           bool *unusable) const
 {
     const std::uint32_t size = m_hashSize;
+    Q_ASSERT(size > 2);
     const std::uint64_t entries = entryCount();
     const std::uint64_t maxProbes = entries < size ? entries + 1 : size;
     const std::uint32_t hash = MoFormat::hashString(key, length);
@@ -405,6 +480,7 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
         else
             high = middle;
     }
+    Q_ASSERT(low <= m_count);
     if (low == m_count)
         return -1;
     const Match match = matchAt(low, key, length);
@@ -422,40 +498,27 @@ unsigned long MessageCatalog::formIndex(unsigned long n) const
     return index < m_pluralForms.formCount() ? index : 0;
 }
 
-std::ptrdiff_t MessageCatalog::pluralEntry(const char *key, std::size_t keyLength,
-                                           const char *plural, std::size_t pluralLength,
-                                           unsigned long n, unsigned long *form) const
+MessageCatalog::Form MessageCatalog::find(const char *key, std::size_t keyLength,
+                                          const char *plural, std::size_t pluralLength,
+                                          unsigned long n) const
 {
-    *form = 0;
-    const std::ptrdiff_t entry = find(key, keyLength, Match::Plural);
-    if (entry >= 0 && isPluralEntry(std::size_t(entry))) {
-        *form = formIndex(n);
-        return entry;
-    }
-    return n == 1 ? entry : find(plural, pluralLength, Match::Exact);
-}
-
-const char *MessageCatalog::getTranslatedStrPtr(const char *key, std::size_t length) const
-{
-    const std::ptrdiff_t entry = find(key, length, Match::Exact);
-    MessageString translation;
-    return entry >= 0 && translationAt(std::size_t(entry), &translation) ? translation.data
-                                                                         : nullptr;
+    if (!plural)
+        return Form {entryOf(key, keyLength, Match::Exact)};
+    const std::ptrdiff_t entry = entryOf(key, keyLength, Match::Plural);
+    if (entry >= 0 && isPluralEntry(std::size_t(entry)))
+        return Form {entry, formIndex(n)};
+    return Form {n == 1 ? entry : entryOf(plural, pluralLength, Match::Exact)};
 }
 
 // An entry with fewer forms than the index gives its first form.
-const char *MessageCatalog::pluralTranslatedStrPtr(const char *key, std::size_t keyLength,
-                                                   const char *plural, std::size_t pluralLength,
-                                                   unsigned long n) const
+const char *MessageCatalog::bytesAt(Form form) const
 {
-    unsigned long form;
-    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
     MessageString forms;
-    if (entry < 0 || !translationAt(std::size_t(entry), &forms))
+    if (form.isNull() || !translationAt(std::size_t(form.entry), &forms))
         return nullptr;
     const char *text = forms.data;
     const char *const end = forms.data + forms.length;
-    for (; form > 0; --form) {
+    for (unsigned long index = form.index; index > 0; --index) {
         const void *nul = std::memchr(text, '\0', std::size_t(end - text));
         if (!nul)
             return forms.data;
@@ -464,81 +527,61 @@ const char *MessageCatalog::pluralTranslatedStrPtr(const char *key, std::size_t 
     return text;
 }
 
+const char *MessageCatalog::getTranslatedStrPtr(const char *key, std::size_t length) const
+{
+    return bytesAt(find(key, length));
+}
+
+const char *MessageCatalog::pluralTranslatedStrPtr(const char *key, std::size_t keyLength,
+                                                   const char *plural, std::size_t pluralLength,
+                                                   unsigned long n) const
+{
+    return bytesAt(find(key, keyLength, plural, pluralLength, n));
+}
+
 QString MessageCatalog::translation(const char *key, std::size_t length) const
 {
-    const std::ptrdiff_t entry = find(key, length, Match::Exact);
-    return entry < 0 ? QString() : decodedForm(std::size_t(entry), 0);
+    return answerOf(find(key, length));
 }
 
 QString MessageCatalog::pluralTranslation(const char *key, std::size_t keyLength,
                                           const char *plural, std::size_t pluralLength,
                                           unsigned long n) const
 {
-    unsigned long form;
-    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
-    return entry < 0 ? QString() : decodedForm(std::size_t(entry), form);
+    return answerOf(find(key, keyLength, plural, pluralLength, n));
 }
 
-QStringView MessageCatalog::translationView(const char *key, std::size_t length,
-                                            QString *spare) const
+QString MessageCatalog::answerOf(Form form) const
 {
-    const std::ptrdiff_t entry = find(key, length, Match::Exact);
-    return entry < 0 ? QStringView() : decodedView(std::size_t(entry), 0, spare);
+    QString spare;
+    return threadCopyOf(formAt(form, &spare));
 }
 
-QStringView MessageCatalog::pluralTranslationView(const char *key, std::size_t keyLength,
-                                                  const char *plural, std::size_t pluralLength,
-                                                  unsigned long n, QString *spare) const
+// Decoded once, then read by every lookup of any thread: the first to
+// publish its decoding wins, the others drop theirs.
+QStringView MessageCatalog::formAt(Form form, QString *spare) const
 {
-    unsigned long form;
-    const std::ptrdiff_t entry = pluralEntry(key, keyLength, plural, pluralLength, n, &form);
-    return entry < 0 ? QStringView() : decodedView(std::size_t(entry), form, spare);
-}
-
-QString MessageCatalog::decodedForm(std::size_t entry, unsigned long form) const
-{
-    bool kept;
-    const quintptr word = decoding(entry, &kept);
-    if (kept)
-        return word ? threadCopyOf(viewOf(word, form)) : QString();
-    QString text = formOf(word, form);
-    release(word);
-    return text;
-}
-
-QStringView MessageCatalog::decodedView(std::size_t entry, unsigned long form, QString *spare) const
-{
-    bool kept;
-    const quintptr word = decoding(entry, &kept);
-    if (kept)
-        return viewOf(word, form);
-    *spare = formOf(word, form);
-    release(word);
+    if (form.isNull())
+        return QStringView();
+    const auto entry = std::size_t(form.entry);
+    Q_ASSERT(entry < entryCount());
+    if (DecodedChunk *chunk = decodedChunk(entry)) {
+        const std::size_t index = entry % DecodedChunkSize;
+        const DecodedForms *forms = publishedOnce(
+            chunk->forms[index], [&] { return decode(entry); }, &DecodedForms::destroy,
+            [&](const DecodedForms *) {
+                const quint64 bit = quint64(1) << (index % 64);
+                const quint64 before
+                    = chunk->made[index / 64].fetch_or(bit, std::memory_order_relaxed);
+                Q_ASSERT(!(before & bit));
+                Q_UNUSED(before);
+            });
+        return forms ? forms->form(form.index) : QStringView();
+    }
+    const std::unique_ptr<const DecodedForms, void (*)(const DecodedForms *)> forms(
+        decode(entry), &DecodedForms::destroy);
+    *spare = forms ? forms->form(form.index).toString() : QString();
     return *spare;
-}
-
-// Decoded once, then shared by every lookup of any thread: the first to
-// publish its decoding wins, the others drop theirs. `kept` is false for a
-// decoding that could not be kept, which the caller releases.
-quintptr MessageCatalog::decoding(std::size_t entry, bool *kept) const
-{
-    DecodedChunk *chunk = decodedChunk(entry);
-    const std::size_t index = entry % DecodedChunkSize;
-    quintptr word = chunk ? chunk->words[index].load(std::memory_order_acquire) : 0;
-    *kept = true;
-    if (word)
-        return word;
-    const quintptr made = decode(entry);
-    if (!chunk || !made) {
-        *kept = false;
-        return made;
-    }
-    if (chunk->words[index].compare_exchange_strong(word, made, std::memory_order_acq_rel)) {
-        chunk->made[index / 64].fetch_or(quint64(1) << (index % 64), std::memory_order_relaxed);
-        return made;
-    }
-    release(made);
-    return word;
 }
 
 MessageCatalog::DecodedChunk *MessageCatalog::decodedChunk(std::size_t entry) const
@@ -546,96 +589,27 @@ MessageCatalog::DecodedChunk *MessageCatalog::decodedChunk(std::size_t entry) co
     const std::size_t count = entryCount();
     if (count > MaxDecodedEntries)
         return nullptr;
+    const std::size_t chunkCount = (count + DecodedChunkSize - 1) / DecodedChunkSize;
     std::atomic<DecodedChunk *> *chunks = publishedOnce(
         m_decoded,
-        [count] {
-            return new (std::nothrow)
-                std::atomic<DecodedChunk *>[(count + DecodedChunkSize - 1) / DecodedChunkSize]();
-        },
+        [chunkCount] { return new (std::nothrow) std::atomic<DecodedChunk *>[chunkCount](); },
         [](std::atomic<DecodedChunk *> *made) { delete[] made; });
     if (!chunks)
         return nullptr;
+    Q_ASSERT(entry / DecodedChunkSize < chunkCount);
     return publishedOnce(
         chunks[entry / DecodedChunkSize], [] { return new (std::nothrow) DecodedChunk(); },
         [](DecodedChunk *made) { delete made; });
 }
 
-// A text of its own, fitted to its length, is kept as its bare string data:
-// no record around it, and its capacity tells its length.
-quintptr MessageCatalog::wordOf(QString text)
-{
-    text.squeeze();
-    QStringPrivate &data = text.data_ptr();
-    QArrayData *header = data.d_ptr();
-    if (header && data.data() == dataStartOf(header) && header->alloc == text.size()) {
-        header->ref();
-        return reinterpret_cast<quintptr>(header);
-    }
-    DecodedForm *form = new (std::nothrow) DecodedForm;
-    if (!form)
-        return 0;
-    form->text = std::move(text);
-    return reinterpret_cast<quintptr>(form) | ChainTag;
-}
-
-QString MessageCatalog::formOf(quintptr word, unsigned long form)
-{
-    if (!word)
-        return QString();
-    if (!(word & ChainTag)) {
-        auto *header = reinterpret_cast<StringData *>(word);
-        header->ref();
-        return QString(QStringPrivate(header, dataStartOf(header), header->alloc));
-    }
-    return formInChain(word, form)->text;
-}
-
-QStringView MessageCatalog::viewOf(quintptr word, unsigned long form)
-{
-    if (!word)
-        return QStringView();
-    if (!(word & ChainTag)) {
-        auto *header = reinterpret_cast<StringData *>(word);
-        return QStringView(dataStartOf(header), header->alloc);
-    }
-    return formInChain(word, form)->text;
-}
-
-// A chain too short for the form gives its first form.
-const MessageCatalog::DecodedForm *MessageCatalog::formInChain(quintptr word, unsigned long form)
-{
-    const auto *forms = reinterpret_cast<const DecodedForm *>(word & ~ChainTag);
-    const DecodedForm *found = forms;
-    for (; form > 0 && found; --form)
-        found = found->next;
-    return found ? found : forms;
-}
-
-void MessageCatalog::release(quintptr word)
-{
-    if (!word)
-        return;
-    if (!(word & ChainTag)) {
-        // Adopts the reference the word held, dropped with the string.
-        auto *header = reinterpret_cast<StringData *>(word);
-        const QString adopted(QStringPrivate(header, dataStartOf(header), header->alloc));
-        return;
-    }
-    for (auto *form = reinterpret_cast<DecodedForm *>(word & ~ChainTag); form;) {
-        DecodedForm *next = form->next;
-        delete form;
-        form = next;
-    }
-}
-
 // The forms of a plural entry are separated by NUL; any other entry is read
 // up to its first NUL, as a C string. A translation not valid in the
 // catalog's character set has no form.
-quintptr MessageCatalog::decode(std::size_t entry) const
+MessageCatalog::DecodedForms *MessageCatalog::decode(std::size_t entry) const
 {
     MessageString raw;
     if (!translationAt(entry, &raw))
-        return 0;
+        return nullptr;
     std::uint32_t length = raw.length;
     const bool plural = isPluralEntry(entry);
     if (!plural) {
@@ -643,22 +617,5 @@ quintptr MessageCatalog::decode(std::size_t entry) const
         if (nul)
             length = std::uint32_t(static_cast<const char *>(nul) - raw.data);
     }
-    QString text = m_charset.decode(raw.data, length);
-    if (!plural || !text.contains(QChar(0)))
-        return wordOf(std::move(text));
-    DecodedForm *first = nullptr;
-    DecodedForm *last = nullptr;
-    for (qsizetype from = 0; from <= text.size();) {
-        qsizetype to = text.indexOf(QChar(0), from);
-        if (to < 0)
-            to = text.size();
-        DecodedForm *node = new (std::nothrow) DecodedForm;
-        if (!node)
-            break;
-        node->text = text.mid(from, to - from);
-        (last ? last->next : first) = node;
-        last = node;
-        from = to + 1;
-    }
-    return first ? reinterpret_cast<quintptr>(first) | ChainTag : 0;
+    return DecodedForms::make(m_charset.decode(raw.data, length), plural);
 }

@@ -48,47 +48,54 @@ public:
     static ReadStatus readFile(const char *path, std::shared_ptr<const MessageCatalog> *catalog,
                                CatalogFileIdentity *identity, const char **reason);
 
-    // The bytes of the translation of `key` (of a plural entry, its first
-    // form), NUL-terminated; null when there is none.
+    // What a lookup found: an entry, and the form of it that the lookup
+    // takes. Null when there is none.
+    struct Form
+    {
+        std::ptrdiff_t entry = -1;
+        unsigned long index = 0;
+
+        bool isNull() const { return entry < 0; }
+    };
+
+    // The form of the entry of `key` (a message's context in front of it,
+    // as ContextKey lays it out). Without a `plural`, the first form of that
+    // entry. With one, as ngettext: the form for `n` of the plural entry of
+    // `key`; without such an entry, the translation of `key` when n is 1,
+    // else of `plural`.
+    Form find(const char *key, std::size_t keyLength, const char *plural = nullptr,
+              std::size_t pluralLength = 0, unsigned long n = 1) const;
+    // The text of `form` decoded from the header's character set, each entry
+    // decoded once and then read in place by every thread, so that threads
+    // reading one translation do not write to one cache line. Valid as long
+    // as the catalog; in `spare` when it cannot be kept in the catalog. An
+    // entry with fewer forms than the index gives its first form; null for
+    // a null form and for a translation not valid in the character set.
+    QStringView formAt(Form form, QString *spare) const;
+
+    // The bytes of the form found, NUL-terminated, for the C runtime; null
+    // when there is none.
     const char *getTranslatedStrPtr(const char *key, std::size_t length) const;
-    // The form for `n` of the plural entry of `key`; without such an entry,
-    // the translation of `key` when n is 1, else of `plural`. Null when none.
     const char *pluralTranslatedStrPtr(const char *key, std::size_t keyLength, const char *plural,
                                        std::size_t pluralLength, unsigned long n) const;
-
-    // The same decoded from the header's character set, each translation
-    // decoded once and then shared. Null when there is none.
+    // The text of the form found, in the calling thread's own buffer.
     QString translation(const char *key, std::size_t length) const;
     QString pluralTranslation(const char *key, std::size_t keyLength, const char *plural,
                               std::size_t pluralLength, unsigned long n) const;
-    // The same in place, valid as long as the catalog; in `spare` when it
-    // cannot be kept in the catalog. No reference count is touched, so that
-    // threads reading one translation do not write to one cache line.
-    QStringView translationView(const char *key, std::size_t length, QString *spare) const;
-    QStringView pluralTranslationView(const char *key, std::size_t keyLength, const char *plural,
-                                      std::size_t pluralLength, unsigned long n,
-                                      QString *spare) const;
 
     const CatalogCharset &charset() const { return m_charset; }
 
 private:
     enum class Match { None, Exact, Plural };
-    // A form of a decoded translation; a plural entry's forms in a chain.
-    struct DecodedForm
-    {
-        QString text;
-        DecodedForm *next = nullptr;
-    };
-    // The decoded translations of 256 entries, each a tagged word: 0 before
-    // its first lookup, else the string data of its one form (its capacity
-    // is its length), or a DecodedForm chain with the low bit set. A bit per
-    // word tells the ones made, so that a catalog goes without a scan of
-    // every word. Small, as the first lookup makes one: 2 KiB, against a
-    // table of 8 bytes per 256 entries.
+    struct DecodedForms;
+    // The decoded translations of 256 entries, each null before its first
+    // lookup, then its DecodedForms. A bit per entry tells the ones made, so
+    // that a catalog goes without a scan of every entry. Small, as the first
+    // lookup makes one: 2 KiB, against a table of 8 bytes per 256 entries.
     static constexpr std::size_t DecodedChunkSize = 256;
     struct DecodedChunk
     {
-        std::atomic<quintptr> words[DecodedChunkSize];
+        std::atomic<const DecodedForms *> forms[DecodedChunkSize];
         std::atomic<quint64> made[DecodedChunkSize / 64];
     };
     MessageCatalog() = default;
@@ -116,30 +123,19 @@ private:
 
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
     // The entry whose key, or whose singular text, is `key`; -1 if none.
-    std::ptrdiff_t find(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t entryOf(const char *key, std::size_t length, Match preferred) const;
     std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
     LookupCache *lookupCache() const;
     std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
                               bool *unusable) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
     std::uint32_t hashSlot(std::uint32_t slot) const;
-
-    // The entry that a plural lookup answers from and the form it takes;
-    // -1 when none.
-    std::ptrdiff_t pluralEntry(const char *key, std::size_t keyLength, const char *plural,
-                               std::size_t pluralLength, unsigned long n,
-                               unsigned long *form) const;
     unsigned long formIndex(unsigned long n) const;
-    QString decodedForm(std::size_t entry, unsigned long form) const;
-    QStringView decodedView(std::size_t entry, unsigned long form, QString *spare) const;
-    quintptr decoding(std::size_t entry, bool *kept) const;
+
+    const char *bytesAt(Form form) const;
+    QString answerOf(Form form) const;
     DecodedChunk *decodedChunk(std::size_t entry) const;
-    quintptr decode(std::size_t entry) const;
-    static quintptr wordOf(QString text);
-    static QString formOf(quintptr word, unsigned long form);
-    static QStringView viewOf(quintptr word, unsigned long form);
-    static const DecodedForm *formInChain(quintptr word, unsigned long form);
-    static void release(quintptr word);
+    DecodedForms *decode(std::size_t entry) const;
 
     std::unique_ptr<CatalogBytes> m_bytes;
     MoFormat::Bytes m_file = {nullptr, 0, false};

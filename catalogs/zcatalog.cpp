@@ -267,20 +267,6 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
                                       static_cast<unsigned long>(count));
 }
 
-namespace {
-
-QStringView translationViewOf(const MessageCatalog &catalog, const char *key, std::size_t keyLength,
-                              const QByteArray &plural, qulonglong count, QString *spare)
-{
-    if (plural.isNull())
-        return catalog.translationView(key, keyLength, spare);
-    return catalog.pluralTranslationView(key, keyLength, plural.constData(),
-                                         std::size_t(plural.size()),
-                                         static_cast<unsigned long>(count), spare);
-}
-
-} // namespace
-
 // As the translate() overloads: a null context or plural is none. The
 // texts hold no NUL, so their sizes are the lengths that those take.
 QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
@@ -290,14 +276,17 @@ QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QB
     const MessageCatalog *found = catalog();
     if (!found)
         return QStringView();
+    const auto formOf = [&](const char *key, std::size_t length) {
+        return found->formAt(
+            found->find(key, length, plural.isNull() ? nullptr : plural.constData(),
+                        std::size_t(plural.size()), static_cast<unsigned long>(count)),
+            spare);
+    };
     if (context.isNull())
-        return translationViewOf(*found, text.constData(), std::size_t(text.size()), plural, count,
-                                 spare);
+        return formOf(text.constData(), std::size_t(text.size()));
     const ContextKey key(context, text);
-    return key.data()
-        ? translationViewOf(*found, key.data(), std::size_t(context.size() + 1 + text.size()),
-                            plural, count, spare)
-        : QStringView();
+    return key.data() ? formOf(key.data(), std::size_t(context.size() + 1 + text.size()))
+                      : QStringView();
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)

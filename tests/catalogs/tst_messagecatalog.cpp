@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "catalogcharset_p.h"
+#include "messagecatalog_p.h"
 #include "messagecatalogruntime_p.h"
 #include "pluralforms_p.h"
 #include "testfiles.h"
@@ -91,6 +92,62 @@ QByteArray withGapAfterHeader(const QByteArray &mo, quint32 gap)
     return file;
 }
 
+QByteArray littleEndianWords(std::initializer_list<quint32> values)
+{
+    QByteArray bytes(qsizetype(4 * values.size()), Qt::Uninitialized);
+    char *word = bytes.data();
+    for (const quint32 value : values) {
+        qToLittleEndian(value, word);
+        word += 4;
+    }
+    return bytes;
+}
+
+// An MO file of `count` entries without a hash table: the first of `entries`
+// (sorted by key) at the start of the tables, the others at their end. The
+// descriptors between them are a hole of zeros, keys that sort first and
+// name no string, so a file of many entries takes little space.
+bool writeCatalog(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &entries,
+                  quint32 count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const auto writeAt = [&](qint64 offset, const QByteArray &bytes) {
+        return file.seek(offset) && file.write(bytes) == bytes.size();
+    };
+    const quint32 keyTable = 28;
+    const quint32 translationTable = keyTable + 8 * count;
+    quint32 strings = translationTable + 8 * count;
+    bool written
+        = writeAt(0, littleEndianWords({0x950412de, 0, count, keyTable, translationTable, 0, 0}));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const quint32 entry = i == 0 ? 0 : count - quint32(entries.size() - i);
+        for (const auto &[table, text] : {std::pair(keyTable, entries[i].first),
+                                          std::pair(translationTable, entries[i].second)}) {
+            written = written
+                && writeAt(table + 8 * entry, littleEndianWords({quint32(text.size()), strings}))
+                && writeAt(strings, text + '\0');
+            strings += quint32(text.size()) + 1;
+        }
+    }
+    return written;
+}
+
+std::shared_ptr<const MessageCatalog> readCatalog(const QString &path)
+{
+    std::shared_ptr<const MessageCatalog> catalog;
+    CatalogFileIdentity identity;
+    const char *reason = nullptr;
+    MessageCatalog::readFile(QFile::encodeName(path).constData(), &catalog, &identity, &reason);
+    return catalog;
+}
+
+QByteArray headerOf(const QByteArray &charset)
+{
+    return "Content-Type: text/plain; charset=" + charset + "\n";
+}
+
 int openDescriptorCount()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
@@ -132,6 +189,10 @@ private Q_SLOTS:
     void pluralForms();
     void pluralExpression_data();
     void pluralExpression();
+    void decodedForms_data();
+    void decodedForms();
+    void lookupKinds_data();
+    void lookupKinds();
 };
 
 void tst_MessageCatalog::lookup_data()
@@ -605,6 +666,144 @@ void tst_MessageCatalog::pluralExpression()
     PluralForms forms;
     QCOMPARE(forms.parseExpression(expression.constData(), size_t(expression.size())), valid);
     QCOMPARE(forms.index(n), index);
+}
+
+void tst_MessageCatalog::decodedForms_data()
+{
+    QTest::addColumn<quint32>("count");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("key"); // a plural entry's with its plural
+    QTest::addColumn<QByteArray>("translation");
+    QTest::addColumn<ulong>("n");
+    QTest::addColumn<QString>("expected"); // null: no form
+
+    const QByteArray file("file\0files", 10);
+    // Catalogs of more entries than are kept decoded decode at each lookup.
+    for (const quint32 count : {2u, (1u << 24) + 1}) {
+        const char *const kind = count == 2 ? "kept" : "decoded each time";
+        const auto row
+            = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", kind, name); };
+        row("text") << count << QByteArray("UTF-8") << QByteArray("Hello") << QByteArray("Hallo")
+                    << 1ul << QStringLiteral("Hallo");
+        row("empty text") << count << QByteArray("UTF-8") << QByteArray("Hello") << QByteArray("")
+                          << 1ul << QStringLiteral("");
+        row("converted") << count << QByteArray("ISO-8859-1") << QByteArray("Hello")
+                         << QByteArray("Gr\xfc\xdf") << 1ul << QStringLiteral("Grüß");
+        row("not valid in the charset") << count << QByteArray("ASCII") << QByteArray("Hello")
+                                        << QByteArray("Gr\xfc\xdf") << 1ul << QString();
+        // Only a plural entry's forms are split at NUL.
+        row("NUL in a singular decoding")
+            << count << QByteArray("UTF-7") << QByteArray("Hello") << QByteArray("a+AAA-b") << 1ul
+            << QString::fromUtf16(u"a\0b", 3);
+        row("charset without a converter") << count << QByteArray("ZX6-NONE") << QByteArray("Hello")
+                                           << QByteArray("Hallo") << 1ul << QString();
+        row("plural form") << count << QByteArray("UTF-8") << file
+                           << QByteArray("Datei\0Dateien", 13) << 2ul << QStringLiteral("Dateien");
+        row("first plural form") << count << QByteArray("UTF-8") << file
+                                 << QByteArray("Datei\0Dateien", 13) << 1ul
+                                 << QStringLiteral("Datei");
+        row("fewer forms than the index") << count << QByteArray("UTF-8") << file
+                                          << QByteArray("Datei") << 2ul << QStringLiteral("Datei");
+        row("empty plural form") << count << QByteArray("UTF-8") << file << QByteArray("Datei\0", 6)
+                                 << 2ul << QStringLiteral("");
+        row("plural not valid in the charset")
+            << count << QByteArray("ASCII") << file << QByteArray("Datei\0Dat\xe9ien", 14) << 2ul
+            << QString();
+    }
+}
+
+// A form that decodes to no text stays null, in place and through the
+// thread's answer buffer, and an empty one stays empty.
+void tst_MessageCatalog::decodedForms()
+{
+    QFETCH(quint32, count);
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, translation);
+    QFETCH(ulong, n);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("forms.mo"));
+    QVERIFY(writeCatalog(path, {{"", headerOf(charset)}, {key, translation}}, count));
+    const std::shared_ptr<const MessageCatalog> catalog = readCatalog(path);
+    QVERIFY(catalog);
+
+    const qsizetype nul = key.indexOf('\0');
+    const QByteArray singular = key.left(nul < 0 ? key.size() : nul);
+    const QByteArray plural = nul < 0 ? QByteArray() : key.mid(nul + 1);
+    const bool kept = count == 2;
+    QStringView first;
+    // The first round looks up without the lookup cache, the others with it.
+    for (int round = 0; round < 3; ++round) {
+        QString spare;
+        const QStringView view
+            = catalog->formAt(catalog->find(singular.constData(), std::size_t(singular.size()),
+                                            plural.isNull() ? nullptr : plural.constData(),
+                                            std::size_t(plural.size()), n),
+                              &spare);
+        QCOMPARE(view.toString(), expected);
+        QCOMPARE(view.isNull(), expected.isNull());
+        // Kept: decoded once, in the catalog. Else in the spare.
+        if (round == 0)
+            first = view;
+        if (kept) {
+            QVERIFY(spare.isNull());
+            QCOMPARE(view.data(), first.data());
+        } else {
+            QCOMPARE(view.data(), spare.isNull() ? nullptr : spare.constData());
+        }
+
+        const QString answer = plural.isNull()
+            ? catalog->translation(singular.constData(), std::size_t(singular.size()))
+            : catalog->pluralTranslation(singular.constData(), std::size_t(singular.size()),
+                                         plural.constData(), std::size_t(plural.size()), n);
+        QCOMPARE(answer, expected);
+        QCOMPARE(answer.isNull(), expected.isNull());
+    }
+}
+
+void tst_MessageCatalog::lookupKinds_data()
+{
+    QTest::addColumn<bool>("singularFirst");
+    QTest::newRow("singular first") << true;
+    QTest::newRow("plural first") << false;
+}
+
+// A key that is both a singular entry and the singular text of a plural
+// entry: the lookup cache, which remembers both under the key's hash, answers
+// each kind of lookup with its own entry.
+void tst_MessageCatalog::lookupKinds()
+{
+    QFETCH(bool, singularFirst);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.mo"));
+    QVERIFY(writeCatalog(path,
+                         {{"", headerOf("UTF-8")},
+                          {"file", "Datei allein"},
+                          {QByteArray("file\0files", 10), QByteArray("Datei\0Dateien", 13)}},
+                         3));
+    const std::shared_ptr<const MessageCatalog> catalog = readCatalog(path);
+    QVERIFY(catalog);
+
+    const auto singular = [&] {
+        QCOMPARE(catalog->getTranslatedStrPtr("file", 4), "Datei allein");
+        QCOMPARE(catalog->translation("file", 4), QStringLiteral("Datei allein"));
+    };
+    const auto plural = [&] {
+        for (const ulong n : {1ul, 2ul}) {
+            const char *expected = n == 1 ? "Datei" : "Dateien";
+            QCOMPARE(catalog->pluralTranslatedStrPtr("file", 4, "files", 5, n), expected);
+            QCOMPARE(catalog->pluralTranslation("file", 4, "files", 5, n),
+                     QString::fromLatin1(expected));
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (singularFirst)
+            singular();
+        plural();
+        if (!singularFirst)
+            singular();
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_MessageCatalog)
