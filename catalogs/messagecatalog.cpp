@@ -506,7 +506,7 @@ MessageCatalog::Form MessageCatalog::find(const char *key, std::size_t keyLength
         return Form {entryOf(key, keyLength, Match::Exact)};
     const std::ptrdiff_t entry = entryOf(key, keyLength, Match::Plural);
     if (entry >= 0 && isPluralEntry(std::size_t(entry)))
-        return Form {entry, formIndex(n)};
+        return Form {entry, formIndex(n), true};
     return Form {n == 1 ? entry : entryOf(plural, pluralLength, Match::Exact)};
 }
 

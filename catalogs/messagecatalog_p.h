@@ -54,6 +54,8 @@ public:
     {
         std::ptrdiff_t entry = -1;
         unsigned long index = 0;
+        // A plural entry, whose form depends on the number.
+        bool plural = false;
 
         bool isNull() const { return entry < 0; }
     };
@@ -65,6 +67,12 @@ public:
     // else of `plural`.
     Form find(const char *key, std::size_t keyLength, const char *plural = nullptr,
               std::size_t pluralLength = 0, unsigned long n = 1) const;
+    // What find() gives for another `n` of the same lookup (one that takes
+    // the same entry: n is 1 for both or for neither).
+    Form withNumber(Form form, unsigned long n) const
+    {
+        return form.plural ? Form {form.entry, formIndex(n), true} : form;
+    }
     // The text of `form` decoded from the header's character set, each entry
     // decoded once and then read in place by every thread, so that threads
     // reading one translation do not write to one cache line. Valid as long

@@ -37,6 +37,7 @@
 #include <QStringBuilder>
 
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -117,7 +118,7 @@ QString locateCatalog(const QByteArray &domain, const QString &language)
 
 } // namespace
 
-const MessageCatalog *ZCatalogPrivate::catalog()
+const MessageCatalog *ZCatalogPrivate::catalog(qint64 now)
 {
     if (catalogPath.isEmpty())
         return nullptr;
@@ -127,11 +128,20 @@ const MessageCatalog *ZCatalogPrivate::catalog()
             load();
             m_loaded.store(true, std::memory_order_release);
         }
-    } else if (const qint64 now = coarseMilliseconds(); checkIsDue(now)) {
+    } else if (checkIsDue(now)) {
         check(now);
     }
     warnWithoutApplication();
     return m_current.load(std::memory_order_acquire);
+}
+
+qint64 ZCatalogPrivate::checkDue() const
+{
+    if (!m_loaded.load(std::memory_order_acquire) || !m_current.load(std::memory_order_relaxed))
+        return 0;
+    if (inPackage)
+        return std::numeric_limits<qint64>::max();
+    return m_nextCheck.load(std::memory_order_relaxed);
 }
 
 // Atomic loads only, and a clock that is read without a system call.
@@ -271,22 +281,28 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
 // texts hold no NUL, so their sizes are the lengths that those take.
 QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
                                              const QByteArray &plural, qulonglong count,
-                                             QString *spare)
+                                             QString *spare, qint64 now)
 {
-    const MessageCatalog *found = catalog();
+    const Found found = lookUp(context, text, plural, count, now);
+    return found.catalog ? found.catalog->formAt(found.form, spare) : QStringView();
+}
+
+ZCatalogPrivate::Found ZCatalogPrivate::lookUp(const QByteArray &context, const QByteArray &text,
+                                               const QByteArray &plural, qulonglong count,
+                                               qint64 now)
+{
+    const MessageCatalog *found = catalog(now);
     if (!found)
-        return QStringView();
+        return Found();
     const auto formOf = [&](const char *key, std::size_t length) {
-        return found->formAt(
-            found->find(key, length, plural.isNull() ? nullptr : plural.constData(),
-                        std::size_t(plural.size()), static_cast<unsigned long>(count)),
-            spare);
+        return Found {found,
+                      found->find(key, length, plural.isNull() ? nullptr : plural.constData(),
+                                  std::size_t(plural.size()), static_cast<unsigned long>(count))};
     };
     if (context.isNull())
         return formOf(text.constData(), std::size_t(text.size()));
     const ContextKey key(context, text);
-    return key.data() ? formOf(key.data(), std::size_t(context.size() + 1 + text.size()))
-                      : QStringView();
+    return key.data() ? formOf(key.data(), std::size_t(context.size() + 1 + text.size())) : Found();
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)

@@ -5,6 +5,8 @@
 #define ZCATALOG_P_H
 
 #include "catalogfileidentity_p.h"
+#include "coarseclock_p.h"
+#include "messagecatalog_p.h"
 #include "zcatalog.h"
 
 #include <QByteArray>
@@ -16,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-class MessageCatalog;
 struct CatalogFile;
 
 class ZCatalogPrivate
@@ -26,14 +27,30 @@ public:
     static ZCatalogPrivate &get(const ZCatalog &catalog) { return *catalog.d; }
 
     // The catalog to answer from, null when there is none. Loads it at the
-    // first lookup and looks at its file again when that is due; any number
-    // of threads may call this at once.
-    const MessageCatalog *catalog();
+    // first lookup and looks at its file again when that is due at `now`
+    // (coarseMilliseconds()); any number of threads may call this at once.
+    const MessageCatalog *catalog(qint64 now);
+    const MessageCatalog *catalog() { return catalog(coarseMilliseconds()); }
+    // The time from which catalog() looks at the file again, as far as the
+    // clock decides: 0 when it may at once. A moved conversion generation
+    // makes it look sooner.
+    qint64 checkDue() const;
     // The translation as ZCatalog::translate gives it (a null context or
     // plural is none; no text holds a NUL), in place: valid as long as this catalog, as every
     // catalog it answered from is held. In `spare` when it cannot be.
     QStringView translationView(const QByteArray &context, const QByteArray &text,
-                                const QByteArray &plural, qulonglong count, QString *spare);
+                                const QByteArray &plural, qulonglong count, QString *spare,
+                                qint64 now);
+    // The same lookup, as the catalog it answered from and the form found:
+    // what it takes to read the text again, and to find it again for another
+    // number, without a search. No catalog when there is none.
+    struct Found
+    {
+        const MessageCatalog *catalog = nullptr;
+        MessageCatalog::Form form;
+    };
+    Found lookUp(const QByteArray &context, const QByteArray &text, const QByteArray &plural,
+                 qulonglong count, qint64 now);
 
     QByteArray domain;
     QByteArray language;

@@ -5,13 +5,12 @@
 #define ZUITMARKERFORMATS_P_H
 
 #include "zuitsetup.h"
+#include "zuitsetup_p.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QString>
 
 #include <iterator>
-
-class ZuitSetupPrivate;
 
 // The formats of the UI markers a thread rendered last, for the setups they
 // were resolved in: a thread's messages share a few markers. Kept by the

@@ -4,6 +4,7 @@
 #ifndef CONVERSIONTHREAD_P_H
 #define CONVERSIONTHREAD_P_H
 
+#include "lookupmemo_p.h"
 #include "sharedvalue_p.h"
 #include "translationstate_p.h"
 #include "zuitmarkerformats_p.h"
@@ -17,7 +18,8 @@
 class ConversionContext;
 
 // What a thread keeps from one conversion to the next: its copies of the
-// shared settings and markup setups, the markup's own messages as they
+// shared settings and markup setups, where its searches for messages ended,
+// the markup's own messages as they
 // converted, the formats of its recent UI markers and an XML reader for the
 // next message that needs one. Made at the thread's first conversion, gone
 // with the thread; only its thread reads or writes it.
@@ -28,6 +30,7 @@ public:
 
     SharedValue<TranslationSettings>::ThreadCopy settings;
     SharedValue<ZuitSetups>::ThreadCopy setups;
+    LookupMemo lookupMemo;
     ZuitPatternCache patterns;
     ZuitMarkerFormats markerFormats;
     std::unique_ptr<QXmlStreamReader> spareReader;

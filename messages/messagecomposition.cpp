@@ -4,7 +4,11 @@
 #include "messagecomposition_p.h"
 
 #include "catalogregistry_p.h"
+#include "coarseclock_p.h"
 #include "conversioncontext_p.h"
+#include "conversiongeneration_p.h"
+#include "conversionthread_p.h"
+#include "lookupmemo_p.h"
 #include "lookuptrace_p.h"
 #include "pseudolanguage_p.h"
 #include "scriptedtranslation_p.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <limits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -90,11 +95,58 @@ void warnAboutEmptyContextOrPlural(const ZLocalizedStringPrivate &message)
         qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as plural text, fix the code.";
 }
 
+// The time from which one of the catalogs looks at its file again.
+qint64 checkDueOf(const QVarLengthArray<const ZCatalog *, 4> &catalogs)
+{
+    qint64 due = std::numeric_limits<qint64>::max();
+    for (const ZCatalog *catalog : catalogs)
+        due = std::min(due, ZCatalogPrivate::get(*catalog).checkDue());
+    return due;
+}
+
+// Takes the remembered answer of an earlier search, after the look at their
+// files that the catalogs passed over would take in a search when it is due;
+// false when there is none or it no longer holds.
+bool takeRememberedTranslation(LookupMemo &memo, const QByteArray &domain,
+                               const QStringList &languages, bool explicitLanguages,
+                               const ZLocalizedStringPrivate &message, qint64 now,
+                               Translation &found)
+{
+    const quint64 generation = ConversionGeneration::current();
+    LookupMemo::Answer *answer
+        = memo.find(domain, message, explicitLanguages ? &languages : nullptr);
+    if (!answer)
+        return false;
+    if (now >= answer->passedOverCheckDue) {
+        for (const ZCatalog *catalog : answer->passedOver)
+            ZCatalogPrivate::get(*catalog).catalog(now);
+        if (ConversionGeneration::current() != generation)
+            return false;
+        answer->passedOverCheckDue = checkDueOf(answer->passedOver);
+    }
+    if (answer->language < 0) {
+        found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
+        return true;
+    }
+    // The catalog answers from what it read then, unless it has read its file again.
+    if (ZCatalogPrivate::get(*answer->catalog).catalog(now) != answer->answeredFrom)
+        return false;
+    const QStringView translated = answer->answeredFrom->formAt(
+        answer->answeredFrom->withNumber(answer->form, static_cast<unsigned long>(message.number)),
+        &found.owned);
+    if (translated.isEmpty())
+        return false;
+    found.text = translated;
+    found.language = languages[answer->language];
+    return true;
+}
+
 // The first language whose catalog translates the message; the source
 // language ends the search, as its texts are the untranslated ones.
-// repeated, when given, marks the languages that came earlier in the list.
-// `found` is filled in place; its language and text are set on return.
-void lookUpTranslation(const QByteArray &domain, const QStringList &languages,
+// repeated, when given, marks the languages that came earlier in the list
+// (the settings' list); else the list is the message's own. `found` is
+// filled in place; its language and text are set on return.
+void lookUpTranslation(LookupMemo &memo, const QByteArray &domain, const QStringList &languages,
                        const QBitArray *repeated, const ZLocalizedStringPrivate &message,
                        Translation &found)
 {
@@ -107,43 +159,70 @@ void lookUpTranslation(const QByteArray &domain, const QStringList &languages,
             << "msgid:" << QString::fromUtf8(message.text)
             << "msgid_plural:" << QString::fromUtf8(message.plural)
             << "msgctxt:" << QString::fromUtf8(message.context);
-    } else {
-        const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
-        if (traced)
-            traceLookup(message, domain, languages);
-        for (qsizetype i = 0; i < languages.size(); ++i) {
-            const QString &language = languages[i];
-            if (repeated && repeated->testBit(i)) {
-                if (traced)
-                    traceLanguage(language, false);
-                continue;
-            }
-            if (language == sourceLanguage)
-                break;
-            if (isPseudoLanguage(language) && domain != ownDomain) {
-                if (traced)
-                    traceLanguage(language, true);
-                found.setOwned(
-                    language,
-                    pseudoLocalized(language, sourceText(message, !message.plural.isNull())));
-                return;
-            }
-            // In place: valid while the state keeps the catalog, or in found.owned.
-            const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(domain, language);
-            const QStringView translated = catalog
-                ? ZCatalogPrivate::get(*catalog).translationView(
-                    message.context, message.text, message.plural, message.number, &found.owned)
-                : QStringView();
+        found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
+        return;
+    }
+    const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
+    const bool explicitLanguages = !repeated;
+    // Read once for every catalog's check.
+    const qint64 now = coarseMilliseconds();
+    if (!traced
+        && takeRememberedTranslation(memo, domain, languages, explicitLanguages, message, now,
+                                     found))
+        return;
+    if (traced)
+        traceLookup(message, domain, languages);
+    LookupMemo::Answer answer;
+    if (explicitLanguages)
+        answer.languages = languages;
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        const QString &language = languages[i];
+        if (repeated && repeated->testBit(i)) {
             if (traced)
-                traceLanguage(language, !translated.isEmpty());
-            if (!translated.isEmpty()) {
-                found.text = translated;
-                found.language = language;
-                return;
-            }
+                traceLanguage(language, false);
+            continue;
         }
+        if (language == sourceLanguage)
+            break;
+        if (isPseudoLanguage(language) && domain != ownDomain) {
+            if (traced)
+                traceLanguage(language, true);
+            found.setOwned(
+                language, pseudoLocalized(language, sourceText(message, !message.plural.isNull())));
+            return;
+        }
+        // In place: valid while the registry keeps the catalog, or in found.owned.
+        const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(domain, language);
+        const ZCatalogPrivate::Found lookedUp = catalog
+            ? ZCatalogPrivate::get(*catalog).lookUp(message.context, message.text, message.plural,
+                                                    message.number, now)
+            : ZCatalogPrivate::Found();
+        const QStringView translated = lookedUp.catalog
+            ? lookedUp.catalog->formAt(lookedUp.form, &found.owned)
+            : QStringView();
         if (traced)
-            traceSourceLanguage(sourceLanguage);
+            traceLanguage(language, !translated.isEmpty());
+        if (!translated.isEmpty()) {
+            found.text = translated;
+            found.language = language;
+            answer.language = i;
+            answer.catalog = catalog;
+            answer.answeredFrom = lookedUp.catalog;
+            answer.form = lookedUp.form;
+            if (!traced) {
+                answer.passedOverCheckDue = checkDueOf(answer.passedOver);
+                memo.remember(domain, message, std::move(answer));
+            }
+            return;
+        }
+        if (catalog)
+            answer.passedOver.append(catalog);
+    }
+    if (traced) {
+        traceSourceLanguage(sourceLanguage);
+    } else {
+        answer.passedOverCheckDue = checkDueOf(answer.passedOver);
+        memo.remember(domain, message, std::move(answer));
     }
     found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
 }
@@ -269,10 +348,8 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
     const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
     Translation translation;
-    lookUpTranslation(effectiveDomain, effectiveLanguages,
+    lookUpTranslation(context.thread().lookupMemo, effectiveDomain, effectiveLanguages,
                       languages.isEmpty() ? &settings.repeated : nullptr, message, translation);
-    // For the engine and the scripted part, which take the language as a string.
-    const QString language = translation.language.toString();
 
     QStringView ordinary = translation.text;
     QString untranslated;
@@ -289,11 +366,13 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         if (!script.isEmpty() && !scripting.mayRunScripts()) {
             scripting.loadEngine();
             // Registers the framework's own script of the language too.
-            CatalogRegistry::instance().catalogFor(ownDomain, language);
+            CatalogRegistry::instance().catalogFor(ownDomain, translation.language);
         }
     }
 
     const bool scripted = !script.isEmpty() || scripting.engine();
+    // For the engine, which takes them as strings.
+    const QString language = scripted ? translation.language.toString() : QString();
     const QString country = scripted ? countryOf(effectiveLanguages) : QString();
     ResolvedArguments resolved;
     resolveArguments(context, message, effectiveLanguages, format, scripted, resolved);

@@ -43,6 +43,9 @@ private slots:
     void languagePathsFindNoCatalog_data();
     void languagePathsFindNoCatalog();
     void concurrentConversions();
+    void repeatedLookupsKeepTheirKinds();
+    void replacedCatalogsAreSeen_data();
+    void replacedCatalogsAreSeen();
 };
 
 void tst_CatalogTranslation::initTestCase()
@@ -339,6 +342,86 @@ void tst_CatalogTranslation::concurrentConversions()
     const QStringList failures = run.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(conversions.load(), 8 * 300);
+}
+
+// A thread remembers where its search for a message ended; lookups that
+// differ only in context, plural number, domain or language list each keep
+// their own answer, also when they alternate.
+void tst_CatalogTranslation::repeatedLookupsKeepTheirKinds()
+{
+    ZLocalizedString::setLanguages({QStringLiteral("fr"), QStringLiteral("de")});
+    const QStringList de {QStringLiteral("de")};
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(zi18n("Hello").toString(), QStringLiteral("Bonjour"));
+        QCOMPARE(zi18n("Hello").withLanguages(de).toString(), QStringLiteral("Hallo"));
+        QCOMPARE(zi18nc("greeting", "Hello").toString(), QStringLiteral("Servus"));
+        QCOMPARE(zi18nc("other", "Hello").toString(), QStringLiteral("Hello"));
+        QCOMPARE(zi18nd("tst_messages_none", "Hello").toString(), QStringLiteral("Hello"));
+        {
+            LogCapture log;
+            QCOMPARE(zi18nc("", "Hello").toString(), QStringLiteral("Hallo ohne Kontext"));
+        }
+        // Without a plural entry, 1 takes the singular's entry and the rest the plural's.
+        QCOMPARE(zi18np("One apple", "%1 apples").subs(1).toString(), QStringLiteral("Ein Apfel"));
+        QCOMPARE(zi18np("One apple", "%1 apples").subs(2).toString(), QStringLiteral("2 Äpfel"));
+        // A plural entry's form follows each number.
+        QCOMPARE(zi18np("One file", "%1 files").subs(5).toString(), QStringLiteral("5 fichiers"));
+        QCOMPARE(zi18np("One file", "%1 files").subs(1).toString(), QStringLiteral("1 fichier"));
+        QCOMPARE(zi18np("One file", "%1 files").subs(2).toString(de), QStringLiteral("2 Dateien"));
+    }
+}
+
+void tst_CatalogTranslation::replacedCatalogsAreSeen_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    // Found in de, then in eo, which was passed over before.
+    QTest::newRow("catalog passed over")
+        << QByteArray("Passed over") << "eo" << QString::fromUtf8("Übergangen") << "Preterpasita";
+    QTest::newRow("catalog that answered") << QByteArray("Answered") << "de"
+                                           << "Beantwortet"
+                                           << "Neu beantwortet";
+}
+
+// A catalog file replaced on disk is read again at the first lookup after
+// its check interval, also when the thread remembers where its search for
+// the message ended. No recheck is asked for, and no event loop runs.
+void tst_CatalogTranslation::replacedCatalogsAreSeen()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, replaced);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QTemporaryDir locale;
+    QVERIFY(locale.isValid());
+    // A domain of its own: no other test of this process has searched it.
+    const QByteArray domain = "tst_memo_" + message.toLower().replace(' ', '_');
+    const QString memo = QStringLiteral(ZX6_TEST_MEMO_DIR);
+    const QStringList languages {QStringLiteral("eo"), QStringLiteral("de")};
+    const auto copy = [&](const QString &version, const QStringList &copied) {
+        for (const QString &language : copied) {
+            const QString from
+                = QStringLiteral("%1/%2/%3/LC_MESSAGES/tst_memo.mo").arg(memo, version, language);
+            const QString to = locale.filePath(
+                QStringLiteral("%1/LC_MESSAGES/%2.mo").arg(language, QString::fromLatin1(domain)));
+            if (!replaceFile(to, readFile(from)))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(copy(QStringLiteral("first"), languages));
+    ZLocalizedString::addDomainLocaleDir(domain, locale.path());
+    ZLocalizedString::setLanguages(languages);
+    for (int round = 0; round < 3; ++round)
+        QCOMPARE(zi18nd(domain.constData(), message.constData()).toString(), before);
+
+    QVERIFY(copy(QStringLiteral("second"), {replaced}));
+    QTest::qSleep(1200);
+    QCOMPARE(zi18nd(domain.constData(), message.constData()).toString(), after);
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 The ZX6I18n developers
+// SPDX-License-Identifier: MIT
+
+#include "lookupmemo_p.h"
+
+#include "conversiongeneration_p.h"
+#include "lookupcache_p.h"
+#include "zlocalizedstring_p.h"
+
+#include <cstring>
+
+// Copies of the texts: the message's own are views of its record.
+struct LookupMemo::Entry
+{
+    quint64 hash;
+    QByteArray domain;
+    QByteArray context;
+    QByteArray text;
+    QByteArray plural;
+    // A plural lookup for 1 may take another entry than one for any other number.
+    bool forOne;
+    Answer answer;
+};
+
+namespace {
+
+QByteArray copyOf(const QByteArray &bytes)
+{
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
+}
+
+// Null and empty differ: a context or plural that is there, even empty,
+// makes another lookup.
+bool sameBytes(const QByteArray &kept, const QByteArray &bytes)
+{
+    return kept.isNull() == bytes.isNull() && kept.size() == bytes.size()
+        && std::memcmp(kept.constData(), bytes.constData(), std::size_t(bytes.size())) == 0;
+}
+
+bool isForOne(const ZLocalizedStringPrivate &message)
+{
+    return !message.plural.isNull() && message.number == 1;
+}
+
+} // namespace
+
+LookupMemo::LookupMemo() = default;
+
+LookupMemo::~LookupMemo() = default;
+
+// Only the text is hashed: messages of one thread differ in it far more
+// than in the rest, which the comparison reads.
+LookupMemo::Key LookupMemo::keyOf(const QByteArray &domain, const ZLocalizedStringPrivate &message,
+                                  const QStringList *languages)
+{
+    quint64 hash = LookupCache::hashOf(message.text.constData(), std::size_t(message.text.size()));
+    hash ^= quint64(message.context.size()) << 40 ^ quint64(message.plural.size()) << 20;
+    hash ^= quint64(isForOne(message)) << 63;
+    if (languages)
+        hash ^= qHashRange(languages->cbegin(), languages->cend());
+    return Key {domain, message, languages, hash};
+}
+
+bool LookupMemo::matches(const Entry &entry, const Key &key)
+{
+    const ZLocalizedStringPrivate &message = key.message;
+    return entry.hash == key.hash && entry.forOne == isForOne(message)
+        && sameBytes(entry.text, message.text) && sameBytes(entry.context, message.context)
+        && sameBytes(entry.plural, message.plural) && sameBytes(entry.domain, key.domain)
+        && (key.languages ? entry.answer.languages == *key.languages
+                          : entry.answer.languages.isEmpty());
+}
+
+// The slot of the key's entry, or the empty slot where it would go.
+std::size_t LookupMemo::slotOf(const Key &key) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::size_t(key.hash ^ key.hash >> 32) & mask;;
+         slot = (slot + 1) & mask) {
+        const Entry *entry = m_slots[slot].get();
+        if (!entry || matches(*entry, key))
+            return slot;
+    }
+}
+
+LookupMemo::Answer *LookupMemo::find(const QByteArray &domain,
+                                     const ZLocalizedStringPrivate &message,
+                                     const QStringList *languages)
+{
+    if (const quint64 generation = ConversionGeneration::current(); generation != m_generation) {
+        clear();
+        m_generation = generation;
+        return nullptr;
+    }
+    if (m_count == 0)
+        return nullptr;
+    Entry *entry = m_slots[slotOf(keyOf(domain, message, languages))].get();
+    return entry ? &entry->answer : nullptr;
+}
+
+void LookupMemo::remember(const QByteArray &domain, const ZLocalizedStringPrivate &message,
+                          Answer answer)
+{
+    if (ConversionGeneration::current() != m_generation)
+        return;
+    if (2 * (m_count + 1) > m_slots.size())
+        grow();
+    const QStringList *languages = answer.languages.isEmpty() ? nullptr : &answer.languages;
+    const Key key = keyOf(domain, message, languages);
+    std::unique_ptr<Entry> &slot = m_slots[slotOf(key)];
+    if (!slot)
+        ++m_count;
+    slot.reset(new Entry {key.hash, copyOf(domain), copyOf(message.context), copyOf(message.text),
+                          copyOf(message.plural), isForOne(message), std::move(answer)});
+}
+
+void LookupMemo::clear()
+{
+    for (std::unique_ptr<Entry> &slot : m_slots)
+        slot.reset();
+    m_count = 0;
+}
+
+// Twice the slots, up to the most; a memo at the most starts over.
+void LookupMemo::grow()
+{
+    if (m_slots.size() >= MaxSlots) {
+        clear();
+        return;
+    }
+    std::vector<std::unique_ptr<Entry>> entries = std::move(m_slots);
+    m_slots = std::vector<std::unique_ptr<Entry>>(std::max(InitialSlots, 2 * entries.size()));
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::unique_ptr<Entry> &entry : entries) {
+        if (!entry)
+            continue;
+        std::size_t slot = std::size_t(entry->hash ^ entry->hash >> 32) & mask;
+        while (m_slots[slot])
+            slot = (slot + 1) & mask;
+        m_slots[slot] = std::move(entry);
+    }
+}
