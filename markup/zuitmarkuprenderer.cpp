@@ -248,7 +248,9 @@ void ZuitMarkupRenderer::endElement()
     }
 }
 
-QString ZuitMarkupRenderer::closeFormatted(const OpenElement &element, QStringView parentText) const
+// Inline in endElement(), which closes every element.
+inline QString ZuitMarkupRenderer::closeFormatted(const OpenElement &element,
+                                                  QStringView parentText) const
 {
     const ZuitTag *const tag = element.tag;
     if (!tag)

@@ -390,6 +390,19 @@ void tst_ZuitFormatter::salvage_data()
                                   << u"*<link>x*</link>"_s;
     QTest::newRow("closing the top tag early")
         << u"</__zuit_internal_top__>tail"_s << plain << u"</__zuit_internal_top__>tail"_s;
+    // Elements nested in 64 others still format; deeper ones stay as written.
+    // Every level copies what it holds: the tail keeps that within the budget.
+    const auto nestedIn = [](int levels, const QString &inner) {
+        QString text = inner;
+        for (int i = levels - 1; i >= 0; --i)
+            text = u"<t%1>"_s.arg(i) + text + u"</t%1>"_s.arg(i);
+        return text + QString(1000, u'y') + u"<"_s;
+    };
+    const QString innermost = u"<emphasis>x</emphasis>"_s;
+    QTest::newRow("salvage at its nesting limit")
+        << nestedIn(64, innermost) << plain << nestedIn(64, u"*x*"_s);
+    QTest::newRow("salvage beyond its nesting limit")
+        << nestedIn(65, innermost) << plain << nestedIn(65, innermost);
     QTest::newRow("text after the top tag is kept")
         << u"<emphasis>a</emphasis></__zuit_internal_top__><emphasis>b</emphasis>"_s << plain
         << u"*a*</__zuit_internal_top__>*b*"_s;
