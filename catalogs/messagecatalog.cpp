@@ -235,7 +235,7 @@ void MessageCatalog::parseHeader(const LoadedBytes &loaded)
     char end = 1;
     const bool headerFirst = loadedWords(loaded, m_keyTable, first) && first[0] == 0
         && m_bytes->copy(first[1], &end, 1) && end == '\0';
-    const std::ptrdiff_t entry = headerFirst ? 0 : entryOf("", 0, Match::Exact);
+    const std::ptrdiff_t entry = headerFirst ? 0 : entryOf(LookupKey::of("", 0), Match::Exact);
     char copied[4096];
     MessageString header;
     if (entry < 0 || !headerAt(loaded, std::size_t(entry), copied, sizeof copied, &header))
@@ -375,12 +375,14 @@ MessageCatalog::Match MessageCatalog::matchAt(std::size_t entry, const char *key
 // A key found before is checked against its entry; one found absent before
 // against the copy kept of it. Only an answer of the kind asked is kept: an
 // entry of another kind is searched again.
-std::ptrdiff_t MessageCatalog::entryOf(const char *key, std::size_t length, Match preferred) const
+std::ptrdiff_t MessageCatalog::entryOf(const LookupKey &lookupKey, Match preferred) const
 {
+    const char *const key = lookupKey.data;
+    const std::size_t length = lookupKey.length;
     LookupCache *cache = lookupCache();
     if (!cache)
         return search(key, length, preferred);
-    const std::uint64_t hash = LookupCache::hashOf(key, length);
+    const std::uint64_t hash = lookupKey.hash;
     const auto kind = std::uint8_t(preferred);
     const auto isEntryOf
         = [&](std::uint32_t entry) { return matchAt(entry, key, length) == preferred; };
@@ -492,22 +494,23 @@ std::ptrdiff_t MessageCatalog::findSorted(const char *key, std::size_t length,
 
 // As the C library: an index past the header's number of forms is taken as
 // the first form.
-unsigned long MessageCatalog::formIndex(unsigned long n) const
+std::uint32_t MessageCatalog::formIndex(unsigned long n) const
 {
     const unsigned long index = m_pluralForms.index(n);
-    return index < m_pluralForms.formCount() ? index : 0;
+    if (index >= m_pluralForms.formCount())
+        return 0;
+    return index > UINT32_MAX ? UINT32_MAX : std::uint32_t(index);
 }
 
-MessageCatalog::Form MessageCatalog::find(const char *key, std::size_t keyLength,
-                                          const char *plural, std::size_t pluralLength,
-                                          unsigned long n) const
+MessageCatalog::Form MessageCatalog::find(const LookupKey &key, const char *plural,
+                                          std::size_t pluralLength, unsigned long n) const
 {
     if (!plural)
-        return Form {entryOf(key, keyLength, Match::Exact)};
-    const std::ptrdiff_t entry = entryOf(key, keyLength, Match::Plural);
+        return Form {entryOf(key, Match::Exact)};
+    const std::ptrdiff_t entry = entryOf(key, Match::Plural);
     if (entry >= 0 && isPluralEntry(std::size_t(entry)))
         return Form {entry, formIndex(n), true};
-    return Form {n == 1 ? entry : entryOf(plural, pluralLength, Match::Exact)};
+    return Form {n == 1 ? entry : entryOf(LookupKey::of(plural, pluralLength), Match::Exact)};
 }
 
 // An entry with fewer forms than the index gives its first form.

@@ -20,6 +20,20 @@
 #include <cstdio>
 #include <memory>
 
+// The key of a lookup with its hash, made once for every catalog that a
+// search asks.
+struct LookupKey
+{
+    const char *data;
+    std::size_t length;
+    std::uint64_t hash;
+
+    static LookupKey of(const char *data, std::size_t length)
+    {
+        return LookupKey {data, length, LookupCache::hashOf(data, length)};
+    }
+};
+
 // One string of a catalog: its exact bytes, followed in memory by a NUL.
 struct MessageString
 {
@@ -53,7 +67,8 @@ public:
     struct Form
     {
         std::ptrdiff_t entry = -1;
-        unsigned long index = 0;
+        // No entry holds 2^32 forms: a larger index is kept as the largest.
+        std::uint32_t index = 0;
         // A plural entry, whose form depends on the number.
         bool plural = false;
 
@@ -65,8 +80,13 @@ public:
     // entry. With one, as ngettext: the form for `n` of the plural entry of
     // `key`; without such an entry, the translation of `key` when n is 1,
     // else of `plural`.
+    Form find(const LookupKey &key, const char *plural = nullptr, std::size_t pluralLength = 0,
+              unsigned long n = 1) const;
     Form find(const char *key, std::size_t keyLength, const char *plural = nullptr,
-              std::size_t pluralLength = 0, unsigned long n = 1) const;
+              std::size_t pluralLength = 0, unsigned long n = 1) const
+    {
+        return find(LookupKey::of(key, keyLength), plural, pluralLength, n);
+    }
     // What find() gives for another `n` of the same lookup (one that takes
     // the same entry: n is 1 for both or for neither).
     Form withNumber(Form form, unsigned long n) const
@@ -131,14 +151,14 @@ private:
 
     Match matchAt(std::size_t entry, const char *key, std::size_t length) const;
     // The entry whose key, or whose singular text, is `key`; -1 if none.
-    std::ptrdiff_t entryOf(const char *key, std::size_t length, Match preferred) const;
+    std::ptrdiff_t entryOf(const LookupKey &key, Match preferred) const;
     std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
     LookupCache *lookupCache() const;
     std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
                               bool *unusable) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
     std::uint32_t hashSlot(std::uint32_t slot) const;
-    unsigned long formIndex(unsigned long n) const;
+    std::uint32_t formIndex(unsigned long n) const;
 
     const char *bytesAt(Form form) const;
     QString answerOf(Form form) const;

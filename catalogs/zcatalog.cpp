@@ -291,18 +291,31 @@ ZCatalogPrivate::Found ZCatalogPrivate::lookUp(const QByteArray &context, const 
                                                const QByteArray &plural, qulonglong count,
                                                qint64 now)
 {
+    ContextKey storage;
+    const LookupKey key = keyOf(context, text, storage);
+    return key.data ? lookUp(key, plural, count, now) : Found();
+}
+
+ZCatalogPrivate::Found ZCatalogPrivate::lookUp(const LookupKey &key, const QByteArray &plural,
+                                               qulonglong count, qint64 now)
+{
     const MessageCatalog *found = catalog(now);
     if (!found)
         return Found();
-    const auto formOf = [&](const char *key, std::size_t length) {
-        return Found {found,
-                      found->find(key, length, plural.isNull() ? nullptr : plural.constData(),
-                                  std::size_t(plural.size()), static_cast<unsigned long>(count))};
-    };
+    return Found {found,
+                  found->find(key, plural.isNull() ? nullptr : plural.constData(),
+                              std::size_t(plural.size()), static_cast<unsigned long>(count))};
+}
+
+LookupKey ZCatalogPrivate::keyOf(const QByteArray &context, const QByteArray &text,
+                                 ContextKey &storage)
+{
     if (context.isNull())
-        return formOf(text.constData(), std::size_t(text.size()));
-    const ContextKey key(context, text);
-    return key.data() ? formOf(key.data(), std::size_t(context.size() + 1 + text.size())) : Found();
+        return LookupKey::of(text.constData(), std::size_t(text.size()));
+    const char *key = storage.make(context, text);
+    if (!key)
+        return LookupKey {nullptr, 0, 0};
+    return LookupKey::of(key, std::size_t(context.size() + 1 + text.size()));
 }
 
 QString ZCatalog::catalogLocaleDir(const QByteArray &domain, const QString &language)

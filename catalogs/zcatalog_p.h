@@ -6,6 +6,7 @@
 
 #include "catalogfileidentity_p.h"
 #include "coarseclock_p.h"
+#include "contextkey_p.h"
 #include "messagecatalog_p.h"
 #include "zcatalog.h"
 
@@ -51,6 +52,11 @@ public:
     };
     Found lookUp(const QByteArray &context, const QByteArray &text, const QByteArray &plural,
                  qulonglong count, qint64 now);
+    // The same for a message's key made once (see keyOf()).
+    Found lookUp(const LookupKey &key, const QByteArray &plural, qulonglong count, qint64 now);
+    // The key of a message (context, 0x04, text, when it has a context, in
+    // `storage`); null data when it does not fit in memory.
+    static LookupKey keyOf(const QByteArray &context, const QByteArray &text, ContextKey &storage);
 
     QByteArray domain;
     QByteArray language;

@@ -29,8 +29,8 @@ constexpr qsizetype argumentMarks = 0xfdef - firstArgumentMark + 1;
 // no warning, nothing that differs between uses.
 bool convertsQuietly(const ZLocalizedStringPrivate &message, const TranslationSettings &settings)
 {
-    return !message.text.isEmpty() && message.plural.isNull()
-        && (message.context.isNull() || !message.context.isEmpty())
+    return !message.text().isEmpty() && message.plural().isNull()
+        && (message.context().isNull() || !message.context().isEmpty())
         && (!message.domain.isEmpty() || !settings.applicationDomain.isEmpty())
         && message.arguments.isEmpty() && message.nestedArguments.isEmpty() && !message.markupAware;
 }

@@ -4,13 +4,15 @@
 #include "catalogregistry_p.h"
 
 #include "languagename_p.h"
+#include "lookupcache_p.h"
 #include "scriptinghost_p.h"
 #include "zcatalog.h"
 #include "zcatalog_p.h"
 
 #include <QGlobalStatic>
-#include <QHashFunctions>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace {
 constexpr std::size_t InitialCapacity = 64;
@@ -42,9 +44,14 @@ CatalogRegistry::~CatalogRegistry()
         delete entry->catalog;
 }
 
+// A word at a time: a conversion asks for a catalog in each of its languages.
 std::size_t CatalogRegistry::hashOf(const QByteArray &domain, QStringView language)
 {
-    return qHashMulti(0, domain, language);
+    const std::uint64_t domainHash
+        = LookupCache::hashOf(domain.constData(), std::size_t(domain.size()));
+    const std::uint64_t languageHash = LookupCache::hashOf(
+        reinterpret_cast<const char *>(language.utf16()), std::size_t(language.size()) * 2);
+    return std::size_t(domainHash ^ (languageHash * 0x9e3779b97f4a7c15ull));
 }
 
 // A table is at most half full, so every probe ends at a free slot.
@@ -117,4 +124,24 @@ void CatalogRegistry::insert(const Entry *entry)
     while (table->cells[slot].load(std::memory_order_relaxed))
         slot = (slot + 1) & table->mask;
     table->cells[slot].store(entry, std::memory_order_release);
+}
+
+const ZCatalog *CatalogRegistry::Recent::catalogFor(const QByteArray &domain, QStringView language)
+{
+    // From the pair kept last: a conversion asks for its languages in turn.
+    for (int i = 0, at = m_next; i < int(std::size(m_pairs)); ++i) {
+        at = (at == 0 ? int(std::size(m_pairs)) : at) - 1;
+        const Pair &pair = m_pairs[at];
+        if (pair.isFor(domain, language))
+            return pair.catalog;
+    }
+    const ZCatalog *catalog = instance().catalogFor(domain, language);
+    // Copies of their own: a shared one would have threads write its count.
+    // A name that is no language finds nothing here either way.
+    if (catalog || isLanguageName(language)) {
+        m_pairs[m_next]
+            = Pair {QByteArray(domain.constData(), domain.size()), language.toString(), catalog};
+        m_next = (m_next + 1) % int(std::size(m_pairs));
+    }
+    return catalog;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -40,6 +41,35 @@ public:
     // The catalog of the pair, null when the language has none for the
     // domain or is no language name.
     const ZCatalog *catalogFor(const QByteArray &domain, QStringView language);
+
+    // The pairs a thread asked for last, in front of the registry: a
+    // conversion asks again for the few pairs of its languages, which this
+    // finds by comparing them, without hashing. Any other pair is found in
+    // the registry, still without a lock.
+    class Recent
+    {
+    public:
+        const ZCatalog *catalogFor(const QByteArray &domain, QStringView language);
+
+    private:
+        struct Pair
+        {
+            QByteArray domain;
+            QString language;
+            const ZCatalog *catalog = nullptr;
+
+            // Names are short: compared in line, without a call.
+            bool isFor(const QByteArray &otherDomain, QStringView otherLanguage) const
+            {
+                return !language.isNull() && language.size() == otherLanguage.size()
+                    && domain.size() == otherDomain.size()
+                    && std::equal(otherLanguage.begin(), otherLanguage.end(), language.cbegin())
+                    && std::equal(otherDomain.cbegin(), otherDomain.cend(), domain.cbegin());
+            }
+        };
+        Pair m_pairs[8];
+        int m_next = 0;
+    };
 
 private:
     struct Entry

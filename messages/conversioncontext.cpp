@@ -92,10 +92,10 @@ QString ConversionContext::messageName() const
     if (!named)
         return QString();
     const ZLocalizedStringPrivate &message = *named->m_message;
-    QString name = Zuit::quotedForLog(abbreviateForLog(QString::fromUtf8(message.text)));
+    QString name = Zuit::quotedForLog(abbreviateForLog(QString::fromUtf8(message.text())));
     name = QLatin1Char('"') + name + QLatin1String("\" (");
-    if (!message.context.isNull())
-        name += QLatin1String("context \"") + Zuit::quotedForLog(QString::fromUtf8(message.context))
-            + QLatin1String("\", ");
+    if (!message.context().isNull())
+        name += QLatin1String("context \"")
+            + Zuit::quotedForLog(QString::fromUtf8(message.context())) + QLatin1String("\", ");
     return name + QLatin1String("domain ") + QString::fromUtf8(*named->m_domain) + QLatin1Char(')');
 }

@@ -4,6 +4,7 @@
 #ifndef CONVERSIONTHREAD_P_H
 #define CONVERSIONTHREAD_P_H
 
+#include "catalogregistry_p.h"
 #include "lookupmemo_p.h"
 #include "sharedvalue_p.h"
 #include "translationstate_p.h"
@@ -18,7 +19,8 @@
 class ConversionContext;
 
 // What a thread keeps from one conversion to the next: its copies of the
-// shared settings and markup setups, where its searches for messages ended,
+// shared settings and markup setups, the catalogs it asked for last, where
+// its searches for messages ended,
 // the markup's own messages as they
 // converted, the formats of its recent UI markers and an XML reader for the
 // next message that needs one. Made at the thread's first conversion, gone
@@ -30,6 +32,7 @@ public:
 
     SharedValue<TranslationSettings>::ThreadCopy settings;
     SharedValue<ZuitSetups>::ThreadCopy setups;
+    CatalogRegistry::Recent recentCatalogs;
     LookupMemo lookupMemo;
     ZuitPatternCache patterns;
     ZuitMarkerFormats markerFormats;

@@ -4,7 +4,6 @@
 #include "lookupmemo_p.h"
 
 #include "conversiongeneration_p.h"
-#include "lookupcache_p.h"
 #include "zlocalizedstring_p.h"
 
 #include <cstring>
@@ -39,7 +38,7 @@ bool sameBytes(const QByteArray &kept, const QByteArray &bytes)
 
 bool isForOne(const ZLocalizedStringPrivate &message)
 {
-    return !message.plural.isNull() && message.number == 1;
+    return !message.plural().isNull() && message.number == 1;
 }
 
 } // namespace
@@ -48,13 +47,12 @@ LookupMemo::LookupMemo() = default;
 
 LookupMemo::~LookupMemo() = default;
 
-// Only the text is hashed: messages of one thread differ in it far more
-// than in the rest, which the comparison reads.
+// The catalog key's hash (context and text) stands for the rest, which the
+// comparison reads.
 LookupMemo::Key LookupMemo::keyOf(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                                  const QStringList *languages)
+                                  const QStringList *languages, quint64 keyHash)
 {
-    quint64 hash = LookupCache::hashOf(message.text.constData(), std::size_t(message.text.size()));
-    hash ^= quint64(message.context.size()) << 40 ^ quint64(message.plural.size()) << 20;
+    quint64 hash = keyHash ^ quint64(message.plural().size()) << 20;
     hash ^= quint64(isForOne(message)) << 63;
     if (languages)
         hash ^= qHashRange(languages->cbegin(), languages->cend());
@@ -65,8 +63,8 @@ bool LookupMemo::matches(const Entry &entry, const Key &key)
 {
     const ZLocalizedStringPrivate &message = key.message;
     return entry.hash == key.hash && entry.forOne == isForOne(message)
-        && sameBytes(entry.text, message.text) && sameBytes(entry.context, message.context)
-        && sameBytes(entry.plural, message.plural) && sameBytes(entry.domain, key.domain)
+        && sameBytes(entry.text, message.text()) && sameBytes(entry.context, message.context())
+        && sameBytes(entry.plural, message.plural()) && sameBytes(entry.domain, key.domain)
         && (key.languages ? entry.answer.languages == *key.languages
                           : entry.answer.languages.isEmpty());
 }
@@ -77,15 +75,15 @@ std::size_t LookupMemo::slotOf(const Key &key) const
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = std::size_t(key.hash ^ key.hash >> 32) & mask;;
          slot = (slot + 1) & mask) {
-        const Entry *entry = m_slots[slot].get();
-        if (!entry || matches(*entry, key))
+        const Slot &at = m_slots[slot];
+        if (!at.entry || (at.hash == key.hash && matches(*at.entry, key)))
             return slot;
     }
 }
 
 LookupMemo::Answer *LookupMemo::find(const QByteArray &domain,
                                      const ZLocalizedStringPrivate &message,
-                                     const QStringList *languages)
+                                     const QStringList *languages, quint64 keyHash)
 {
     if (const quint64 generation = ConversionGeneration::current(); generation != m_generation) {
         clear();
@@ -94,30 +92,32 @@ LookupMemo::Answer *LookupMemo::find(const QByteArray &domain,
     }
     if (m_count == 0)
         return nullptr;
-    Entry *entry = m_slots[slotOf(keyOf(domain, message, languages))].get();
+    Entry *entry = m_slots[slotOf(keyOf(domain, message, languages, keyHash))].entry.get();
     return entry ? &entry->answer : nullptr;
 }
 
 void LookupMemo::remember(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                          Answer answer)
+                          quint64 keyHash, Answer answer)
 {
     if (ConversionGeneration::current() != m_generation)
         return;
     if (2 * (m_count + 1) > m_slots.size())
         grow();
     const QStringList *languages = answer.languages.isEmpty() ? nullptr : &answer.languages;
-    const Key key = keyOf(domain, message, languages);
-    std::unique_ptr<Entry> &slot = m_slots[slotOf(key)];
-    if (!slot)
+    const Key key = keyOf(domain, message, languages, keyHash);
+    Slot &slot = m_slots[slotOf(key)];
+    if (!slot.entry)
         ++m_count;
-    slot.reset(new Entry {key.hash, copyOf(domain), copyOf(message.context), copyOf(message.text),
-                          copyOf(message.plural), isForOne(message), std::move(answer)});
+    slot.hash = key.hash;
+    slot.entry.reset(new Entry {key.hash, copyOf(domain), copyOf(message.context()),
+                                copyOf(message.text()), copyOf(message.plural()), isForOne(message),
+                                std::move(answer)});
 }
 
 void LookupMemo::clear()
 {
-    for (std::unique_ptr<Entry> &slot : m_slots)
-        slot.reset();
+    for (Slot &slot : m_slots)
+        slot.entry.reset();
     m_count = 0;
 }
 
@@ -128,15 +128,15 @@ void LookupMemo::grow()
         clear();
         return;
     }
-    std::vector<std::unique_ptr<Entry>> entries = std::move(m_slots);
-    m_slots = std::vector<std::unique_ptr<Entry>>(std::max(InitialSlots, 2 * entries.size()));
+    std::vector<Slot> previous = std::move(m_slots);
+    m_slots = std::vector<Slot>(std::max(InitialSlots, 2 * previous.size()));
     const std::size_t mask = m_slots.size() - 1;
-    for (std::unique_ptr<Entry> &entry : entries) {
-        if (!entry)
+    for (Slot &moved : previous) {
+        if (!moved.entry)
             continue;
-        std::size_t slot = std::size_t(entry->hash ^ entry->hash >> 32) & mask;
-        while (m_slots[slot])
+        std::size_t slot = std::size_t(moved.hash ^ moved.hash >> 32) & mask;
+        while (m_slots[slot].entry)
             slot = (slot + 1) & mask;
-        m_slots[slot] = std::move(entry);
+        m_slots[slot] = std::move(moved);
     }
 }

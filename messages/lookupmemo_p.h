@@ -51,11 +51,13 @@ public:
     LookupMemo &operator=(const LookupMemo &) = delete;
 
     // The answer for the message searched in `languages` (null for the
-    // settings' list) in the current generation, or null.
+    // settings' list) in the current generation, or null. `keyHash` is the
+    // hash of its catalog key (LookupKey).
     Answer *find(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                 const QStringList *languages);
+                 const QStringList *languages, quint64 keyHash);
     // Keeps the answer of a search that started in the current generation.
-    void remember(const QByteArray &domain, const ZLocalizedStringPrivate &message, Answer answer);
+    void remember(const QByteArray &domain, const ZLocalizedStringPrivate &message, quint64 keyHash,
+                  Answer answer);
 
 private:
     struct Entry;
@@ -68,7 +70,7 @@ private:
         quint64 hash;
     };
     static Key keyOf(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                     const QStringList *languages);
+                     const QStringList *languages, quint64 keyHash);
     static bool matches(const Entry &entry, const Key &key);
     std::size_t slotOf(const Key &key) const;
     void clear();
@@ -78,8 +80,14 @@ private:
     static constexpr std::size_t MaxSlots = 8192;
 
     quint64 m_generation = 0;
-    // Open addressing, at most half full; an empty slot ends a probe.
-    std::vector<std::unique_ptr<Entry>> m_slots;
+    // Open addressing, at most half full; an empty slot ends a probe. The
+    // hash beside the entry spares a probe reading entries of other keys.
+    struct Slot
+    {
+        quint64 hash = 0;
+        std::unique_ptr<Entry> entry;
+    };
+    std::vector<Slot> m_slots;
     std::size_t m_count = 0;
 };
 

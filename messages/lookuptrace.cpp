@@ -10,11 +10,11 @@
 void traceLookup(const ZLocalizedStringPrivate &message, const QByteArray &domain,
                  const QStringList &languages)
 {
-    QString line = QLatin1String("message \"") + abbreviateForLog(QString::fromUtf8(message.text))
+    QString line = QLatin1String("message \"") + abbreviateForLog(QString::fromUtf8(message.text()))
         + QLatin1Char('"');
-    if (!message.context.isNull())
-        line
-            += QLatin1String(" context \"") + QString::fromUtf8(message.context) + QLatin1Char('"');
+    if (!message.context().isNull())
+        line += QLatin1String(" context \"") + QString::fromUtf8(message.context())
+            + QLatin1Char('"');
     line += QLatin1String(" in ") + QString::fromUtf8(domain) + QLatin1String(": languages ")
         + languages.join(QLatin1String(", "));
     qCDebug(ZI18N_LOOKUP_LOG).noquote() << line;

@@ -83,15 +83,15 @@ struct Translation
 // The untranslated text in the form the number asks for.
 QString sourceText(const ZLocalizedStringPrivate &message, bool pluralAvailable)
 {
-    return QString::fromUtf8(message.number == 1 || !pluralAvailable ? message.text
-                                                                     : message.plural);
+    return QString::fromUtf8(message.number == 1 || !pluralAvailable ? message.text()
+                                                                     : message.plural());
 }
 
 void warnAboutEmptyContextOrPlural(const ZLocalizedStringPrivate &message)
 {
-    if (!message.context.isNull() && message.context.isEmpty())
+    if (!message.context().isNull() && message.context().isEmpty())
         qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as context, fix the code.";
-    if (!message.plural.isNull() && message.plural.isEmpty())
+    if (!message.plural().isNull() && message.plural().isEmpty())
         qCWarning(ZI18N_LOG) << "ZLocalizedString: Using \"\" as plural text, fix the code.";
 }
 
@@ -108,13 +108,12 @@ qint64 checkDueOf(const QVarLengthArray<const ZCatalog *, 4> &catalogs)
 // files that the catalogs passed over would take in a search when it is due;
 // false when there is none or it no longer holds.
 bool takeRememberedTranslation(LookupMemo &memo, const QByteArray &domain,
-                               const QStringList &languages, bool explicitLanguages,
-                               const ZLocalizedStringPrivate &message, qint64 now,
-                               Translation &found)
+                               const QStringList &languages, const QStringList *explicitLanguages,
+                               const ZLocalizedStringPrivate &message, const LookupKey &key,
+                               qint64 now, Translation &found)
 {
     const quint64 generation = ConversionGeneration::current();
-    LookupMemo::Answer *answer
-        = memo.find(domain, message, explicitLanguages ? &languages : nullptr);
+    LookupMemo::Answer *answer = memo.find(domain, message, explicitLanguages, key.hash);
     if (!answer)
         return false;
     if (now >= answer->passedOverCheckDue) {
@@ -125,7 +124,7 @@ bool takeRememberedTranslation(LookupMemo &memo, const QByteArray &domain,
         answer->passedOverCheckDue = checkDueOf(answer->passedOver);
     }
     if (answer->language < 0) {
-        found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
+        found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
         return true;
     }
     // The catalog answers from what it read then, unless it has read its file again.
@@ -141,14 +140,39 @@ bool takeRememberedTranslation(LookupMemo &memo, const QByteArray &domain,
     return true;
 }
 
+// Where the search of the list ends: at the source language, whose texts
+// are the untranslated ones, or at the end.
+qsizetype searchEnd(const QStringList &languages)
+{
+    const qsizetype at = languages.indexOf(sourceLanguage);
+    return at < 0 ? languages.size() : at;
+}
+
+// Keeps where a search that passed catalogs over ended.
+void rememberSearch(LookupMemo &memo, const QByteArray &domain,
+                    const ZLocalizedStringPrivate &message, const LookupKey &key,
+                    const QStringList *explicitLanguages, LookupMemo::Answer answer)
+{
+    if (explicitLanguages)
+        answer.languages = *explicitLanguages;
+    answer.passedOverCheckDue = checkDueOf(answer.passedOver);
+    memo.remember(domain, message, key.hash, std::move(answer));
+}
+
 // The first language whose catalog translates the message; the source
-// language ends the search, as its texts are the untranslated ones.
-// repeated, when given, marks the languages that came earlier in the list
-// (the settings' list); else the list is the message's own. `found` is
-// filled in place; its language and text are set on return.
-void lookUpTranslation(LookupMemo &memo, const QByteArray &domain, const QStringList &languages,
-                       const QBitArray *repeated, const ZLocalizedStringPrivate &message,
-                       Translation &found)
+// language ends the search. repeated, when given, marks the languages that
+// came earlier in the list (the settings' list); else the list is the
+// message's own. `found` is filled in place; its language and text are set
+// on return.
+//
+// At the first catalog, the thread's memo tells where an earlier search for
+// the message ended, in the generation it was made in: a remembered answer
+// costs about as much as one lookup, however many catalogs the search passed
+// over. A search that asked a catalog is remembered; one through languages
+// without catalogs needs neither the key nor the memo.
+void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
+                       const QStringList &languages, const QBitArray *repeated,
+                       const ZLocalizedStringPrivate &message, Translation &found)
 {
     warnAboutEmptyContextOrPlural(message);
     if (domain.isEmpty()) {
@@ -156,46 +180,50 @@ void lookUpTranslation(LookupMemo &memo, const QByteArray &domain, const QString
             << "ZLocalizedString: Domain is not set for this string, translation will not work. "
                "Please see"
             << "docs/programming-guide.md"
-            << "msgid:" << QString::fromUtf8(message.text)
-            << "msgid_plural:" << QString::fromUtf8(message.plural)
-            << "msgctxt:" << QString::fromUtf8(message.context);
-        found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
+            << "msgid:" << QString::fromUtf8(message.text())
+            << "msgid_plural:" << QString::fromUtf8(message.plural())
+            << "msgctxt:" << QString::fromUtf8(message.context());
+        found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
         return;
     }
     const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
-    const bool explicitLanguages = !repeated;
-    // Read once for every catalog's check.
-    const qint64 now = coarseMilliseconds();
-    if (!traced
-        && takeRememberedTranslation(memo, domain, languages, explicitLanguages, message, now,
-                                     found))
-        return;
     if (traced)
         traceLookup(message, domain, languages);
+    const QStringList *explicitLanguages = repeated ? nullptr : &languages;
+    // Read once for every catalog's check.
+    const qint64 now = coarseMilliseconds();
+    ContextKey keyStorage;
+    LookupKey key {nullptr, 0, 0};
+    bool keyMade = false;
+    const qsizetype end = searchEnd(languages);
     LookupMemo::Answer answer;
-    if (explicitLanguages)
-        answer.languages = languages;
-    for (qsizetype i = 0; i < languages.size(); ++i) {
+    for (qsizetype i = 0; i < end; ++i) {
         const QString &language = languages[i];
         if (repeated && repeated->testBit(i)) {
             if (traced)
                 traceLanguage(language, false);
             continue;
         }
-        if (language == sourceLanguage)
-            break;
         if (isPseudoLanguage(language) && domain != ownDomain) {
             if (traced)
                 traceLanguage(language, true);
             found.setOwned(
-                language, pseudoLocalized(language, sourceText(message, !message.plural.isNull())));
+                language,
+                pseudoLocalized(language, sourceText(message, !message.plural().isNull())));
             return;
         }
         // In place: valid while the registry keeps the catalog, or in found.owned.
-        const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(domain, language);
-        const ZCatalogPrivate::Found lookedUp = catalog
-            ? ZCatalogPrivate::get(*catalog).lookUp(message.context, message.text, message.plural,
-                                                    message.number, now)
+        const ZCatalog *catalog = thread.recentCatalogs.catalogFor(domain, language);
+        if (catalog && !keyMade) {
+            keyMade = true;
+            key = ZCatalogPrivate::keyOf(message.context(), message.text(), keyStorage);
+            if (!traced && key.data
+                && takeRememberedTranslation(thread.lookupMemo, domain, languages,
+                                             explicitLanguages, message, key, now, found))
+                return;
+        }
+        const ZCatalogPrivate::Found lookedUp = catalog && key.data
+            ? ZCatalogPrivate::get(*catalog).lookUp(key, message.plural(), message.number, now)
             : ZCatalogPrivate::Found();
         const QStringView translated = lookedUp.catalog
             ? lookedUp.catalog->formAt(lookedUp.form, &found.owned)
@@ -205,26 +233,25 @@ void lookUpTranslation(LookupMemo &memo, const QByteArray &domain, const QString
         if (!translated.isEmpty()) {
             found.text = translated;
             found.language = language;
-            answer.language = i;
-            answer.catalog = catalog;
-            answer.answeredFrom = lookedUp.catalog;
-            answer.form = lookedUp.form;
             if (!traced) {
-                answer.passedOverCheckDue = checkDueOf(answer.passedOver);
-                memo.remember(domain, message, std::move(answer));
+                answer.language = i;
+                answer.catalog = catalog;
+                answer.answeredFrom = lookedUp.catalog;
+                answer.form = lookedUp.form;
+                rememberSearch(thread.lookupMemo, domain, message, key, explicitLanguages,
+                               std::move(answer));
             }
             return;
         }
         if (catalog)
             answer.passedOver.append(catalog);
     }
-    if (traced) {
+    if (traced)
         traceSourceLanguage(sourceLanguage);
-    } else {
-        answer.passedOverCheckDue = checkDueOf(answer.passedOver);
-        memo.remember(domain, message, std::move(answer));
-    }
-    found.setOwned(sourceLanguage, sourceText(message, !message.plural.isNull()));
+    else if (!answer.passedOver.isEmpty())
+        rememberSearch(thread.lookupMemo, domain, message, key, explicitLanguages,
+                       std::move(answer));
+    found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
 }
 
 // Lowercase letters after the first underscore of the first language that
@@ -321,7 +348,8 @@ QString renderMarkup(ConversionContext &context, const ZLocalizedStringPrivate &
                      const QByteArray &domain, const QString &text, Zuit::VisualFormat format)
 {
     context.setMessage(message, domain);
-    return ZuitFormatter::render(context, domain, QString::fromUtf8(message.context), text, format);
+    return ZuitFormatter::render(context, domain, QString::fromUtf8(message.context()), text,
+                                 format);
 }
 
 } // namespace
@@ -330,7 +358,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
                        const QStringList &languages, Zuit::VisualFormat format, bool nested,
                        ConversionContext *outer)
 {
-    if (message.text.isEmpty()) {
+    if (message.text().isEmpty()) {
         qCWarning(ZI18N_LOG) << "Trying to convert empty ZLocalizedString to QString.";
         return QString();
     }
@@ -339,16 +367,16 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     const TranslationSettings &settings = context.settings();
     ScriptingHost &scripting = context.scripting();
 
-    if (!message.plural.isEmpty() && !message.numberSet) {
+    if (!message.plural().isEmpty() && !message.numberSet) {
         qCWarning(ZI18N_LOG) << "Plural argument to message"
-                             << abbreviateForLog(QString::fromUtf8(message.text))
+                             << abbreviateForLog(QString::fromUtf8(message.text()))
                              << "not supplied before conversion.";
     }
 
     const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;
     const QStringList &effectiveLanguages = languages.isEmpty() ? settings.languages : languages;
     Translation translation;
-    lookUpTranslation(context.thread().lookupMemo, effectiveDomain, effectiveLanguages,
+    lookUpTranslation(context.thread(), effectiveDomain, effectiveLanguages,
                       languages.isEmpty() ? &settings.repeated : nullptr, message, translation);
 
     QStringView ordinary = translation.text;
@@ -358,7 +386,7 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     if (fenceAt == 0) {
         qCWarning(ZI18N_LOG) << "Scripted message" << abbreviateForLog(QString())
                              << "without ordinary translation, discarded.";
-        untranslated = sourceText(message, !message.plural.isEmpty());
+        untranslated = sourceText(message, !message.plural().isEmpty());
         ordinary = untranslated;
     } else if (fenceAt > 0) {
         ordinary = ordinary.left(fenceAt);

@@ -178,8 +178,12 @@ QString mirrored(QStringView text)
 
 } // namespace
 
+// Asked of every language of every conversion: the common answer comes
+// from the length and one letter.
 bool isPseudoLanguage(QStringView language)
 {
+    if (language.size() != 5 || language[3] != u'X')
+        return false;
     return language == u"en_XA" || language == u"ar_XB";
 }
 

@@ -46,8 +46,8 @@ QString callEngine(const ScriptCall &call, const QList<QVariant> &callArguments,
 {
     ScriptingHost &host = ScriptingHost::instance();
     return host.engine()->evaluate(
-        callArguments, call.language, call.country, QString::fromUtf8(call.message.context),
-        call.message.dynamicContext, QString::fromUtf8(call.message.text), call.arguments,
+        callArguments, call.language, call.country, QString::fromUtf8(call.message.context()),
+        call.message.dynamicContext, QString::fromUtf8(call.message.text()), call.arguments,
         call.values, call.finalText, host.pendingScripts(), error, fallback);
 }
 
@@ -206,7 +206,7 @@ void runPostCall(const ScriptCall &call, const QString &name)
     callEngine(call, {QVariant(name)}, error, ignoredFallback);
     if (!error.isEmpty()) {
         qCWarning(ZI18N_LOG) << "Post call" << name << "for message"
-                             << abbreviateForLog(QString::fromUtf8(call.message.text))
+                             << abbreviateForLog(QString::fromUtf8(call.message.text()))
                              << "failed:" << error;
     }
 }

@@ -48,25 +48,30 @@ QByteArray fromCString(const char *text)
 
 } // namespace
 
-ZLocalizedStringPrivate::ZLocalizedStringPrivate(const char *context, const char *text,
-                                                 const char *plural)
+ZLocalizedStringPrivate::ZLocalizedStringPrivate(const char *domain, const char *context,
+                                                 const char *text, const char *plural,
+                                                 bool markupAware)
+    : domain(fromCString(domain))
+    , markupAware(markupAware)
 {
-    const char *const texts[] = {context, text, plural};
-    qsizetype lengths[3];
+    const char *const given[] = {context, text, plural};
+    Span *const spans[] = {&m_context, &m_text, &m_plural};
     qsizetype size = 0;
     for (int i = 0; i < 3; ++i) {
-        lengths[i] = texts[i] ? qsizetype(std::strlen(texts[i])) : 0;
-        size += texts[i] ? lengths[i] + 1 : 0;
-    }
-    m_texts = QByteArray(size, Qt::Uninitialized);
-    char *at = m_texts.data();
-    QByteArray *const kept[] = {&this->context, &this->text, &this->plural};
-    for (int i = 0; i < 3; ++i) {
-        if (!texts[i])
+        if (!given[i])
             continue;
-        std::memcpy(at, texts[i], std::size_t(lengths[i]) + 1);
-        *kept[i] = QByteArray::fromRawData(at, lengths[i]);
-        at += lengths[i] + 1;
+        spans[i]->offset = size;
+        spans[i]->length = qsizetype(std::strlen(given[i]));
+        size += spans[i]->length + 1;
+    }
+    char *at = m_inline;
+    if (size > InlineSize) {
+        m_spilled = QByteArray(size, Qt::Uninitialized);
+        at = m_spilled.data();
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (given[i])
+            std::memcpy(at + spans[i]->offset, given[i], std::size_t(spans[i]->length) + 1);
     }
 }
 
@@ -78,7 +83,7 @@ const ZLocalizedStringPrivate &ZLocalizedStringPrivate::empty()
 
 void ZLocalizedStringPrivate::capturePluralNumber(quint64 absoluteValue)
 {
-    if (plural.isEmpty() || numberSet)
+    if (plural().isEmpty() || numberSet)
         return;
     numberSet = true;
     number = absoluteValue;
@@ -97,11 +102,8 @@ ZLocalizedString::ZLocalizedString()
 
 ZLocalizedString::ZLocalizedString(const char *domain, const char *context, const char *text,
                                    const char *plural, bool markupAware)
-    : d(new ZLocalizedStringPrivate(context, text, plural))
-{
-    d->domain = fromCString(domain);
-    d->markupAware = markupAware;
-}
+    : d(new ZLocalizedStringPrivate(domain, context, text, plural, markupAware))
+{ }
 
 ZLocalizedString::ZLocalizedString(const ZLocalizedString &other) = default;
 
@@ -140,13 +142,13 @@ QString ZLocalizedString::toString(Zuit::VisualFormat format) const
 
 bool ZLocalizedString::isEmpty() const
 {
-    return ZLocalizedStringPrivate::of(*this).text.isEmpty();
+    return ZLocalizedStringPrivate::of(*this).text().isEmpty();
 }
 
 // The record keeps the text: the caller gets bytes of its own.
 QByteArray ZLocalizedString::untranslatedText() const
 {
-    const QByteArray &text = ZLocalizedStringPrivate::of(*this).text;
+    const QByteArray text = ZLocalizedStringPrivate::of(*this).text();
     return text.isNull() ? QByteArray() : QByteArray(text.constData(), text.size());
 }
 

@@ -15,9 +15,17 @@
 class ZLocalizedStringPrivate : public QSharedData
 {
 public:
-    ZLocalizedStringPrivate() = default;
-    // Context, text and plural (null when absent) in one buffer of their own.
-    ZLocalizedStringPrivate(const char *context, const char *text, const char *plural);
+    // The empty message; its texts are null.
+    ZLocalizedStringPrivate() { }
+    // The record an entry function makes; a null context or plural is none.
+    ZLocalizedStringPrivate(const char *domain, const char *context, const char *text,
+                            const char *plural, bool markupAware);
+
+    // The message's texts, each followed by a NUL in memory; null when absent
+    // (null and empty differ for context and plural). Valid while the record is.
+    QByteArray context() const { return textAt(m_context); }
+    QByteArray text() const { return textAt(m_text); }
+    QByteArray plural() const { return textAt(m_plural); }
 
     // A moved-from message has no record and reads as the empty message.
     static const ZLocalizedStringPrivate &of(const ZLocalizedString &message)
@@ -40,9 +48,6 @@ public:
     QByteArray domain;
     QStringList languages;
     int format = Zuit::UndefinedFormat;
-    QByteArray context;
-    QByteArray text;
-    QByteArray plural;
     // Kept in the record: most messages take one or two arguments.
     QVarLengthArray<QString, 2> arguments;
     QVarLengthArray<QVariant, 2> values;
@@ -57,10 +62,30 @@ public:
     bool relaxedSubs = false;
 
 private:
-    // Holds the texts that context, text and plural were made with, each
-    // ending in a NUL; they are raw byte arrays over it, which copies of the
-    // record share with it. Never written once made.
-    QByteArray m_texts;
+    // Where a text lies among the record's texts; a negative length is none.
+    struct Span
+    {
+        qsizetype offset = 0;
+        qsizetype length = -1;
+    };
+
+    QByteArray textAt(Span span) const
+    {
+        return span.length < 0 ? QByteArray()
+                               : QByteArray::fromRawData(texts() + span.offset, span.length);
+    }
+    const char *texts() const { return m_spilled.isNull() ? m_inline : m_spilled.constData(); }
+
+    // Texts that fit are kept in the record itself, which spares most
+    // messages an allocation; longer ones in a buffer that copies of the
+    // record share. Offsets, not addresses, so that a copy of the record
+    // reads its own. Neither is written once the record is made.
+    static constexpr qsizetype InlineSize = 128;
+    Span m_context;
+    Span m_text;
+    Span m_plural;
+    char m_inline[InlineSize];
+    QByteArray m_spilled;
 };
 
 #endif

@@ -183,6 +183,11 @@ void tst_CatalogTranslation::toStringOverloads()
     const ZLocalizedString save = zxi18n("Save <filename>%1</filename>").subs(QStringLiteral("f"));
     for (const Zuit::VisualFormat format : {Zuit::PlainText, Zuit::RichText, Zuit::TermText})
         QCOMPARE(save.toString(format), save.withFormat(format).toString());
+    // Every overload renders the markup of the message it converts.
+    const QString saved = QString::fromUtf8("‘f’ speichern");
+    QCOMPARE(save.toString(), saved);
+    QCOMPARE(save.toString("tst_messages"), saved);
+    QCOMPARE(save.toString(QStringList {QStringLiteral("de")}), saved);
 }
 
 void tst_CatalogTranslation::nestedArgumentsFollowOuterLanguages()
