@@ -50,12 +50,10 @@ LookupMemo::~LookupMemo() = default;
 // The catalog key's hash (context and text) stands for the rest, which the
 // comparison reads.
 LookupMemo::Key LookupMemo::keyOf(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                                  const QStringList *languages, quint64 keyHash)
+                                  const QStringList &languages, quint64 keyHash)
 {
     quint64 hash = keyHash ^ quint64(message.plural().size()) << 20;
     hash ^= quint64(isForOne(message)) << 63;
-    if (languages)
-        hash ^= qHashRange(languages->cbegin(), languages->cend());
     return Key {domain, message, languages, hash};
 }
 
@@ -65,8 +63,7 @@ bool LookupMemo::matches(const Entry &entry, const Key &key)
     return entry.hash == key.hash && entry.forOne == isForOne(message)
         && sameBytes(entry.text, message.text()) && sameBytes(entry.context, message.context())
         && sameBytes(entry.plural, message.plural()) && sameBytes(entry.domain, key.domain)
-        && (key.languages ? entry.answer.languages == *key.languages
-                          : entry.answer.languages.isEmpty());
+        && entry.answer.languages == key.languages;
 }
 
 // The slot of the key's entry, or the empty slot where it would go.
@@ -83,7 +80,7 @@ std::size_t LookupMemo::slotOf(const Key &key) const
 
 LookupMemo::Answer *LookupMemo::find(const QByteArray &domain,
                                      const ZLocalizedStringPrivate &message,
-                                     const QStringList *languages, quint64 keyHash)
+                                     const QStringList &languages, quint64 keyHash)
 {
     if (const quint64 generation = ConversionGeneration::current(); generation != m_generation) {
         clear();
@@ -103,8 +100,7 @@ void LookupMemo::remember(const QByteArray &domain, const ZLocalizedStringPrivat
         return;
     if (2 * (m_count + 1) > m_slots.size())
         grow();
-    const QStringList *languages = answer.languages.isEmpty() ? nullptr : &answer.languages;
-    const Key key = keyOf(domain, message, languages, keyHash);
+    const Key key = keyOf(domain, message, answer.languages, keyHash);
     Slot &slot = m_slots[slotOf(key)];
     if (!slot.entry)
         ++m_count;

@@ -40,8 +40,8 @@ public:
         const ZCatalog *catalog = nullptr;
         const MessageCatalog *answeredFrom = nullptr;
         MessageCatalog::Form form;
-        // The explicit language list the answer is for; empty for the
-        // settings' list (an explicit one is never empty).
+        // The language list searched: the answer holds for that list alone
+        // (a conversion may read older settings than the last change).
         QStringList languages;
     };
 
@@ -50,11 +50,11 @@ public:
     LookupMemo(const LookupMemo &) = delete;
     LookupMemo &operator=(const LookupMemo &) = delete;
 
-    // The answer for the message searched in `languages` (null for the
-    // settings' list) in the current generation, or null. `keyHash` is the
-    // hash of its catalog key (LookupKey).
+    // The answer for the message searched in `languages` in the current
+    // generation, or null. `keyHash` is the hash of its catalog key
+    // (LookupKey).
     Answer *find(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                 const QStringList *languages, quint64 keyHash);
+                 const QStringList &languages, quint64 keyHash);
     // Keeps the answer of a search that started in the current generation.
     void remember(const QByteArray &domain, const ZLocalizedStringPrivate &message, quint64 keyHash,
                   Answer answer);
@@ -66,11 +66,11 @@ private:
     {
         const QByteArray &domain;
         const ZLocalizedStringPrivate &message;
-        const QStringList *languages;
+        const QStringList &languages;
         quint64 hash;
     };
     static Key keyOf(const QByteArray &domain, const ZLocalizedStringPrivate &message,
-                     const QStringList *languages, quint64 keyHash);
+                     const QStringList &languages, quint64 keyHash);
     static bool matches(const Entry &entry, const Key &key);
     std::size_t slotOf(const Key &key) const;
     void clear();

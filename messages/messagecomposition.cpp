@@ -108,12 +108,11 @@ qint64 checkDueOf(const QVarLengthArray<const ZCatalog *, 4> &catalogs)
 // files that the catalogs passed over would take in a search when it is due;
 // false when there is none or it no longer holds.
 bool takeRememberedTranslation(LookupMemo &memo, const QByteArray &domain,
-                               const QStringList &languages, const QStringList *explicitLanguages,
-                               const ZLocalizedStringPrivate &message, const LookupKey &key,
-                               qint64 now, Translation &found)
+                               const QStringList &languages, const ZLocalizedStringPrivate &message,
+                               const LookupKey &key, qint64 now, Translation &found)
 {
     const quint64 generation = ConversionGeneration::current();
-    LookupMemo::Answer *answer = memo.find(domain, message, explicitLanguages, key.hash);
+    LookupMemo::Answer *answer = memo.find(domain, message, languages, key.hash);
     if (!answer)
         return false;
     if (now >= answer->passedOverCheckDue) {
@@ -151,10 +150,9 @@ qsizetype searchEnd(const QStringList &languages)
 // Keeps where a search that passed catalogs over ended.
 void rememberSearch(LookupMemo &memo, const QByteArray &domain,
                     const ZLocalizedStringPrivate &message, const LookupKey &key,
-                    const QStringList *explicitLanguages, LookupMemo::Answer answer)
+                    const QStringList &languages, LookupMemo::Answer answer)
 {
-    if (explicitLanguages)
-        answer.languages = *explicitLanguages;
+    answer.languages = languages;
     answer.passedOverCheckDue = checkDueOf(answer.passedOver);
     memo.remember(domain, message, key.hash, std::move(answer));
 }
@@ -189,7 +187,6 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
     const bool traced = ZI18N_LOOKUP_LOG().isDebugEnabled();
     if (traced)
         traceLookup(message, domain, languages);
-    const QStringList *explicitLanguages = repeated ? nullptr : &languages;
     // Read once for every catalog's check.
     const qint64 now = coarseMilliseconds();
     ContextKey keyStorage;
@@ -218,8 +215,8 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
             keyMade = true;
             key = ZCatalogPrivate::keyOf(message.context(), message.text(), keyStorage);
             if (!traced && key.data
-                && takeRememberedTranslation(thread.lookupMemo, domain, languages,
-                                             explicitLanguages, message, key, now, found))
+                && takeRememberedTranslation(thread.lookupMemo, domain, languages, message, key,
+                                             now, found))
                 return;
         }
         const ZCatalogPrivate::Found lookedUp = catalog && key.data
@@ -238,7 +235,7 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
                 answer.catalog = catalog;
                 answer.answeredFrom = lookedUp.catalog;
                 answer.form = lookedUp.form;
-                rememberSearch(thread.lookupMemo, domain, message, key, explicitLanguages,
+                rememberSearch(thread.lookupMemo, domain, message, key, languages,
                                std::move(answer));
             }
             return;
@@ -249,8 +246,7 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
     if (traced)
         traceSourceLanguage(sourceLanguage);
     else if (!answer.passedOver.isEmpty())
-        rememberSearch(thread.lookupMemo, domain, message, key, explicitLanguages,
-                       std::move(answer));
+        rememberSearch(thread.lookupMemo, domain, message, key, languages, std::move(answer));
     found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
 }
 
