@@ -97,7 +97,11 @@ test)
     install_missing
     check_format
     reuse lint
-    configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_WERROR=ON
+    configure_and_build build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX6_WERROR=ON \
+        -DCMAKE_INSTALL_PREFIX="$root/build/ci-prefix"
+    ctest --test-dir build/ci --output-on-failure -j "$jobs"
+    # Again with this build installed at its prefix: no result may depend on it.
+    cmake --install build/ci > /dev/null
     ctest --test-dir build/ci --output-on-failure -j "$jobs"
     cmake --build build/ci --target docs
     default_generator_build

@@ -37,6 +37,17 @@ function(zx6_add_qtest name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${arg_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+    # A test of the libraries uses this build's catalogs of the framework's
+    # own domain, not an installed copy (tests/common/testcatalogs.cpp).
+    list(FILTER arg_LIBS INCLUDE REGEX "^ZX6I18n")
+    if(arg_LIBS)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/testcatalogs.cpp)
+        target_compile_definitions(${name} PRIVATE
+            ZX6_TEST_OWN_LOCALE_DIR="${PROJECT_BINARY_DIR}/share/locale")
+        if(TARGET zi18n6-catalogs)
+            add_dependencies(${name} zi18n6-catalogs)
+        endif()
+    endif()
     zx6_set_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -82,7 +82,8 @@ void ZuitPatternCache::refresh(const ConversionContext &context)
     m_usable = !ZI18N_LOOKUP_LOG().isDebugEnabled() && !context.scripting().mayRunScripts();
     if (!m_usable)
         return;
-    checkCatalogs(context.settings().languages);
+    checkCatalogs(context.patternLanguages().isEmpty() ? context.settings().languages
+                                                       : context.patternLanguages());
     // Read after the catalogs' checks, which move it when a file was read again.
     const quint64 generation = ConversionGeneration::current();
     if (generation == m_generation)

@@ -35,9 +35,10 @@ enum TagClass {
 };
 
 /*! A function that prepares a tag's formatted content before its pattern is
-    applied. Its arguments are the languages of the conversion, the tag's
-    name, its attributes, its content, the tag path (innermost tag first)
-    and the target format; it returns the new content.
+    applied. Its arguments are the languages of the markup's own messages
+    for the message rendered (the language it was found in first), the
+    tag's name, its attributes, its content, the tag path (innermost tag
+    first) and the target format; it returns the new content.
     \sa ZuitSetup::setTagPattern() */
 using TagFormatter
     = QString (*)(const QStringList &, const QString &, const QHash<QString, QString> &,
@@ -89,10 +90,11 @@ public:
         of newlines needed before the element when text precedes it, for the
         tag as a whole. A new tag is a phrase tag. Names from message texts
         are lower-cased before they are looked up, so only lower-case names
-        match. The pattern is translated in the languages of each rendering;
-        a thread keeps its translation until the languages, the application
-        domain, a setter, the catalog folders or a catalog recheck change,
-        and for at most a second. */
+        match. The pattern is translated into the language the message was
+        found in, then the rest of the message's languages (an untranslated
+        message takes the pattern as written); a thread keeps its
+        translation until a setting, a setup or the catalog folders change,
+        or a catalog of the domain "zi18n6" reads its file again. */
     void setTagPattern(const QString &tagName, const QStringList &attribNames,
                        Zuit::VisualFormat format, const ZLocalizedString &pattern,
                        Zuit::TagFormatter formatter = nullptr, int leadingNewlines = 0);

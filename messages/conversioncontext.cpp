@@ -7,6 +7,7 @@
 #include "messagecomposition_p.h"
 #include "scriptinghost_p.h"
 #include "threadobject_p.h"
+#include "translationconstants_p.h"
 #include "zlocalizedstring_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitsetup.h"
@@ -98,4 +99,21 @@ QString ConversionContext::messageName() const
         name += QLatin1String("context \"")
             + Zuit::quotedForLog(QString::fromUtf8(message.context())) + QLatin1String("\", ");
     return name + QLatin1String("domain ") + QString::fromUtf8(*named->m_domain) + QLatin1Char(')');
+}
+
+void ConversionContext::setPatternLanguages(QStringView found, const QStringList &searched)
+{
+    ConversionThread::PatternLanguages &last = m_thread.patternLanguages;
+    if (found != last.found || searched != last.searched) {
+        last.found = found.toString();
+        last.searched = searched;
+        last.languages = QStringList {last.found};
+        if (found != TranslationConstants::sourceLanguage) {
+            for (const QString &language : searched) {
+                if (!last.languages.contains(language))
+                    last.languages.append(language);
+            }
+        }
+    }
+    m_patternLanguages = last.languages;
 }

@@ -8,6 +8,7 @@
 #include <QExplicitlySharedDataPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class ConversionThread;
 class ScriptingHost;
@@ -61,6 +62,11 @@ public:
     // The languages that the markup's own messages of this conversion are
     // translated into; empty for the settings' languages.
     const QStringList &patternLanguages() const { return m_patternLanguages; }
+    // Those of a message found in `found` when searched in `searched`: that
+    // language first, then the rest of the list, so that the text and its
+    // typography are of one language. An untranslated message (the source
+    // language) takes the source language's.
+    void setPatternLanguages(QStringView found, const QStringList &searched);
 
 private:
     ConversionThread &m_thread;

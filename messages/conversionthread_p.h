@@ -39,6 +39,15 @@ public:
     std::unique_ptr<QXmlStreamReader> spareReader;
     // The innermost conversion open on the thread.
     ConversionContext *innermost = nullptr;
+    // The pattern languages made last, for the language a message was found
+    // in and the list searched (ConversionContext::setPatternLanguages()).
+    struct PatternLanguages
+    {
+        QString found;
+        QStringList searched;
+        QStringList languages;
+    };
+    PatternLanguages patternLanguages;
 };
 
 #endif

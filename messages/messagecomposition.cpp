@@ -344,6 +344,7 @@ QString renderMarkup(ConversionContext &context, const ZLocalizedStringPrivate &
                      const QByteArray &domain, const QString &text, Zuit::VisualFormat format)
 {
     context.setMessage(message, domain);
+    Q_ASSERT(!context.patternLanguages().isEmpty());
     return ZuitFormatter::render(context, domain, QString::fromUtf8(message.context()), text,
                                  format);
 }
@@ -406,6 +407,8 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 
     QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
     const bool rendersMarkup = message.markupAware && !nested;
+    if (rendersMarkup)
+        context.setPatternLanguages(translation.language, effectiveLanguages);
     if (rendersMarkup)
         finalText = renderMarkup(context, message, effectiveDomain, finalText, format);
 

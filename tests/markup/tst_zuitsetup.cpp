@@ -23,8 +23,7 @@ QString describeCall(const QStringList &languages, const QString &tagName,
                      const QStringList &tagPath, Zuit::VisualFormat format)
 {
     return u"%1 %2 [%3] {%4} %5 %6"_s.arg(tagName, attributes.value(u"level"_s), tagPath.join(u'/'),
-                                          text, QString::number(format),
-                                          QString::number(languages.size()));
+                                          text, QString::number(format), languages.join(u','));
 }
 
 // Defines many tags in its own domain while an element of it is rendered.
@@ -251,7 +250,7 @@ void tst_ZuitSetup::emptyPatternAndFormatter()
     setup.setTagPattern(u"probe"_s, {u"level"_s}, Zuit::RichText, ZLocalizedString(), describeCall);
     QCOMPARE(render("tst-formatter-function", "@info",
                     "<para><emphasis><probe level='3'>a&lt;b</probe></emphasis></para>"),
-             u"<html><p><i>probe 3 [emphasis/para/__zuit_internal_top__] {a&lt;b} 20 0</i></p>"
+             u"<html><p><i>probe 3 [emphasis/para/__zuit_internal_top__] {a&lt;b} 20 en_US</i></p>"
              "</html>"_s);
 }
 

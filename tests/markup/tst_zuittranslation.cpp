@@ -13,7 +13,9 @@
 using namespace Qt::StringLiterals;
 
 // Patterns, key names and delimiters are messages of the framework's own
-// domain, translated with the process languages at every rendering.
+// domain, translated at every rendering into the language the message was
+// found in, then the rest of its languages; an untranslated message takes
+// the source language's.
 class tst_ZuitTranslation : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,8 @@ private Q_SLOTS:
     void translated_data();
     void translated();
     void languageChangeTakesEffect();
-    void patternsFollowProcessLanguages();
+    void patternsFollowTheMessagesLanguage_data();
+    void patternsFollowTheMessagesLanguage();
     void catalogReplacedOnDisk();
     void warningPatternWarnsAtEveryUse();
 
@@ -52,7 +55,12 @@ void tst_ZuitTranslation::initTestCase()
     QVERIFY(QDir().mkpath(m_locale.path() + u"/de/LC_MESSAGES"_s));
     QVERIFY(QFile::copy(catalogFile(QStringLiteral(ZX6_TEST_LOCALE_DIR)),
                         catalogFile(m_locale.path())));
+    // French patterns are not replaced on disk: they come from the build's folder.
+    QVERIFY(QDir().mkpath(m_locale.path() + u"/fr/LC_MESSAGES"_s));
+    QVERIFY(QFile::copy(QStringLiteral(ZX6_TEST_LOCALE_DIR "/fr/LC_MESSAGES/zi18n6.mo"),
+                        m_locale.path() + u"/fr/LC_MESSAGES/zi18n6.mo"_s));
     ZLocalizedString::addDomainLocaleDir("zi18n6", m_locale.path());
+    ZLocalizedString::addDomainLocaleDir("tst-translation", QStringLiteral(ZX6_TEST_LOCALE_DIR));
     ZLocalizedString::setLanguages({u"de"_s});
 }
 
@@ -101,13 +109,46 @@ void tst_ZuitTranslation::languageChangeTakesEffect()
     QCOMPARE(message.toString(), u"Hinweis: x Strg+X"_s);
 }
 
-// Not the languages of the message itself.
-void tst_ZuitTranslation::patternsFollowProcessLanguages()
+void tst_ZuitTranslation::patternsFollowTheMessagesLanguage_data()
 {
-    QCOMPARE(zxi18n("<note>x</note>").toString(QStringList {u"en_US"_s}), u"Hinweis: x"_s);
-    ZLocalizedString::setLanguages({u"en_US"_s});
-    QCOMPARE(zxi18n("<note>x</note>").toString(QStringList {u"de"_s}), u"Note: x"_s);
+    QTest::addColumn<QStringList>("processLanguages");
+    QTest::addColumn<QStringList>("messageLanguages");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray note = "<note>x</note>";
+    QTest::newRow("message in French, process in German")
+        << QStringList {u"de"_s} << QStringList {u"fr"_s} << note << u"Remarque : x"_s;
+    QTest::newRow("message in German, process in Japanese")
+        << QStringList {u"ja"_s} << QStringList {u"de"_s} << note << u"Hinweis: x"_s;
+    QTest::newRow("found only in the second language")
+        << QStringList {u"fr"_s, u"de"_s} << QStringList() << QByteArray("<note>z</note>")
+        << u"Hinweis: z"_s;
+    QTest::newRow("found in the first language")
+        << QStringList {u"fr"_s, u"de"_s} << QStringList() << note << u"Remarque : x"_s;
+    QTest::newRow("untranslated message")
+        << QStringList {u"de"_s} << QStringList() << QByteArray("<note>y</note>") << u"Note: y"_s;
+    QTest::newRow("untranslated in the message's own list")
+        << QStringList {u"de"_s} << QStringList {u"it"_s} << note << u"Note: x"_s;
+    // A pattern the found language lacks comes from the rest of the list.
+    QTest::newRow("key name from the next language")
+        << QStringList {u"fr"_s, u"de"_s} << QStringList()
+        << QByteArray("<note>x</note> <shortcut>Ctrl+X</shortcut>") << u"Remarque : x Strg+X"_s;
+}
+
+// Not the process languages: a message's text and its typography are of one
+// language.
+void tst_ZuitTranslation::patternsFollowTheMessagesLanguage()
+{
+    QFETCH(QStringList, processLanguages);
+    QFETCH(QStringList, messageLanguages);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    ZLocalizedString::setLanguages(processLanguages);
+    const QString converted
+        = zxi18n(text.constData()).withLanguages(messageLanguages).toString(Zuit::PlainText);
     ZLocalizedString::setLanguages({u"de"_s});
+    QCOMPARE(converted, expected);
 }
 
 // Renderings after a recheck of the catalog files use the new translations,

@@ -176,15 +176,16 @@ void tst_CatalogTranslation::toStringOverloads()
     QCOMPARE(hello.toString("tst_messages_none"), QStringLiteral("Hello"));
 
     // The argument is escaped before the markup of the translation is
-    // rendered, as if the translation had been written with the entity.
+    // rendered, as if the translation had been written with the entity; the
+    // patterns are German, as the translation is.
     QCOMPARE(zxi18n("Save <filename>%1</filename>").subs(QStringLiteral("a<b")).toString(),
-             zxi18n("<filename>a&lt;b</filename> speichern").toString());
+             QString::fromUtf8("‚a<b‘ speichern"));
 
     const ZLocalizedString save = zxi18n("Save <filename>%1</filename>").subs(QStringLiteral("f"));
     for (const Zuit::VisualFormat format : {Zuit::PlainText, Zuit::RichText, Zuit::TermText})
         QCOMPARE(save.toString(format), save.withFormat(format).toString());
     // Every overload renders the markup of the message it converts.
-    const QString saved = QString::fromUtf8("‘f’ speichern");
+    const QString saved = QString::fromUtf8("‚f‘ speichern");
     QCOMPARE(save.toString(), saved);
     QCOMPARE(save.toString("tst_messages"), saved);
     QCOMPARE(save.toString(QStringList {QStringLiteral("de")}), saved);

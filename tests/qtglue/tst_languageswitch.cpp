@@ -186,7 +186,7 @@ void tst_LanguageSwitch::qmlBindingsFollow()
     ZLocalizedString::setLanguages({u"de"_s});
     QCOMPARE(object->property("greeting").toString(), u"Hallo"_s);
     QCOMPARE(object->property("files").toString(), u"2 Dateien"_s);
-    QCOMPARE(object->property("marked").toString(), u"<html>‘<tt>a</tt>’ geöffnet</html>"_s);
+    QCOMPARE(object->property("marked").toString(), u"<html>‚<tt>a</tt>‘ geöffnet</html>"_s);
     // Bindings still follow their own dependencies.
     object->setProperty("count", 1);
     QCOMPARE(object->property("files").toString(), u"1 Datei"_s);

@@ -103,21 +103,21 @@ void tst_ZLocalizedContext::qmlCalls_data()
 
     // Markup-aware calls escape their arguments and render the markup.
     QTest::newRow("xi18n") << u"xi18n('Opened <filename>%1</filename>', 'x')"_s
-                           << u"‘x’ geöffnet"_s;
+                           << u"‚x‘ geöffnet"_s;
     QTest::newRow("xi18nc plain")
         << u"xi18nc('@info:status', 'Opened <filename>%1</filename>', '/tmp/a<b')"_s
-        << u"‘/tmp/a<b’ geöffnet"_s;
+        << u"‚/tmp/a<b‘ geöffnet"_s;
     QTest::newRow("xi18nc rich")
         << u"xi18nc('@info', 'Opened <filename>%1</filename>', '/tmp/a<b')"_s
-        << u"<html>‘<tt>/tmp/a&lt;b</tt>’ geöffnet</html>"_s;
+        << u"<html>‚<tt>/tmp/a&lt;b</tt>‘ geöffnet</html>"_s;
     QTest::newRow("xi18np")
         << u"xi18np('<filename>%1</filename> file', '<filename>%1</filename> files', 2)"_s
-        << u"‘2’ Dateien"_s;
+        << u"‚2‘ Dateien"_s;
     QTest::newRow("xi18nd") << u"xi18nd('qtglueother', 'Opened <filename>%1</filename>', 'a')"_s
-                            << u"‘a’ aufgemacht"_s;
+                            << u"‚a‘ aufgemacht"_s;
     QTest::newRow("xi18ndc")
         << u"xi18ndc('qtgluetest', '@info:status', 'Opened <filename>%1</filename>', 'a')"_s
-        << u"‘a’ geöffnet"_s;
+        << u"‚a‘ geöffnet"_s;
 
     // Messages are whole whatever they hold; arguments never become markup.
     QTest::newRow("NUL in a message") << u"i18n('Hello\\u0000%1', 'x')"_s << u"Hello\uFFFDx"_s;
@@ -232,7 +232,7 @@ void tst_ZLocalizedContext::translationDomainProperty()
     QCOMPARE(evaluate(u"translationDomain"_s), u"qtglueother"_s);
     QCOMPARE(evaluate(u"i18n('Hello')"_s), u"Servus"_s);
     QCOMPARE(evaluate(u"i18nd('qtgluetest', 'Hello')"_s), u"Hallo"_s);
-    QCOMPARE(evaluate(u"xi18n('Opened <filename>%1</filename>', 'a')"_s), u"‘a’ aufgemacht"_s);
+    QCOMPARE(evaluate(u"xi18n('Opened <filename>%1</filename>', 'a')"_s), u"‚a‘ aufgemacht"_s);
 
     // Written from QML, the property takes effect and signals as well.
     QCOMPARE(evaluate(u"translationDomain = 'qtgluetest', i18n('Hello')"_s), u"Hallo"_s);
@@ -264,7 +264,7 @@ void tst_ZLocalizedContext::largeNumbers_data()
     QTest::newRow("markup count") << u"de"_s
                                   << u"xi18np('<filename>%1</filename> file', "
                                      "'<filename>%1</filename> files', 3000000000)"_s
-                                  << u"‘3.000.000.000’ Dateien"_s;
+                                  << u"‚3.000.000.000‘ Dateien"_s;
     QTest::newRow("number argument, German")
         << u"de"_s << u"i18n('%1 bytes', 3000000000)"_s << u"3.000.000.000 bytes"_s;
     QTest::newRow("number argument, English")

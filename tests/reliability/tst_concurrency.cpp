@@ -157,9 +157,9 @@ void tst_Concurrency::conversions()
         message("nested", zi18nd("zx6relapp", "%1 file").subs(zi18nd("zx6relother", "Cancel")), de,
                 u"Abbrechen Datei"_s),
         message("plain markup", copy.withFormat(Zuit::PlainText), de,
-                u"‘a<b>.txt’ jetzt kopieren?"_s),
+                u"‚a<b>.txt‘ jetzt kopieren?"_s),
         message("rich markup", copy.withFormat(Zuit::RichText), fr,
-                u"<html>Copier ‘<tt>a&lt;b&gt;.txt</tt>’ maintenant ?</html>"_s),
+                u"<html>Copier « <tt>a&lt;b&gt;.txt</tt> » maintenant ?</html>"_s),
         {u"process languages"_s, [] { return zi18nd("zx6relapp", "Hello World").toString(); },
          u"Hallo Welt"_s},
     };
@@ -255,7 +255,7 @@ void tst_Concurrency::changingSettings()
                  .subs(u"x"_s)
                  .toString(QStringList {u"fr"_s});
          },
-         {u"<html>Copier ‘<tt>x</tt>’ maintenant ?</html>"_s}},
+         {u"<html>Copier « <tt>x</tt> » maintenant ?</html>"_s}},
     };
 
     // The single-threaded answers, checked before any thread runs.

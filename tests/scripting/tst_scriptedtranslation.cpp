@@ -291,13 +291,13 @@ void tst_ScriptedTranslation::markupRenderedOnScriptedResult()
 {
     const QString argument = QStringLiteral("a<b");
     const QString rendered = zxi18n("Markup %1").subs(argument).toString();
-    QCOMPARE(rendered, zxi18n("<filename>echo+%1</filename>").subs(argument).toString());
+    // In the patterns of the language the message was found in.
+    QCOMPARE(rendered, QString::fromUtf8("‚echo+a<b‘"));
     QVERIFY2(!rendered.contains(QLatin1String("filename")), qPrintable(rendered));
     QCOMPARE(m_engine->calls.size(), 1);
     QCOMPARE(describe(m_engine->calls.first().arguments),
              (QStringList {QStringLiteral("echo"), QStringLiteral("a&lt;b")}));
-    QCOMPARE(m_engine->calls.first().finalText,
-             zxi18n("Auszeichnung <filename>%1</filename>").subs(argument).toString());
+    QCOMPARE(m_engine->calls.first().finalText, QString::fromUtf8("Auszeichnung ‚a<b‘"));
 }
 
 void tst_ScriptedTranslation::engineCallsSerialised()
