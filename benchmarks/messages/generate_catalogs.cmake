@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 # Writes the benchmark's catalogs: de translates every message, fr every
-# other one. Run with -DOUT_DIR=<dir> -DCOUNT=<messages>.
+# other one of those with an argument. Run with -DOUT_DIR=<dir> -DCOUNT=<messages>.
 set(header "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n")
 set(de "${header}")
 set(fr "${header}")
@@ -14,6 +14,12 @@ foreach(i RANGE ${last})
     if(NOT odd)
         string(APPEND fr "msgid \"${id}\"\nmsgstr \"Message ${i} du catalogue avec l'argument %1\"\n\n")
     endif()
+endforeach()
+# Messages without arguments, with and without a context, for the plain
+# conversions.
+foreach(i RANGE 255)
+    string(APPEND de "msgid \"Plain message ${i}\"\nmsgstr \"Einfache Nachricht ${i}\"\n\n")
+    string(APPEND de "msgctxt \"@action\"\nmsgid \"Action ${i}\"\nmsgstr \"Aktion ${i}\"\n\n")
 endforeach()
 string(APPEND de "msgid \"Outer message around %1\"\nmsgstr \"Äußere Nachricht um %1\"\n\n")
 file(WRITE ${OUT_DIR}/de.po "${de}")
