@@ -191,20 +191,27 @@ bool checkResults()
     return ok;
 }
 
+// The name of a case with one argument.
+std::string withArgument(const char *name, long argument)
+{
+    return std::string(name) + '/' + std::to_string(argument);
+}
+
 void printRatios(const RatioReporter &reporter)
 {
     std::printf("\nAgainst QCoreApplication::translate:\n");
     reporter.printRatioAtMost("hit", "BM_Ours_hit", "BM_Qt_hit", 1.0);
     reporter.printRatioAtMost("context", "BM_Ours_context", "BM_Qt_context", 1.0);
+    char what[64];
     for (const long length : missLengths) {
-        const std::string arg = "/" + std::to_string(length);
-        const std::string what = "miss, " + std::to_string(length) + " characters";
-        reporter.printRatioAtMost(what.c_str(), "BM_Ours_miss" + arg, "BM_Qt_miss" + arg, 1.0);
+        std::snprintf(what, sizeof what, "miss, %ld characters", length);
+        reporter.printRatioAtMost(what, withArgument("BM_Ours_miss", length),
+                                  withArgument("BM_Qt_miss", length), 1.0);
     }
     for (const long depth : depths) {
-        const std::string arg = "/" + std::to_string(depth);
-        const std::string what = "nested, depth " + std::to_string(depth) + " (translate + arg)";
-        reporter.printRatioAtMost(what.c_str(), "BM_Ours_nested" + arg, "BM_Qt_nested" + arg, 1.0);
+        std::snprintf(what, sizeof what, "nested, depth %ld (translate + arg)", depth);
+        reporter.printRatioAtMost(what, withArgument("BM_Ours_nested", depth),
+                                  withArgument("BM_Qt_nested", depth), 1.0);
     }
 }
 
