@@ -169,12 +169,11 @@ void rememberSearch(LookupMemo &memo, const QByteArray &domain,
 // message's own. `found` is filled in place; its language and text are set
 // on return.
 //
-// Most messages are found in the first catalog asked, which answers at
-// once. When it lacks the message and languages remain, the thread's memo
-// tells where an earlier search for it ended, in the generation it was made
-// in: a remembered answer costs about as much as one lookup, however many
-// catalogs the search passed over. A search the memo did not know is
-// remembered then.
+// A search in one language asks its catalog. In a search through several,
+// the thread's memo tells at the first catalog where an earlier search for
+// the message ended, in the generation it was made in: a remembered answer
+// costs about as much as one lookup, however many catalogs the search
+// passed over. A search the memo did not know is remembered then.
 void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
                        const QStringList &languages, const QBitArray *repeated,
                        const ZLocalizedStringPrivate &message, Translation &found)
@@ -197,8 +196,8 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
     // Read once for every catalog's check.
     const qint64 now = coarseMilliseconds();
     LookupKey key {nullptr, 0, 0};
-    bool memoAsked = false;
     const qsizetype end = searchEnd(languages);
+    const bool memoAsked = !traced && end > 1;
     LookupMemo::Answer answer;
     for (qsizetype i = 0; i < end; ++i) {
         const QString &language = languages[i];
@@ -220,6 +219,10 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
         if (catalog && !key.data) {
             const QByteArrayView catalogKey = message.catalogKey();
             key = LookupKey::of(catalogKey.data(), std::size_t(catalogKey.size()));
+            if (memoAsked
+                && takeRememberedTranslation(thread.lookupMemo, domain, languages, message, key,
+                                             now, found))
+                return;
         }
         const ZCatalogPrivate::Found lookedUp = catalog
             ? ZCatalogPrivate::get(*catalog).lookUp(key, message.plural(), message.number, now)
@@ -242,19 +245,12 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
             }
             return;
         }
-        if (!catalog)
-            continue;
-        answer.passedOver.append(catalog);
-        if (!memoAsked && !traced && i + 1 < end) {
-            memoAsked = true;
-            if (takeRememberedTranslation(thread.lookupMemo, domain, languages, message, key, now,
-                                          found))
-                return;
-        }
+        if (catalog)
+            answer.passedOver.append(catalog);
     }
     if (traced)
         traceSourceLanguage(sourceLanguage);
-    else if (memoAsked)
+    else if (memoAsked && !answer.passedOver.isEmpty())
         rememberSearch(thread.lookupMemo, domain, message, key, languages, std::move(answer));
     found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
 }
@@ -340,10 +336,9 @@ void resolveArguments(ConversionContext &context, const ZLocalizedStringPrivate 
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
             text = Zuit::escapeArgument(text);
-        resolved.converted.append(
-            nested->fieldWidth == 0
-                ? text
-                : padded(text, nested->fieldWidth, nested->fillChar, message.markupAware));
+        if (nested->fieldWidth != 0)
+            text = padded(text, nested->fieldWidth, nested->fillChar, message.markupAware);
+        resolved.converted.append(std::move(text));
         ++nested;
     }
     resolved.arguments = std::span(resolved.converted.cbegin(), resolved.converted.cend());

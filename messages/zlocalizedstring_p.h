@@ -76,8 +76,8 @@ public:
         int fieldWidth;
         QChar fillChar;
     };
-    // By index, as they are given.
-    QList<NestedArgument> nestedArguments;
+    // By index, as they are given; most messages nest one at most.
+    QVarLengthArray<NestedArgument, 1> nestedArguments;
     bool numberSet = false;
     quint64 number = 0;
     int numberOrdinal = 0;

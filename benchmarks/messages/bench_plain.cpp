@@ -107,6 +107,30 @@ void BM_Qt_miss(benchmark::State &state)
     }
 }
 
+// fr and es have catalogs without the plain messages: each conversion
+// passes over two catalogs before German answers.
+const QStringList chain {QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("de")};
+const QStringList german {QStringLiteral("de")};
+
+void convertPlainIn(benchmark::State &state, const QStringList &languages)
+{
+    int n = 0;
+    for (auto _ : state) {
+        QString text = zi18n(plain[n++ % MessageCount].constData()).toString(languages);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void BM_Ours_chain(benchmark::State &state)
+{
+    convertPlainIn(state, chain);
+}
+
+void BM_Ours_german(benchmark::State &state)
+{
+    convertPlainIn(state, german);
+}
+
 ZLocalizedString nestedOurs(int depth, int number)
 {
     ZLocalizedString message = zi18n(inner).subs(number);
@@ -154,6 +178,8 @@ BENCHMARK(BM_Ours_context);
 BENCHMARK(BM_Qt_context);
 BENCHMARK(BM_Ours_miss)->ArgsProduct({missLengths});
 BENCHMARK(BM_Qt_miss)->ArgsProduct({missLengths});
+BENCHMARK(BM_Ours_chain);
+BENCHMARK(BM_Ours_german);
 BENCHMARK(BM_Ours_nested)->ArgsProduct({depths});
 BENCHMARK(BM_Qt_nested)->ArgsProduct({depths});
 
@@ -188,6 +214,12 @@ bool checkResults()
     }
     for (const long depth : depths)
         ok = ok && same(nestedOurs(int(depth), 5).toString(), nestedQt(int(depth), 5), "nested");
+    ok = ok
+        && same(zi18n(plain[3].constData()).toString(chain), QStringLiteral("Einfache Nachricht 3"),
+                "fallback")
+        && same(zi18n(inner).subs(5).toString({QStringLiteral("es")}),
+                QStringLiteral("Benchmark message 7 of the catalog with the argument 5"),
+                "message that es lacks");
     return ok;
 }
 
@@ -213,6 +245,7 @@ void printRatios(const RatioReporter &reporter)
         reporter.printRatioAtMost(what, withArgument("BM_Ours_nested", depth),
                                   withArgument("BM_Qt_nested", depth), 1.0);
     }
+    reporter.printRatioAtMost("fr, es, then de / de alone", "BM_Ours_chain", "BM_Ours_german", 1.2);
 }
 
 } // namespace
