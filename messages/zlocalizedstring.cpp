@@ -112,13 +112,13 @@ void *ZLocalizedStringPrivate::operator new(std::size_t size)
 }
 
 // A thread that is ending keeps nothing.
-void ZLocalizedStringPrivate::operator delete(void *block, std::size_t size)
+void ZLocalizedStringPrivate::operator delete(void *block)
 {
     RecordBlocks *kept = ThreadObject<RecordBlocks>::existing();
     if (kept && kept->count < RecordBlocks::Capacity)
         kept->blocks[kept->count++] = block;
     else
-        ::operator delete(block, size);
+        ::operator delete(block);
 }
 
 const ZLocalizedStringPrivate &ZLocalizedStringPrivate::empty()

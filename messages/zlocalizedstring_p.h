@@ -56,7 +56,7 @@ public:
     // Records come from a few blocks that the thread keeps: an application
     // makes and drops one for nearly every text it shows.
     static void *operator new(std::size_t size);
-    static void operator delete(void *block, std::size_t size);
+    static void operator delete(void *block);
 
     // Records the plural number from an integral argument, once per chain.
     void capturePluralNumber(quint64 absoluteValue);
