@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "logcapture.h"
+#include "testfiles.h"
 
 #include <zlocalizedstring.h>
 
@@ -9,9 +10,15 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 // The JavaScript engine plugin with the scripts of domain "tst_transcript":
-// German (cases from phrase data, post calls, failures), French (elision)
-// and Italian (a script that does not compile).
+// German (cases from phrase data, post calls, failures, limits), French
+// (elision), Italian (a script that does not compile) and Dutch (scripts that
+// keep what they allocate).
 class tst_Transcript : public QObject
 {
     Q_OBJECT
@@ -23,9 +30,15 @@ private slots:
     void scriptedTranslations();
     void failingCalls_data();
     void failingCalls();
+    void lengthLimits_data();
+    void lengthLimits();
     void runawayCallsStopped_data();
     void runawayCallsStopped();
     void postCallSeesEveryConversion();
+    void registeredTwice_data();
+    void registeredTwice();
+    void memoryLimit_data();
+    void memoryLimit();
     void scriptThatDoesNotLoad();
     void scriptThatThrowsWhileLoading();
     void scriptThatNeverFinishesLoading();
@@ -55,6 +68,26 @@ static QString interpolationWarning(const char *interpolation, const QString &er
 {
     return QStringLiteral("Interpolation \"%1\" in \"%1\" failed: \"%2\"")
         .arg(QLatin1String(interpolation), error);
+}
+
+// A size in kB from /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
+static qint64 residentBytes(const char *field)
+{
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/self/status")).split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Makes VmHWM the current size, so that it gives the peak from now on.
+static bool resetPeakResident()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    const bool reset = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    return reset;
 }
 
 void tst_Transcript::initTestCase()
@@ -181,6 +214,46 @@ void tst_Transcript::failingCalls()
     QCOMPARE(log.warnings(), QStringList {warning});
 }
 
+void tst_Transcript::lengthLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    // Empty when the text is accepted.
+    QTest::addColumn<QString>("warning");
+
+    constexpr int limit = 1 << 20;
+    QTest::newRow("result of the limit") << "Text of %1 characters" << limit << QString();
+    QTest::newRow("result one longer")
+        << "Text of %1 characters" << limit + 1
+        << interpolationWarning("$[text ^1]",
+                                placeOf("\"text\"")
+                                    + ": call 'text' returned more than 1048576 characters");
+    QTest::newRow("repeat to the limit") << "Repeated %1 times" << limit << QString();
+    QTest::newRow("repeat once more")
+        << "Repeated %1 times" << limit + 1
+        << interpolationWarning("$[wiederholt ^1]",
+                                placeOf("\"wiederholt\"")
+                                    + ": RangeError: repeat: result longer than 1048576");
+}
+
+void tst_Transcript::lengthLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, warning);
+
+    LogCapture log;
+    const QString result = zi18n(text.toUtf8().constData()).subs(length).toString();
+    if (warning.isEmpty()) {
+        QCOMPARE(result.size(), length);
+        QCOMPARE(result.count(QLatin1Char('x')), length);
+        QCOMPARE(log.warnings(), QStringList());
+    } else {
+        QCOMPARE(result, QStringLiteral("Gewöhnlich"));
+        QCOMPARE(log.warnings(), QStringList {warning});
+    }
+}
+
 void tst_Transcript::runawayCallsStopped_data()
 {
     QTest::addColumn<QString>("text");
@@ -237,6 +310,128 @@ void tst_Transcript::postCallSeesEveryConversion()
              QStringLiteral("Contenu d'Anna"));
     QCOMPARE(zi18n("Last text").toString(), QStringLiteral("Zuletzt: Zuletzt: Schlicht"));
     QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_Transcript::registeredTwice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("runsPerConversion");
+
+    QTest::newRow("post call, then call: no longer a post call") << "danach_gewoehnlich" << 0;
+    QTest::newRow("call, then post call: a post call") << "danach_nachlauf" << 1;
+    QTest::newRow("post call twice: runs once") << "zweimal_nachlauf" << 1;
+}
+
+// Calls and post calls share their names: the last registration decides.
+void tst_Transcript::registeredTwice()
+{
+    QFETCH(QString, name);
+    QFETCH(int, runsPerConversion);
+
+    LogCapture log;
+    const auto runs = [&] {
+        bool ok = false;
+        const int count = zi18n("Runs of %1").subs(name).toString().toInt(&ok);
+        return ok ? count : -1;
+    };
+    const int before = runs();
+    QVERIFY(before >= 0);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(zi18n("Plain").toString(), QStringLiteral("Schlicht"));
+    // The post calls after the first count and after each conversion since.
+    QCOMPARE(runs(), before + 4 * runsPerConversion);
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_Transcript::memoryLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("conversions");
+    // Whether the call is stopped, and whether the scripts are loaded again
+    // into a new engine.
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("renewed");
+
+    QTest::newRow("16 MiB kept by every call") << "Growing"
+                                               << "groeien" << 100 << false << true;
+    QTest::newRow("one call that keeps all it can") << "Filling"
+                                                    << "vullen" << 3 << true << true;
+    QTest::newRow("one call that takes all it can") << "Wasting"
+                                                    << "verspillen" << 3 << true << false;
+}
+
+// The memory of a language's scripts is bounded across calls: a call that
+// would take them past 256 MiB is stopped like one that runs too long, and
+// scripts that keep more than 128 MiB after a call are loaded again into a
+// new engine, with one warning each time. Over 100 calls of a growing script
+// the process's memory stays flat.
+void tst_Transcript::memoryLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QFETCH(int, conversions);
+    QFETCH(bool, stopped);
+    QFETCH(bool, renewed);
+    constexpr qint64 limit = qint64(256) << 20;
+    const QStringList dutch {QStringLiteral("nl")};
+    const QString token = QString::fromLatin1(QTest::currentDataTag());
+    QCOMPARE(zi18n("Remember %1").subs(token).toString(dutch), token);
+
+    LogCapture engineLog("zx.i18n.transcript");
+    LogCapture log;
+    const ZLocalizedString message = zi18n(text.toUtf8().constData());
+    const bool measuresPeak = resetPeakResident();
+    const qint64 before = residentBytes("VmRSS:");
+    QVERIFY(before > 0);
+    qint64 peak = before;
+    int answered = 0;
+    int renewals = 0;
+    int kept = 0;
+    for (int i = 0; i < conversions; ++i) {
+        const QString result = message.toString(dutch);
+        peak = std::max(peak, residentBytes(measuresPeak ? "VmHWM:" : "VmRSS:"));
+        if (result == QLatin1String("Gewoon"))
+            continue;
+        ++answered;
+        // What the script keeps grows by 8 strings a call, from nothing in a new engine.
+        const int nowKept = result.toInt();
+        if (nowKept == 8 && kept > 0)
+            ++renewals;
+        else
+            QCOMPARE(nowKept, kept + 8);
+        kept = nowKept;
+    }
+    QCOMPARE(answered, stopped ? 0 : conversions);
+    QVERIFY2(peak - before < 2 * limit,
+             qPrintable(QStringLiteral("%1 MiB more").arg((peak - before) >> 20)));
+
+    QStringList expected;
+    const QString start
+        = QStringLiteral("Interpolation \"$[%1]\" in \"$[%1]\" failed: \"call '%1' ").arg(call);
+    while (stopped && expected.size() < conversions) {
+        expected.append(start
+                        + (expected.isEmpty()
+                               ? QStringLiteral("took the scripts of nl past 256 MiB and was "
+                                                "stopped; it stays disabled\"")
+                               : QStringLiteral("is disabled: it once took the scripts of nl "
+                                                "past 256 MiB\"")));
+    }
+    QCOMPARE(log.warnings(), expected);
+    if (stopped && renewed)
+        renewals = 1;
+    QCOMPARE(renewals > 0, renewed);
+    QCOMPARE(engineLog.warnings(),
+             QStringList(renewals,
+                         QStringLiteral("Scripts of \"nl\" hold more than 128 MiB; "
+                                        "they are loaded again into a new engine")));
+
+    // The variables go with the old engine; the post call comes back with the scripts.
+    QCOMPARE(zi18n("Recall").toString(dutch),
+             renewed ? QStringLiteral("[]") : QLatin1Char('[') + token + QLatin1Char(']'));
+    const int postRuns = zi18n("Post runs").toString(dutch).toInt();
+    QCOMPARE(zi18n("Post runs").toString(dutch).toInt(), postRuns + 1);
+    QCOMPARE(log.warnings().size(), expected.size());
 }
 
 // Each broken file is reported once when it loads, and named again by the
