@@ -24,17 +24,14 @@ QString callKey(const ScriptCall &call)
 // wake: both sides look again for a moment before they wait.
 constexpr std::chrono::microseconds spinTime {50};
 
-template<typename Ready> bool spinUntil(std::unique_lock<std::mutex> &lock, Ready ready)
+template<typename Ready> void spinUntil(std::unique_lock<std::mutex> &lock, Ready ready)
 {
     const auto end = std::chrono::steady_clock::now() + spinTime;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+    while (!ready() && std::chrono::steady_clock::now() <= end) {
         lock.unlock();
         QThread::yieldCurrentThread();
         lock.lock();
     }
-    return true;
 }
 
 // How often the watchdog looks at the memory of a running call: a script
@@ -131,7 +128,6 @@ ScriptOutcome ScriptWorker::run(const ScriptCall &call)
     }
     const auto job = std::make_shared<Job>();
     job->call = call;
-    job->hasCall = true;
     runJob(job, lock);
     if (job->interrupted) {
         m_disabledCalls.insert(key, Overrun::Time);
@@ -231,11 +227,11 @@ void ScriptWorker::execute(Job &job)
         if (script.size() == 2)
             load(job, script[0], script[1]);
     }
-    if (job.hasCall) {
-        const QString &language = job.call.language;
+    if (job.call) {
+        const QString &language = job.call->language;
         const bool withinLimit
             = runMeasured(job, language, memoryLimit,
-                          [&job](LanguageScope &scope) { job.outcome = scope.run(job.call); });
+                          [&job](LanguageScope &scope) { job.outcome = scope.run(*job.call); });
         if (!withinLimit) {
             std::unique_lock lock(m_mutex);
             job.overMemory = true;

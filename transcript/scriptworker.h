@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class LanguageScope;
 
@@ -67,8 +68,8 @@ private:
     struct Job
     {
         QList<QStringList> scripts;
-        ScriptCall call;
-        bool hasCall = false;
+        // None for a job that only loads scripts.
+        std::optional<ScriptCall> call;
         ScriptOutcome outcome;
         // Past the time budget, or the call took its scripts past the memory limit.
         bool interrupted = false;
