@@ -37,8 +37,9 @@ private slots:
     void postCallSeesEveryConversion();
     void registeredTwice_data();
     void registeredTwice();
-    void memoryLimit_data();
-    void memoryLimit();
+    void memoryFlatOverGrowingCalls();
+    void memoryOfOneCallBounded_data();
+    void memoryOfOneCallBounded();
     void scriptThatDoesNotLoad();
     void scriptThatThrowsWhileLoading();
     void scriptThatNeverFinishesLoading();
@@ -343,97 +344,127 @@ void tst_Transcript::registeredTwice()
     QCOMPARE(log.warnings(), QStringList());
 }
 
-void tst_Transcript::memoryLimit_data()
+// The process's peak resident memory from the moment it was made: VmHWM once
+// it could be reset, else the largest VmRSS sampled.
+class PeakResident
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<int>("conversions");
-    // Whether the call is stopped, and whether the scripts are loaded again
-    // into a new engine.
-    QTest::addColumn<bool>("stopped");
-    QTest::addColumn<bool>("renewed");
+public:
+    PeakResident()
+        : m_highWaterMark(resetPeakResident())
+        , m_start(residentBytes("VmRSS:"))
+        , m_peak(m_start)
+    { }
 
-    QTest::newRow("16 MiB kept by every call") << "Growing"
-                                               << "groeien" << 100 << false << true;
-    QTest::newRow("one call that keeps all it can") << "Filling"
-                                                    << "vullen" << 3 << true << true;
-    QTest::newRow("one call that takes all it can") << "Wasting"
-                                                    << "verspillen" << 3 << true << false;
+    void sample()
+    {
+        m_peak = std::max(m_peak, residentBytes(m_highWaterMark ? "VmHWM:" : "VmRSS:"));
+    }
+    qint64 start() const { return m_start; }
+    qint64 growth() const { return m_peak - m_start; }
+
+private:
+    bool m_highWaterMark;
+    qint64 m_start;
+    qint64 m_peak;
+};
+
+static const QStringList dutch {QStringLiteral("nl")};
+constexpr qint64 scriptMemoryLimit = qint64(256) << 20;
+
+static QString renewalWarning()
+{
+    return QStringLiteral(
+        "Scripts of \"nl\" hold more than 128 MiB; they are loaded again into a new engine");
 }
 
-// The memory of a language's scripts is bounded across calls: a call that
-// would take them past 256 MiB is stopped like one that runs too long, and
-// scripts that keep more than 128 MiB after a call are loaded again into a
-// new engine, with one warning each time. Over 100 calls of a growing script
-// the process's memory stays flat.
-void tst_Transcript::memoryLimit()
+// What the Dutch scripts remember, and whether their post call still runs
+// after each conversion.
+static void checkDutchScriptsState(const QString &remembered)
 {
-    QFETCH(QString, text);
-    QFETCH(QString, call);
-    QFETCH(int, conversions);
-    QFETCH(bool, stopped);
-    QFETCH(bool, renewed);
-    constexpr qint64 limit = qint64(256) << 20;
-    const QStringList dutch {QStringLiteral("nl")};
-    const QString token = QString::fromLatin1(QTest::currentDataTag());
-    QCOMPARE(zi18n("Remember %1").subs(token).toString(dutch), token);
+    QCOMPARE(zi18n("Recall").toString(dutch), QLatin1Char('[') + remembered + QLatin1Char(']'));
+    const int postRuns = zi18n("Post runs").toString(dutch).toInt();
+    QCOMPARE(zi18n("Post runs").toString(dutch).toInt(), postRuns + 1);
+}
 
+// A script that keeps 16 MiB with every call: 100 calls would take 1.6 GiB.
+// Its engine is made again, with one warning each time, whenever it holds
+// more than 128 MiB after a call, and every call is still answered.
+void tst_Transcript::memoryFlatOverGrowingCalls()
+{
+    QCOMPARE(zi18n("Remember %1").subs("old engine").toString(dutch), QStringLiteral("old engine"));
     LogCapture engineLog("zx.i18n.transcript");
     LogCapture log;
-    const ZLocalizedString message = zi18n(text.toUtf8().constData());
-    const bool measuresPeak = resetPeakResident();
-    const qint64 before = residentBytes("VmRSS:");
-    QVERIFY(before > 0);
-    qint64 peak = before;
-    int answered = 0;
-    int renewals = 0;
+    const ZLocalizedString growing = zi18n("Growing");
+    PeakResident peak;
+    QVERIFY(peak.start() > 0);
     int kept = 0;
-    for (int i = 0; i < conversions; ++i) {
-        const QString result = message.toString(dutch);
-        peak = std::max(peak, residentBytes(measuresPeak ? "VmHWM:" : "VmRSS:"));
-        if (result == QLatin1String("Gewoon"))
-            continue;
-        ++answered;
-        // What the script keeps grows by 8 strings a call, from nothing in a new engine.
-        const int nowKept = result.toInt();
+    int renewals = 0;
+    for (int i = 0; i < 100; ++i) {
+        bool ok = false;
+        const int nowKept = growing.toString(dutch).toInt(&ok);
+        peak.sample();
+        QVERIFY2(ok, qPrintable(QStringLiteral("call %1 not answered").arg(i)));
+        // 8 strings more a call, from nothing in a new engine.
         if (nowKept == 8 && kept > 0)
             ++renewals;
         else
             QCOMPARE(nowKept, kept + 8);
         kept = nowKept;
     }
-    QCOMPARE(answered, stopped ? 0 : conversions);
-    QVERIFY2(peak - before < 2 * limit,
-             qPrintable(QStringLiteral("%1 MiB more").arg((peak - before) >> 20)));
-
-    QStringList expected;
-    const QString start
-        = QStringLiteral("Interpolation \"$[%1]\" in \"$[%1]\" failed: \"call '%1' ").arg(call);
-    while (stopped && expected.size() < conversions) {
-        expected.append(start
-                        + (expected.isEmpty()
-                               ? QStringLiteral("took the scripts of nl past 256 MiB and was "
-                                                "stopped; it stays disabled\"")
-                               : QStringLiteral("is disabled: it once took the scripts of nl "
-                                                "past 256 MiB\"")));
-    }
-    QCOMPARE(log.warnings(), expected);
-    if (stopped && renewed)
-        renewals = 1;
-    QCOMPARE(renewals > 0, renewed);
-    QCOMPARE(engineLog.warnings(),
-             QStringList(renewals,
-                         QStringLiteral("Scripts of \"nl\" hold more than 128 MiB; "
-                                        "they are loaded again into a new engine")));
-
-    // The variables go with the old engine; the post call comes back with the scripts.
-    QCOMPARE(zi18n("Recall").toString(dutch),
-             renewed ? QStringLiteral("[]") : QLatin1Char('[') + token + QLatin1Char(']'));
-    const int postRuns = zi18n("Post runs").toString(dutch).toInt();
-    QCOMPARE(zi18n("Post runs").toString(dutch).toInt(), postRuns + 1);
-    QCOMPARE(log.warnings().size(), expected.size());
+    QVERIFY2(peak.growth() < 2 * scriptMemoryLimit,
+             qPrintable(QStringLiteral("%1 MiB more").arg(peak.growth() >> 20)));
+    // The scripts pass 128 MiB within 9 calls; counted at half, within 16.
+    QVERIFY(renewals >= 100 / 16);
+    QCOMPARE(engineLog.warnings(), QStringList(renewals, renewalWarning()));
+    QCOMPARE(log.warnings(), QStringList());
+    // The variables went with the old engine; the post call came back with the scripts.
+    checkDutchScriptsState(QString());
 }
 
+void tst_Transcript::memoryOfOneCallBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    // Whether what the call took is kept, so that the engine is made again.
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("keeps all it can") << "Filling"
+                                      << "vullen" << true;
+    QTest::newRow("wastes all it can") << "Wasting"
+                                       << "verspillen" << false;
+}
+
+// A call that would take its scripts past 256 MiB is stopped and disabled
+// like one that runs too long.
+void tst_Transcript::memoryOfOneCallBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QFETCH(bool, kept);
+    const QString token = QString::fromLatin1(QTest::currentDataTag());
+    QCOMPARE(zi18n("Remember %1").subs(token).toString(dutch), token);
+
+    LogCapture engineLog("zx.i18n.transcript");
+    LogCapture log;
+    const ZLocalizedString message = zi18n(text.toUtf8().constData());
+    PeakResident peak;
+    QVERIFY(peak.start() > 0);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(message.toString(dutch), QStringLiteral("Gewoon"));
+        peak.sample();
+    }
+    QVERIFY2(peak.growth() < 2 * scriptMemoryLimit,
+             qPrintable(QStringLiteral("%1 MiB more").arg(peak.growth() >> 20)));
+    const QString failed
+        = QStringLiteral("Interpolation \"$[%1]\" in \"$[%1]\" failed: \"call '%1' ").arg(call);
+    QCOMPARE(log.warnings(),
+             QStringList({failed
+                              + "took the scripts of nl past 256 MiB and was stopped; it stays "
+                                "disabled\"",
+                          failed + "is disabled: it once took the scripts of nl past 256 MiB\""}));
+    QCOMPARE(engineLog.warnings(), QStringList(kept ? 1 : 0, renewalWarning()));
+    checkDutchScriptsState(kept ? QString() : token);
+}
 // Each broken file is reported once when it loads, and named again by the
 // errors of the calls it would have defined.
 void tst_Transcript::scriptThatDoesNotLoad()
