@@ -37,12 +37,15 @@ private slots:
     void postCallSeesEveryConversion();
     void registeredTwice_data();
     void registeredTwice();
+    void registrationsRefused();
     void memoryFlatOverGrowingCalls();
     void memoryOfOneCallBounded_data();
     void memoryOfOneCallBounded();
     void scriptThatDoesNotLoad();
     void scriptThatThrowsWhileLoading();
     void scriptThatNeverFinishesLoading();
+    void scriptSizeLimit_data();
+    void scriptSizeLimit();
 };
 
 static QString scriptPath(const char *language)
@@ -344,6 +347,23 @@ void tst_Transcript::registeredTwice()
     QCOMPARE(log.warnings(), QStringList());
 }
 
+// A registration without a name or a function throws, and registers nothing.
+void tst_Transcript::registrationsRefused()
+{
+    LogCapture log;
+    const QString noName = QStringLiteral("TypeError: a call needs a name");
+    const QString noFunction = QStringLiteral("TypeError: call 'keine' is not a function");
+    QCOMPARE(zi18n("Refused registrations").toString(),
+             QStringList({noName, noName, noFunction, noFunction}).join(QLatin1Char('|')));
+    QCOMPARE(log.warnings(), QStringList());
+    QCOMPARE(zi18n("Refused call").toString(), QStringLiteral("Gewöhnlich"));
+    QCOMPARE(log.warnings(),
+             QStringList {interpolationWarning("$[keine]",
+                                               QStringLiteral("no call 'keine' in the "
+                                                              "scripts of de (")
+                                                   + scriptPath("de") + QLatin1Char(')'))});
+}
+
 // The process's peak resident memory from the moment it was made: VmHWM once
 // it could be reset, else the largest VmRSS sampled.
 class PeakResident
@@ -526,6 +546,54 @@ void tst_Transcript::scriptThatNeverFinishesLoading()
                  .toString({QStringLiteral("it")}),
              QStringLiteral("Dopo"));
     QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_Transcript::scriptSizeLimit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("accepted");
+
+    constexpr qint64 limit = 4 * 1024 * 1024;
+    QTest::newRow("exactly the limit") << "it" << limit << true;
+    QTest::newRow("one byte more") << "fr" << limit + 1 << false;
+}
+
+// A script file of up to 4 MiB is run; a longer one is refused unread.
+void tst_Transcript::scriptSizeLimit()
+{
+    QFETCH(QString, language);
+    QFETCH(qint64, size);
+    QFETCH(bool, accepted);
+    // Written where the scripts are looked for first, for this run only.
+    const QString script = qEnvironmentVariable("XDG_DATA_HOME")
+        + QStringLiteral("/locale/%1/LC_SCRIPTS/tst_transcriptsize/tst_transcriptsize.js")
+              .arg(language);
+    QByteArray source = "ZX6I18n.registerCall(\"grande\", function () { return \"Grande\"; });\n//";
+    source.append(size - source.size(), 'x');
+    QVERIFY(writeFile(script, source));
+    ZLocalizedString::addDomainLocaleDir("tst_transcriptsize", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    const QString sizeError = script + QStringLiteral(": larger than 4194304 bytes");
+    if (!accepted) {
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Cannot load script: \"%1\"").arg(sizeError)));
+    }
+
+    LogCapture log;
+    const QString result = zi18nd("tst_transcriptsize", "Sized").toString({language});
+    QFile::remove(script);
+    QCOMPARE(result, accepted ? QStringLiteral("Grande") : QStringLiteral("Ordinary"));
+    if (accepted) {
+        QCOMPARE(log.warnings(), QStringList());
+        return;
+    }
+    // The scripts of the language from other domains come first in the list.
+    QCOMPARE(log.warnings().size(), 1);
+    const QString warning = log.warnings().first();
+    QVERIFY2(warning.startsWith(interpolationWarning("$[grande]", QString()).chopped(1)
+                                + QStringLiteral("no call 'grande' in the scripts of fr ("))
+                 && warning.endsWith(script + QStringLiteral("); ") + sizeError + QLatin1Char('"')),
+             qPrintable(warning));
 }
 
 QTEST_GUILESS_MAIN(tst_Transcript)

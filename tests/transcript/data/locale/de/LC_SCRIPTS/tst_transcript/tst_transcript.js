@@ -71,3 +71,18 @@ ZX6I18n.registerPostCall("danach_nachlauf", counting("danach_nachlauf"));
 ZX6I18n.registerPostCall("zweimal_nachlauf", counting("zweimal_nachlauf"));
 ZX6I18n.registerPostCall("zweimal_nachlauf", counting("zweimal_nachlauf"));
 ZX6I18n.registerCall("laeufe", function (name) { return String(runs[name] || 0); });
+// Registrations that are refused: what each throws.
+var refusals = [];
+function refusal(register) {
+    try {
+        register();
+        refusals.push("accepted");
+    } catch (error) {
+        refusals.push(String(error));
+    }
+}
+refusal(function () { ZX6I18n.registerCall("", function () { return ""; }); });
+refusal(function () { ZX6I18n.registerPostCall("", function () {}); });
+refusal(function () { ZX6I18n.registerCall("keine", "Text"); });
+refusal(function () { ZX6I18n.registerPostCall("keine", undefined); });
+ZX6I18n.registerCall("abgelehnt", function () { return refusals.join("|"); });
