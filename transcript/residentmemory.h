@@ -21,8 +21,8 @@ public:
     qint64 bytes() const;
 
 private:
-    int m_fd = -1;
-    qint64 m_pageSize = 0;
+    const int m_fd;
+    const qint64 m_pageSize;
 };
 
 #endif
