@@ -353,8 +353,12 @@ void tst_Transcript::registrationsRefused()
     LogCapture log;
     const QString noName = QStringLiteral("TypeError: a call needs a name");
     const QString noFunction = QStringLiteral("TypeError: call 'keine' is not a function");
-    QCOMPARE(zi18n("Refused registrations").toString(),
-             QStringList({noName, noName, noFunction, noFunction}).join(QLatin1Char('|')));
+    // The second time after a conversion, whose post calls ran.
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(zi18n("Refused registrations").toString(),
+                 QStringList({noName, noName, noFunction, noFunction, QStringLiteral("0")})
+                     .join(QLatin1Char('|')));
+    }
     QCOMPARE(log.warnings(), QStringList());
     QCOMPARE(zi18n("Refused call").toString(), QStringLiteral("Gewöhnlich"));
     QCOMPARE(log.warnings(),

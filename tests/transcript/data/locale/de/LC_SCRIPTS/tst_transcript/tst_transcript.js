@@ -82,7 +82,9 @@ function refusal(register) {
     }
 }
 refusal(function () { ZX6I18n.registerCall("", function () { return ""; }); });
-refusal(function () { ZX6I18n.registerPostCall("", function () {}); });
+// A refused post call must never run.
+var refusedRuns = 0;
+refusal(function () { ZX6I18n.registerPostCall("", function () { ++refusedRuns; }); });
 refusal(function () { ZX6I18n.registerCall("keine", "Text"); });
 refusal(function () { ZX6I18n.registerPostCall("keine", undefined); });
-ZX6I18n.registerCall("abgelehnt", function () { return refusals.join("|"); });
+ZX6I18n.registerCall("abgelehnt", function () { return refusals.concat(refusedRuns).join("|"); });
