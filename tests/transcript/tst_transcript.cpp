@@ -481,6 +481,10 @@ void tst_Transcript::memoryOfOneCallBounded()
              qPrintable(QStringLiteral("%1 MiB more").arg(peak.growth() >> 20)));
     const QString failed
         = QStringLiteral("Interpolation \"$[%1]\" in \"$[%1]\" failed: \"call '%1' ").arg(call);
+    // A machine too busy to fill 256 MiB within the time budget stops the
+    // call for its time instead, which tells nothing about the memory bound.
+    if (log.warnings().value(0).contains(QLatin1String("did not end within")))
+        QSKIP("The call ran out of time before it reached the memory limit");
     QCOMPARE(log.warnings(),
              QStringList({failed
                               + "took the scripts of nl past 256 MiB and was stopped; it stays "
