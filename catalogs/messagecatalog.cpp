@@ -419,20 +419,27 @@ LookupCache *MessageCatalog::lookupCache() const
 // The hash reads the key a byte at a time, each byte waiting for the last;
 // a step of the binary search costs about as much as eight of those bytes.
 // So long keys are found sooner in the sorted keys, unless the file has
-// system-dependent strings, which only the hash table holds.
+// system-dependent strings, which only the hash table holds. A table found
+// damaged is not probed again: a probe of one without a free slot reads
+// every slot.
 std::ptrdiff_t MessageCatalog::search(const char *key, std::size_t length, Match preferred) const
 {
     const std::size_t searchSteps = std::bit_width(m_count);
-    if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 8 * searchSteps))
+    if (m_hashSize == 0 || m_hashUnusable.load(std::memory_order_relaxed)
+        || (m_sysdep.count() == 0 && length > 8 * searchSteps))
         return findSorted(key, length, preferred);
     bool unusable = false;
     const std::ptrdiff_t entry = findHashed(key, length, preferred, &unusable);
-    return unusable ? findSorted(key, length, preferred) : entry;
+    if (!unusable)
+        return entry;
+    m_hashUnusable.store(true, std::memory_order_relaxed);
+    return findSorted(key, length, preferred);
 }
 
 // Double hashing as the MO format lays it out. A sound table ends every
 // probe sequence at a free slot within one probe more than it has entries;
-// one that does not, or that names no entry, is damaged and `unusable`.
+// one that does not (or whose sequence comes back to its start first), or
+// that names no entry, is damaged and `unusable`.
 std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, Match preferred,
                                           bool *unusable) const
 {
@@ -443,7 +450,8 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, M
     const std::uint32_t hash = MoFormat::hashString(key, length);
     const std::uint32_t step = 1 + hash % (size - 2);
     std::ptrdiff_t other = -1;
-    std::uint32_t slot = hash % size;
+    const std::uint32_t first = hash % size;
+    std::uint32_t slot = first;
     for (std::uint64_t probes = 0; probes < maxProbes; ++probes) {
         const std::uint32_t entry = hashSlot(slot);
         if (entry == 0)
@@ -456,6 +464,8 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, M
         if (match != Match::None)
             other = entry - 1;
         slot = slot >= size - step ? slot - (size - step) : slot + step;
+        if (slot == first)
+            break;
     }
     *unusable = true;
     return -1;

@@ -174,6 +174,9 @@ private:
     // 0 for a free slot); size 0 when the file has none that fits.
     std::uint32_t m_hashSize = 0;
     std::uint32_t m_hashTable = 0;
+    // Set by the first lookup that finds the table damaged; the sorted keys
+    // are searched from then on.
+    mutable std::atomic<bool> m_hashUnusable {false};
     SystemDependentStrings m_sysdep;
     PluralForms m_pluralForms;
     CatalogCharset m_charset;

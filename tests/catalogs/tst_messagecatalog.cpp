@@ -242,6 +242,8 @@ private Q_SLOTS:
     void systemDependentStrings();
     void systemDependentLoadLinear();
     void crowdedHashTable();
+    void unusableHashTable_data();
+    void unusableHashTable();
 };
 
 void tst_MessageCatalog::lookup_data()
@@ -965,6 +967,62 @@ void tst_MessageCatalog::crowdedHashTable()
     roomy[0] = 1;
     mo.setHashTable(roomy);
     QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+}
+
+void tst_MessageCatalog::unusableHashTable_data()
+{
+    QTest::addColumn<QList<quint32>>("table");
+    // The key first looked up: the table is found unusable for it.
+    QTest::addColumn<QByteArray>("absent");
+
+    // Every slot names the second of two entries of one key; the sorted keys
+    // give the first.
+    const quint32 second = 3;
+    QTest::newRow("no free slot") << QList<quint32>(7, second) << QByteArray("absent");
+
+    // In 6 slots a step of 2, 3 or 4 comes back to its start; the free slot
+    // lies off the absent key's round.
+    const quint32 size = 6;
+    for (int i = 0;; ++i) {
+        const QByteArray absent = "absent " + QByteArray::number(i);
+        const quint32 hash = MoBuilder::hashOf(absent);
+        const quint32 step = 1 + hash % (size - 2);
+        if (step == 1)
+            continue;
+        QList<quint32> table(size, second);
+        quint32 outside = size;
+        for (quint32 slot = 0; slot < size && outside == size; ++slot) {
+            bool reached = false;
+            for (quint32 k = 0; k < size; ++k)
+                reached = reached || (hash % size + k * step) % size == slot;
+            if (!reached)
+                outside = slot;
+        }
+        table[outside] = 0;
+        QTest::newRow("a probe that loops") << table << absent;
+        break;
+    }
+}
+
+// Once a lookup found the hash table unusable, every lookup searches the
+// sorted keys, which give the first entry of a key.
+void tst_MessageCatalog::unusableHashTable()
+{
+    QFETCH(QList<quint32>, table);
+    QFETCH(QByteArray, absent);
+    MoBuilder mo;
+    mo.add("", headerOf("UTF-8"));
+    mo.add("dup", "first");
+    mo.add("dup", "second");
+    mo.add("other", "andere");
+    mo.setHashTable(table);
+    std::shared_ptr<const MessageCatalog> catalog;
+    QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(!catalog->getTranslatedStrPtr(absent.constData(), std::size_t(absent.size())));
+        QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
+        QCOMPARE(catalog->getTranslatedStrPtr("other", 5), "andere");
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_MessageCatalog)
