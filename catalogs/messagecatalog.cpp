@@ -206,7 +206,7 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
     }
     // Later minor revisions add system-dependent strings, which are found
     // through the hash table only.
-    if ((revision & 0xffff) != 0
+    if ((revision & 0xffff) != 0 && mo.hasSystemDependentStrings(start)
         && (mo.m_hashSize == 0
             || !mo.m_sysdep.expand(mo.m_file, mo.m_count, mo.m_hashSize, mo.m_hashTable))) {
         *reason = "damaged system-dependent strings";
@@ -225,6 +225,18 @@ MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
 {
     std::unique_ptr<CatalogBytes> bytes = CatalogBytes::mapFile(path, identity, reason);
     return bytes ? read(std::move(bytes), catalog, reason) : ReadStatus::Failed;
+}
+
+// Their header follows the plain one, and the tables follow it: a file whose
+// tables begin where it would be has none, whatever its revision says, and
+// is read as one of revision 0.
+bool MessageCatalog::hasSystemDependentStrings(const MoFormat::Bytes &start) const
+{
+    using namespace MoFormat;
+    const auto beyondHeader = [](std::uint32_t offset) { return offset >= SysdepHeaderSize; };
+    return start.holds(0, 1, SysdepHeaderSize) && beyondHeader(m_keyTable)
+        && beyondHeader(m_translationTable) && (m_hashSize == 0 || beyondHeader(m_hashTable))
+        && start.word(SysdepCountField) != 0;
 }
 
 // The empty key sorts first: found there without touching the hash table's

@@ -137,6 +137,7 @@ private:
         MoFormat::Bytes seam = {nullptr, 0, false};
     };
     void parseHeader(const LoadedBytes &loaded);
+    bool hasSystemDependentStrings(const MoFormat::Bytes &start) const;
     std::size_t entryCount() const { return m_count + m_sysdep.count(); }
     bool keyAt(std::size_t entry, MessageString *key) const;
     bool keyBoundsAt(std::size_t entry, MessageString *key) const;

@@ -244,6 +244,8 @@ private Q_SLOTS:
     void crowdedHashTable();
     void unusableHashTable_data();
     void unusableHashTable();
+    void minorRevisionWithoutSystemDependentStrings_data();
+    void minorRevisionWithoutSystemDependentStrings();
 };
 
 void tst_MessageCatalog::lookup_data()
@@ -1023,6 +1025,56 @@ void tst_MessageCatalog::unusableHashTable()
         QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
         QCOMPARE(catalog->getTranslatedStrPtr("other", 5), "andere");
     }
+}
+
+void tst_MessageCatalog::minorRevisionWithoutSystemDependentStrings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<quint32>("revision");
+
+    const QByteArray compiled = readFile(QFile::decodeName(moPath("de")));
+    const QByteArray withoutHash = readFile(QFile::decodeName(moPathWithoutHash("de")));
+    const QByteArray bigEndian = readFile(qEnvironmentVariable("ZX6_TEST_LOCALE_BIG_ENDIAN")
+                                          + QStringLiteral("/de/LC_MESSAGES/zx6test.mo"));
+    QVERIFY(!compiled.isEmpty() && !withoutHash.isEmpty() && !bigEndian.isEmpty());
+    // The tables right after the plain header, where the header of the
+    // system-dependent strings would be.
+    QTest::newRow("0.7") << compiled << 7u;
+    QTest::newRow("1.7") << compiled << 0x10007u;
+    QTest::newRow("0.7 without a hash table") << withoutHash << 7u;
+    QTest::newRow("0.7 big-endian") << bigEndian << 7u;
+    // Room for that header, all zeros: none of those strings.
+    QTest::newRow("0.7, none counted, without a hash table")
+        << withGapAfterHeader(withoutHash, 20) << 7u;
+}
+
+// Read as revision 0: its keys answer as in the file it was made from.
+void tst_MessageCatalog::minorRevisionWithoutSystemDependentStrings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(quint32, revision);
+    std::shared_ptr<const MessageCatalog> original;
+    QCOMPARE(readBytes(file, &original), MessageCatalog::ReadStatus::Loaded);
+    const bool big = quint8(file.at(0)) == 0x95;
+    if (big)
+        qToBigEndian(revision, file.data() + MoFormat::RevisionField);
+    else
+        qToLittleEndian(revision, file.data() + MoFormat::RevisionField);
+    std::shared_ptr<const MessageCatalog> relabelled;
+    QCOMPARE(readBytes(file, &relabelled), MessageCatalog::ReadStatus::Loaded);
+
+    for (const QByteArray &key :
+         {QByteArray("Hello"), QByteArray("Save As"), QByteArray("menu\004Open"), QByteArray("")}) {
+        QCOMPARE(relabelled->translation(key.constData(), std::size_t(key.size())),
+                 original->translation(key.constData(), std::size_t(key.size())));
+        QVERIFY(!relabelled->translation(key.constData(), std::size_t(key.size())).isNull());
+    }
+    for (const ulong n : {1ul, 2ul, 5ul}) {
+        QCOMPARE(relabelled->pluralTranslation("%1 file", 7, "%1 files", 8, n),
+                 original->pluralTranslation("%1 file", 7, "%1 files", 8, n));
+    }
+    QCOMPARE(relabelled->pluralTranslation("%1 file", 7, "%1 files", 8, 2),
+             QStringLiteral("%1 Dateien"));
 }
 
 QTEST_GUILESS_MAIN(tst_MessageCatalog)
