@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 // Catalog files that change under a running application: removed, replaced
-// or damaged between locating and binding, or after they were read; things
-// that are no catalog file planted at a catalog's path; and the process
-// environment, which lookups never write, changed by the application.
+// or damaged between locating and binding, or after they were read, also in
+// place; things that are no catalog file planted at a catalog's path; a load
+// held up while other catalogs load; and the process environment, which
+// lookups never write, changed by the application.
 #include "testfiles.h"
 #include "threadrun.h"
 
@@ -14,16 +15,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <zmessagecatalog.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +75,67 @@ template<typename Lookup> auto atOnce(Lookup lookup)
     return result.get();
 }
 
+// The package's assets, set for the whole run before the first catalog.
+QString &assetRoot()
+{
+    static QString root;
+    return root;
+}
+
+// Holds up the first message that contains `text`, in whatever thread prints
+// it, until released or for at most HoldLimit; passes the others on. An
+// application's handler that writes to a slow place does the same.
+class HeldMessage
+{
+public:
+    static constexpr int HoldLimit = 10000; // ms
+
+    explicit HeldMessage(const QString &text)
+        : m_text(text)
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&HeldMessage::handle);
+    }
+    ~HeldMessage()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(HeldMessage)
+
+    bool waitUntilHeld() { return m_held.tryAcquire(1, 2 * HoldLimit); }
+    void release() { m_release.release(); }
+    // Whether the message was let go by the limit rather than by release().
+    bool outlasted() const { return m_outlasted.load(); }
+
+private:
+    static std::atomic<HeldMessage *> &current()
+    {
+        static std::atomic<HeldMessage *> held = nullptr;
+        return held;
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        HeldMessage *held = current().load();
+        if (text.contains(held->m_text) && !held->m_holding.exchange(true)) {
+            held->m_held.release();
+            if (!held->m_release.tryAcquire(1, HoldLimit))
+                held->m_outlasted = true;
+            return;
+        }
+        if (held->m_previous)
+            held->m_previous(type, context, text);
+    }
+
+    const QString m_text;
+    QtMessageHandler m_previous = nullptr;
+    std::atomic<bool> m_holding = false;
+    std::atomic<bool> m_outlasted = false;
+    QSemaphore m_held;
+    QSemaphore m_release;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -90,6 +156,8 @@ private slots:
     void noFileAtCatalogPath_data();
     void noFileAtCatalogPath();
     void sparseCatalog();
+    void otherCatalogsLoadWhileOneIsHeld_data();
+    void otherCatalogsLoadWhileOneIsHeld();
     void environmentChangesKeptWhole();
     void languageNeverSeenByOtherThreads();
 
@@ -275,6 +343,62 @@ void tst_CatalogFaults::sparseCatalog()
              qPrintable(QString::number(residentKiB() - before)));
 }
 
+void tst_CatalogFaults::otherCatalogsLoadWhileOneIsHeld_data()
+{
+    QTest::addColumn<bool>("package");
+    // Held where it warns that the file does not load.
+    QTest::newRow("a damaged file") << false;
+    // Held in the middle of reading it: the asset went away after locating.
+    QTest::newRow("a package catalog gone") << true;
+}
+
+// While one catalog's load is held up, in another thread, a catalog loads
+// for the first time and a loaded one reads its changed file again. Neither
+// waits for the held one.
+void tst_CatalogFaults::otherCatalogsLoadWhileOneIsHeld()
+{
+    QFETCH(bool, package);
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    const ZCatalog reread(m_domain, u"de"_s);
+    QCOMPARE(reread.translate("Hello World"), GermanHello);
+    QVERIFY(replaceFile(germanPath, readFile(compiled("ru", "zx6relapp"))));
+    const ZCatalog fresh(m_domain, u"fr"_s);
+
+    const QByteArray slowDomain = m_domain + "held";
+    const QString relativePath = u"de/LC_MESSAGES/%1.mo"_s.arg(QLatin1String(slowDomain));
+    const QString slowPath = package ? assetRoot() + u"/share/locale/"_s + relativePath
+                                     : m_dir->filePath(relativePath);
+    const QByteArray compiledGerman = readFile(compiled("de", "zx6relapp"));
+    QVERIFY(writeFile(slowPath, package ? compiledGerman : compiledGerman.left(20)));
+    if (!package)
+        ZCatalog::addDomainLocaleDir(slowDomain, m_dir->path());
+    const ZCatalog slow(slowDomain, u"de"_s);
+    if (package)
+        QVERIFY(QFile::remove(slowPath));
+
+    QString slowAnswer = u"not answered"_s;
+    QString freshAnswer;
+    QString rereadAnswer;
+    bool answeredWhileHeld = false;
+    {
+        HeldMessage held(QString::fromLatin1(slowDomain));
+        std::thread loading([&] { slowAnswer = slow.translate("Hello World"); });
+        QVERIFY(held.waitUntilHeld());
+        // Moves the conversion generation: `reread` looks at its file again.
+        ZCatalog::addDomainLocaleDir(m_domain + "unused", m_dir->path());
+        freshAnswer = fresh.translate("Hello World");
+        rereadAnswer = reread.translate("Hello World");
+        answeredWhileHeld = !held.outlasted();
+        held.release();
+        loading.join();
+    }
+    QVERIFY2(answeredWhileHeld, "the lookups waited for the held load");
+    QCOMPARE(freshAnswer, FrenchHello);
+    QCOMPARE(rereadAnswer, u"Привет, мир"_s);
+    QVERIFY(slowAnswer.isNull());
+}
+
 // Lookups between the application's own changes of the environment leave
 // every variable as the application set it, from any thread, and cost no
 // memory.
@@ -351,6 +475,9 @@ void tst_CatalogFaults::languageNeverSeenByOtherThreads()
 
 int main(int argc, char **argv)
 {
+    const QTemporaryDir assets;
+    assetRoot() = assets.path();
+    qputenv("ZX6I18N_ASSET_ROOT", QFile::encodeName(assets.path()));
     QCoreApplication app(argc, argv);
     tst_CatalogFaults test;
     return QTest::qExec(&test, argc, argv);
