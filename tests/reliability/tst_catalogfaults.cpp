@@ -156,6 +156,7 @@ private slots:
     void noFileAtCatalogPath_data();
     void noFileAtCatalogPath();
     void sparseCatalog();
+    void smallCatalogCutShortInPlace();
     void otherCatalogsLoadWhileOneIsHeld_data();
     void otherCatalogsLoadWhileOneIsHeld();
     void environmentChangesKeptWhole();
@@ -341,6 +342,24 @@ void tst_CatalogFaults::sparseCatalog()
     std::fclose(stream);
     QVERIFY2(residentKiB() - before < 64 * 1024,
              qPrintable(QString::number(residentKiB() - before)));
+}
+
+// A catalog of up to 64 KiB is read whole: cut short in place after it was
+// read, it answers as before, also messages it was never asked for.
+void tst_CatalogFaults::smallCatalogCutShortInPlace()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    QVERIFY(QFileInfo(germanPath).size() <= 64 * 1024);
+    const ZCatalog german(m_domain, u"de"_s);
+    QCOMPARE(german.translate("Hello World"), GermanHello);
+    QVERIFY(::truncate(QFile::encodeName(germanPath), 0) == 0);
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(german.translate("%1 file", "%1 files", 2), u"%1 Dateien"_s);
+        QCOMPARE(german.translate("menu", "Open"), u"Öffnen"_s);
+        QCOMPARE(german.translate("Hello World"), GermanHello);
+        QTest::qSleep(1100);
+    }
 }
 
 void tst_CatalogFaults::otherCatalogsLoadWhileOneIsHeld_data()
