@@ -156,6 +156,7 @@ private slots:
     void noFileAtCatalogPath_data();
     void noFileAtCatalogPath();
     void sparseCatalog();
+    void rewrittenInPlace();
     void smallCatalogCutShortInPlace();
     void otherCatalogsLoadWhileOneIsHeld_data();
     void otherCatalogsLoadWhileOneIsHeld();
@@ -342,6 +343,36 @@ void tst_CatalogFaults::sparseCatalog()
     std::fclose(stream);
     QVERIFY2(residentKiB() - before < 64 * 1024,
              qPrintable(QString::number(residentKiB() - before)));
+}
+
+// The same inode and size, a new modification time: read again.
+void tst_CatalogFaults::rewrittenInPlace()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    const ZCatalog german(m_domain, u"de"_s);
+    QCOMPARE(german.translate("Hello World"), GermanHello);
+    const QByteArray path = QFile::encodeName(germanPath);
+    struct stat before;
+    QVERIFY(::stat(path, &before) == 0);
+
+    const qsizetype at = readFile(germanPath).indexOf("Hallo Welt");
+    QVERIFY(at > 0);
+    QFile file(germanPath);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(at));
+    QCOMPARE(file.write("Hallo Erde"), 10);
+    file.close();
+    QVERIFY(setModificationTime(germanPath, QFileInfo(germanPath).lastModified().addSecs(5)));
+    struct stat after;
+    QVERIFY(::stat(path, &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+
+    // Past the interval in which a file read before is not looked at again.
+    QTest::qSleep(1100);
+    QCOMPARE(german.translate("Hello World"), u"Hallo Erde"_s);
+    QCOMPARE(german.translate("%1 file", "%1 files", 2), u"%1 Dateien"_s);
 }
 
 // A catalog of up to 64 KiB is read whole: cut short in place after it was
