@@ -155,9 +155,9 @@ private:
     std::ptrdiff_t entryOf(const LookupKey &key, Match preferred) const;
     std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
     LookupCache *lookupCache() const;
-    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
-                              bool *unusable) const;
+    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
+    bool hashTableSound() const;
     std::uint32_t hashSlot(std::uint32_t slot) const;
     std::uint32_t formIndex(unsigned long n) const;
 
@@ -175,9 +175,6 @@ private:
     // 0 for a free slot); size 0 when the file has none that fits.
     std::uint32_t m_hashSize = 0;
     std::uint32_t m_hashTable = 0;
-    // Set by the first lookup that finds the table damaged; the sorted keys
-    // are searched from then on.
-    mutable std::atomic<bool> m_hashUnusable {false};
     SystemDependentStrings m_sysdep;
     PluralForms m_pluralForms;
     CatalogCharset m_charset;

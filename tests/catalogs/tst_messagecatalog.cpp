@@ -974,16 +974,28 @@ void tst_MessageCatalog::crowdedHashTable()
 void tst_MessageCatalog::unusableHashTable_data()
 {
     QTest::addColumn<QList<quint32>>("table");
-    // The key first looked up: the table is found unusable for it.
+    // A key looked up first in one of the catalogs read from the table.
     QTest::addColumn<QByteArray>("absent");
 
-    // Every slot names the second of two entries of one key; the sorted keys
-    // give the first.
+    // The slots name the second of two entries of one key ("dup"); the
+    // sorted keys give the first. Entries: 1 the header, 2 and 3 "dup", 4
+    // "other".
     const quint32 second = 3;
+    const quint32 dupHash = MoBuilder::hashOf("dup");
     QTest::newRow("no free slot") << QList<quint32>(7, second) << QByteArray("absent");
+    // Fewer slots than entries, all taken.
+    QTest::newRow("no free slot, few slots") << QList<quint32>(3, second) << QByteArray("absent");
+    QList<quint32> noEntry(7, 0);
+    noEntry[dupHash % 7] = second;
+    noEntry[(dupHash + 1) % 7] = 99;
+    QTest::newRow("a slot names no entry") << noEntry << QByteArray("absent");
+    QList<quint32> crowded(11, 0);
+    for (quint32 i = 0; i < 5; ++i)
+        crowded[(dupHash + i) % 11] = second;
+    QTest::newRow("more slots taken than entries") << crowded << QByteArray("absent");
 
-    // In 6 slots a step of 2, 3 or 4 comes back to its start; the free slot
-    // lies off the absent key's round.
+    // In 6 slots a step of 2, 3 or 4 comes back to its start: the absent
+    // key's round is taken, the free slots lie off it.
     const quint32 size = 6;
     for (int i = 0;; ++i) {
         const QByteArray absent = "absent " + QByteArray::number(i);
@@ -991,23 +1003,20 @@ void tst_MessageCatalog::unusableHashTable_data()
         const quint32 step = 1 + hash % (size - 2);
         if (step == 1)
             continue;
-        QList<quint32> table(size, second);
-        quint32 outside = size;
-        for (quint32 slot = 0; slot < size && outside == size; ++slot) {
-            bool reached = false;
-            for (quint32 k = 0; k < size; ++k)
-                reached = reached || (hash % size + k * step) % size == slot;
-            if (!reached)
-                outside = slot;
-        }
-        table[outside] = 0;
+        QList<quint32> table(size, 0);
+        for (quint32 k = 0; k < size; ++k)
+            table[(hash % size + k * step) % size] = second;
+        table[dupHash % size] = second;
+        if (table.count(second) > 4)
+            continue;
         QTest::newRow("a probe that loops") << table << absent;
         break;
     }
 }
 
-// Once a lookup found the hash table unusable, every lookup searches the
-// sorted keys, which give the first entry of a key.
+// A hash table that some probe could not use is left aside at load: every
+// lookup searches the sorted keys, which give the first entry of a key,
+// whichever key is looked up first.
 void tst_MessageCatalog::unusableHashTable()
 {
     QFETCH(QList<quint32>, table);
@@ -1025,6 +1034,10 @@ void tst_MessageCatalog::unusableHashTable()
         QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
         QCOMPARE(catalog->getTranslatedStrPtr("other", 5), "andere");
     }
+    QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+    QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
+    QVERIFY(!catalog->getTranslatedStrPtr(absent.constData(), std::size_t(absent.size())));
+    QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
 }
 
 void tst_MessageCatalog::minorRevisionWithoutSystemDependentStrings_data()
