@@ -994,14 +994,14 @@ void tst_MessageCatalog::unusableHashTable_data()
         crowded[(dupHash + i) % 11] = second;
     QTest::newRow("more slots taken than entries") << crowded << QByteArray("absent");
 
-    // In 6 slots a step of 2, 3 or 4 comes back to its start: the absent
-    // key's round is taken, the free slots lie off it.
-    const quint32 size = 6;
+    // In 9 slots, a square, a step of 3 or 6 comes back to its start: the
+    // absent key's round is taken, the free slots lie off it.
+    const quint32 size = 9;
     for (int i = 0;; ++i) {
         const QByteArray absent = "absent " + QByteArray::number(i);
         const quint32 hash = MoBuilder::hashOf(absent);
         const quint32 step = 1 + hash % (size - 2);
-        if (step == 1)
+        if (step % 3 != 0)
             continue;
         QList<quint32> table(size, 0);
         for (quint32 k = 0; k < size; ++k)
