@@ -165,6 +165,9 @@ bool CatalogBytes::copy(std::uint64_t offset, void *buffer, std::size_t length) 
 {
     if (offset > m_size || length > m_size - offset)
         return false;
+    // An empty file has no bytes to copy from.
+    if (length == 0)
+        return true;
     if (m_fd < 0) {
         std::memcpy(buffer, m_data + offset, length);
         return true;
