@@ -130,6 +130,20 @@ void fromNameFirst(benchmark::State &state)
 }
 BENCHMARK(fromNameFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The second lookup of a matcher indexes every language's names.
+void fromNameSecond(benchmark::State &state)
+{
+    const QString name = CountryNameMatcher::normalize(u"Deutschland");
+    for (auto _ : state) {
+        state.PauseTiming();
+        CountryNameMatcher fresh;
+        fresh.match(name);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fresh.match(name));
+    }
+}
+BENCHMARK(fromNameSecond)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Later calls: an exact name, a unique partial one, and one that matches
 // nothing (every partial rule is tried).
 void fromNameLater(benchmark::State &state, const char16_t *name)

@@ -244,9 +244,11 @@ void tst_ZCountry::fromNameAgainGivesTheSameCountries()
     for (const ZCountry &country : all)
         english.append({CountryNameMatcher::normalize(country.name()), country});
     tables.append(english);
-    const QSet<QString> languages = ZCatalog::availableCatalogLanguages("iso_3166-1");
+    // Matched in the order of the languages' names, after English.
+    QStringList languages = ZCatalog::availableCatalogLanguages("iso_3166-1").values();
     QVERIFY(languages.size() > 100);
-    for (const QString &language : languages) {
+    languages.sort();
+    for (const QString &language : std::as_const(languages)) {
         const ZCatalog catalog("iso_3166-1", language);
         NameTable table;
         for (const ZCountry &country : all) {
