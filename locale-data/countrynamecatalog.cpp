@@ -176,14 +176,16 @@ bool CountryNameCatalog::readSorted(const QByteArray &bytes, CountryNames *names
 }
 
 // Every string must lie inside the file and the keys must be in order, so
-// that the walk finds what ZCatalog's search finds; then the entry of each
-// English name is the first key not before it: the name itself, or its
-// plural entry ("name\0plural").
+// that one walk finds what ZCatalog's search finds: the entry of an English
+// name is the first key not before it, and it is the name's when it is the
+// name itself or its plural entry ("name\0plural"). The keys and the English
+// names sorted the same way are walked side by side.
 bool CountryNameCatalog::findTranslations(const MoFormat::Bytes &file, quint32 count,
                                           quint32 keyTable, quint32 translationTable,
                                           QByteArrayView *translations) const
 {
     QByteArrayView previous;
+    qsizetype next = 0; // in m_byKey: the first name whose entry is not found yet
     for (quint32 i = 0; i < count; ++i) {
         QByteArrayView key;
         QByteArrayView translation;
@@ -194,29 +196,17 @@ bool CountryNameCatalog::findTranslations(const MoFormat::Bytes &file, quint32 c
         if (i == 0 && key.isEmpty() && !declaresUtf8(translation))
             return false;
         previous = key;
-    }
-
-    // Read before: inside the file.
-    const auto checkedString = [&file](quint32 table, quint32 i) {
-        QByteArrayView string;
-        const bool inside = stringAt(file, table, i, &string);
-        Q_ASSERT(inside);
-        Q_UNUSED(inside);
-        return string;
-    };
-    quint32 entry = 0;
-    for (const qsizetype english : m_byKey) {
-        const QByteArrayView name = m_english.at(english).text;
-        QByteArrayView key;
-        while (entry < count && keyBefore(key = checkedString(keyTable, entry), name))
-            ++entry;
-        if (entry == count)
-            break;
-        const bool exact = key == name;
-        const bool plural = !exact && key.size() > name.size() && key.startsWith(name)
-            && key[name.size()] == '\0';
-        if (exact || plural)
-            translations[english] = firstForm(checkedString(translationTable, entry));
+        // The names after the previous key and not after this one.
+        for (; next < m_byKey.size(); ++next) {
+            const QByteArrayView name = m_english.at(m_byKey.at(next)).text;
+            if (keyBefore(key, name))
+                break;
+            const bool exact = key == name;
+            const bool plural = !exact && key.size() > name.size() && key.startsWith(name)
+                && key[name.size()] == '\0';
+            if (exact || plural)
+                translations[m_byKey.at(next)] = firstForm(translation);
+        }
     }
     return true;
 }
