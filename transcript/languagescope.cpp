@@ -6,6 +6,8 @@
 #include "scriptfile.h"
 #include "transcriptlogging.h"
 
+#include "logtext_p.h"
+
 #include <QUrl>
 
 namespace {
@@ -185,7 +187,7 @@ void LanguageScope::load(const QString &path)
 // errors of the calls the file would have defined.
 void LanguageScope::addLoadError(const char *what, const QString &error)
 {
-    qCWarning(ZX6_TRANSCRIPT_LOG) << what << error;
+    qCWarning(ZX6_TRANSCRIPT_LOG).noquote() << what << LogText::quoted(error);
     m_loadErrors.append(error);
 }
 
