@@ -765,6 +765,10 @@ void tst_ZuitFormatter::controlCharacters_data()
     QTest::newRow("refused by the reader")
         << u"<emphasis>a\x01\x1b\uFFFFb</emphasis>"_s << u"*a\x01\x1b\uFFFFb*"_s
         << u"<html><i>a\x01\x1b\uFFFFb</i></html>"_s << u"*a\\x01\\x1b\uFFFFb*"_s;
+    // A comment leaves the text to the reader.
+    QTest::newRow("U+FFFE alone, for the reader")
+        << u"<emphasis>a\uFFFEb</emphasis><!-- -->"_s << u"*a\uFFFEb*"_s
+        << u"<html><i>a\uFFFEb</i></html>"_s << u"*a\uFFFEb*"_s;
     QTest::newRow("allowed by the reader")
         << u"<emphasis>a\x7f\x9b\tb</emphasis>"_s << u"*a\x7f\x9b\tb*"_s
         << u"<html><i>a\x7f\x9b\tb</i></html>"_s << u"*a\\x7f\\x9b\tb*"_s;

@@ -145,6 +145,19 @@ void CatalogCheckTest::diagnostics_data()
     QTest::newRow("accelerator lost")
         << QByteArray("msgid \"&Open\"\nmsgstr \"Öffnen\"\n") << 0
         << QStringList {"7: warning: the accelerator marker (&) of the source text is missing"};
+    // The message is quoted up to 40 characters, then cut.
+    QTest::newRow("quoted message of 40 characters")
+        << QByteArray("msgid \"&Open the file that the list shows first\"\n"
+                      "msgstr \"Die erste Datei der Liste öffnen\"\n")
+        << 0
+        << QStringList {"7: warning: the accelerator marker (&) of the source text is missing "
+                        "(message \"&Open the file that the list shows first\")"};
+    QTest::newRow("quoted message of 41 characters")
+        << QByteArray("msgid \"&Open the file that the list shows first!\"\n"
+                      "msgstr \"Die erste Datei der Liste öffnen!\"\n")
+        << 0
+        << QStringList {"7: warning: the accelerator marker (&) of the source text is missing "
+                        "(message \"&Open the file that the list shows first...\")"};
     QTest::newRow("two accelerators") << QByteArray("msgid \"&Open\"\nmsgstr \"Ö&ff&nen\"\n") << 0
                                       << QStringList {"7: warning: 2 accelerator markers (&)"};
     QTest::newRow("literal ampersand is no accelerator")
