@@ -13,7 +13,7 @@
 
 // The plural formula of a catalog header ("Plural-Forms: nplurals=3;
 // plural=EXPR;"), parsed once into a small expression tree. Without a usable
-// formula the form index is that of `n != 1`. Exported for zi18n-check.
+// formula the form index is that of `n != 1`. Exported for the catalog checker.
 class ZX6I18N_EXPORT PluralForms
 {
 public:

@@ -48,7 +48,7 @@ const KnownHeader knownHeaders[] = {
     {"lv",
      "nplurals=3; plural=(n%10 == 0 || (n%100 >= 11 && n%100 <= 19) ? 0 : "
      "n%10 == 1 && n%100 != 11 ? 1 : 2);"},
-    {"ro", "nplurals=3; plural=(n == 1 ? 0 : n == 0 || (n%100 >= 2 && n%100 <= 19) ? 1 : 2);"},
+    {"ro", "nplurals=3; plural=(n == 1 ? 0 : n == 0 || (n%100 > 0 && n%100 < 20) ? 1 : 2);"},
     {"he", "nplurals=3; plural=(n == 1 ? 0 : n == 2 ? 1 : 2);"},
     {"sl",
      "nplurals=4; plural=(n%100 == 1 ? 0 : n%100 == 2 ? 1 : n%100 == 3 || n%100 == 4 ? 2 : 3);"},
@@ -152,13 +152,20 @@ public:
         , m_rules(rules)
     { }
 
-    // Why the formula and CLDR differ, or null when they agree.
-    QString difference() const
+    // Why the formula and CLDR differ, or null when they agree; `seen`
+    // counts the categories of the numbers compared.
+    QString difference(qsizetype &seen) const
     {
         QHash<unsigned long, std::pair<QString, unsigned long>> categoryOfForm;
         QHash<QString, std::pair<unsigned long, unsigned long>> formOfCategory;
         for (const unsigned long n : comparedNumbers()) {
             const unsigned long form = m_forms.index(n);
+            if (form >= m_forms.formCount()) {
+                return QStringLiteral("n = %1 takes form %2, past nplurals=%3")
+                    .arg(n)
+                    .arg(form)
+                    .arg(m_forms.formCount());
+            }
             const QString category = fromIcu(m_rules.select(double(n)));
             const auto byForm = categoryOfForm.constFind(form);
             if (byForm != categoryOfForm.cend() && byForm->first != category) {
@@ -182,6 +189,7 @@ public:
             categoryOfForm.insert(form, {category, n});
             formOfCategory.insert(category, {form, n});
         }
+        seen = formOfCategory.size();
         return QString();
     }
 
@@ -232,8 +240,13 @@ std::optional<Diagnostic> PluralRuleCheck::check(const PoFile &file)
         return std::nullopt;
 
     const QStringList categories = wholeNumberCategories(*rules);
-    QString problem = Comparison(forms, *rules).difference();
-    if (problem.isEmpty() && forms.formCount() != std::size_t(categories.size())) {
+    qsizetype seen = 0;
+    QString problem = Comparison(forms, *rules).difference(seen);
+    // Categories that only numbers past those compared take (French "many",
+    // for whole millions) may have a form or not.
+    const std::size_t count = forms.formCount();
+    if (problem.isEmpty() && count != std::size_t(seen)
+        && count != std::size_t(categories.size())) {
         problem = QStringLiteral("nplurals=%1, but CLDR has %2 forms for whole numbers")
                       .arg(forms.formCount())
                       .arg(categories.size());
