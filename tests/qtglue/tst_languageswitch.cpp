@@ -63,18 +63,25 @@ private:
     const QByteArray m_domain;
 };
 
+// Generous for a loaded machine; a test waits this long only when it fails.
+constexpr int Patience = 5000; // ms
+// Longer than the notifier waits for quiet, with room to spare: what it
+// would announce has been announced by then.
+constexpr int QuietPeriodPassed = 800; // ms
+
 // Writes the file in place in pieces, pausing between them, as msgfmt or a
-// slow disk does: longer in all than the notifier waits for quiet.
+// slow disk does: longer in all than the notifier waits for quiet, while
+// each pause is well within it.
 bool writeInPieces(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const qsizetype piece = bytes.size() / 6 + 1;
+    const qsizetype piece = bytes.size() / 10 + 1;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         if (file.write(bytes.mid(at, piece)) < 0 || !file.flush())
             return false;
-        QTest::qWait(100);
+        QTest::qWait(50);
     }
     return true;
 }
@@ -260,9 +267,11 @@ void tst_LanguageSwitch::recompiledCatalogShows()
         = create("property string status: i18nd('qtglueswitch', 'Status')");
     QVERIFY(object);
     StatusLabel label;
-    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), u"Entwurf"_s, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Entwurf"_s, 1000);
-    QTest::qWait(500); // the file is watched, and the draft announced, from here on
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), u"Entwurf"_s, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Entwurf"_s, Patience);
+    // The file is watched, and the draft written over the last row's file
+    // announced, from here on.
+    QTest::qWait(QuietPeriodPassed);
 
     LanguageChangeCounter counter;
     if (byRename) {
@@ -271,9 +280,9 @@ void tst_LanguageSwitch::recompiledCatalogShows()
         QVERIFY(writeInPieces(catalogPath, done));
     }
 
-    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), translation, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), translation, 1000);
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), translation, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), translation, Patience);
+    QTest::qWait(QuietPeriodPassed);
     QCOMPARE(counter.count, 1);
 }
 
@@ -325,7 +334,7 @@ void tst_LanguageSwitch::onlyCatalogsInUseAnnounce()
     LanguageChangeCounter counter;
     if (change == 4)
         QVERIFY(replaceFile(inUse, catalog));
-    QTest::qWait(100);
+    QCoreApplication::processEvents(); // the folder is watched from here on
 
     switch (change) {
     case 0:
@@ -341,7 +350,8 @@ void tst_LanguageSwitch::onlyCatalogsInUseAnnounce()
         QVERIFY(replaceFile(inUse, catalog));
         break;
     }
-    QTest::qWait(800);
+    QTRY_COMPARE_WITH_TIMEOUT(counter.count, events, Patience);
+    QTest::qWait(QuietPeriodPassed);
     QCOMPARE(counter.count, events);
 }
 
@@ -362,7 +372,7 @@ void tst_LanguageSwitch::reinstalledCatalogShows()
     const QByteArray domain = byRename ? "qtgluereinstalled1" : "qtgluereinstalled0";
     const QString path = readCatalog(domain, u"Alt"_s);
     QVERIFY(!path.isEmpty());
-    QTest::qWait(100);
+    QCoreApplication::processEvents(); // the file is watched from here on
     StatusLabel label(domain);
     QCOMPARE(label.text(), u"Alt"_s);
 
@@ -372,8 +382,8 @@ void tst_LanguageSwitch::reinstalledCatalogShows()
     QCOMPARE(label.text(), u"Alt"_s);
     const QByteArray fresh = compiledCatalog(u"Neu"_s);
     QVERIFY(byRename ? replaceFile(path, fresh) : writeInPieces(path, fresh));
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Neu"_s, 3000);
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Neu"_s, Patience);
+    QTest::qWait(QuietPeriodPassed);
     QCOMPARE(counter.count, 1);
 }
 
