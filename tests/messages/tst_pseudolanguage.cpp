@@ -144,6 +144,13 @@ void tst_PseudoLanguage::rendered_data()
         << u"en_XA"_s << characterData << u"<html>[Ţýþé a &gt; b ĥéŕé one]</html>"_s;
     QTest::newRow("en_XA tag name with an underscore")
         << u"en_XA"_s << underscoreTag << u"<html>[Öþéñ <_x>ñöŵ one]</_x></html>"_s;
+    // A quote left open: the tag ends at its first '>', as the rendering of
+    // a malformed text reads it.
+    QTest::newRow("ar_XB tag with a quote left open")
+        << u"ar_XB"_s << zi18n("Sort <b x='1>2 now")
+        << QString(rightToLeftMark + rightToLeftOverride + u"Sort "_s + popDirectionalFormatting
+                   + u"<b x='1>"_s + rightToLeftOverride + u"2 now"_s + popDirectionalFormatting
+                   + rightToLeftMark);
 }
 
 void tst_PseudoLanguage::rendered()

@@ -315,6 +315,7 @@ void tst_LanguageSwitch::onlyCatalogsInUseAnnounce_data()
     QTest::newRow("another domain's catalog removed") << 2 << 0;
     QTest::newRow("the catalog in use renamed over") << 3 << 1;
     QTest::newRow("the catalog in use renamed over before the watch began") << 4 << 1;
+    QTest::newRow("the catalog in use written in place") << 5 << 1;
 }
 
 void tst_LanguageSwitch::onlyCatalogsInUseAnnounce()
@@ -348,6 +349,9 @@ void tst_LanguageSwitch::onlyCatalogsInUseAnnounce()
         break;
     case 3:
         QVERIFY(replaceFile(inUse, catalog));
+        break;
+    case 5:
+        QVERIFY(writeFile(inUse, catalog));
         break;
     }
     QTRY_COMPARE_WITH_TIMEOUT(counter.count, events, Patience);
