@@ -137,7 +137,7 @@ void tst_PseudoLanguage::rendered_data()
                    + popDirectionalFormatting + rightToLeftMark);
     QTest::newRow("ar_XB accelerator before a placeholder")
         << u"ar_XB"_s << acceleratedArgument
-        << QString(rightToLeftMark + u"&5"_s + rightToLeftOverride + u" recent"_s
+        << QString(rightToLeftMark + u"&"_s + isolated(u"5"_s) + rightToLeftOverride + u" recent"_s
                    + popDirectionalFormatting + rightToLeftMark);
     QTest::newRow("en_XA > in a double-quoted link target")
         << u"en_XA"_s << doubleQuoted
