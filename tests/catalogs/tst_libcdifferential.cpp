@@ -107,10 +107,11 @@ private:
         if (ours == libc)
             return;
         if (differences.size() < 20) {
-            differences.append(QStringLiteral("%1 %2 n=%3: %4 / C library %5")
-                                   .arg(m_where, QString::fromUtf8(key.toPercentEncoding()))
-                                   .arg(n)
-                                   .arg(ours, libc));
+            // Not arg(): a translation's own "%1" would take the next argument.
+            differences.append(m_where + QLatin1Char(' ')
+                               + QString::fromUtf8(key.toPercentEncoding()) + QLatin1String(" n=")
+                               + QString::number(n) + QLatin1String(": ") + ours
+                               + QLatin1String(" / C library ") + libc);
         } else {
             differences.append(QString());
         }
