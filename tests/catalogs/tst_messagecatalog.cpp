@@ -280,8 +280,13 @@ void tst_MessageCatalog::pathCandidates_data()
     QTest::newRow("first language") << dir << QByteArray("de::fr:") << 1 << QByteArray("Hallo");
     QTest::newRow("missing language skipped")
         << dir << QByteArray("xx::fr:") << 1 << QByteArray("Bonjour");
-    QTest::newRow("no fallback to the bare language")
-        << dir << QByteArray("de_DE") << 0 << QByteArray("Hello");
+    // The C library's fallback from each language (tst_libcdifferential
+    // compares its order).
+    QTest::newRow("bare language") << dir << QByteArray("de_DE") << 1 << QByteArray("Hallo");
+    QTest::newRow("bare language of every part")
+        << dir << QByteArray("de_DE.UTF-8@euro") << 1 << QByteArray("Hallo");
+    QTest::newRow("a language's fallback before the next language")
+        << dir << QByteArray("fr_FR:de") << 1 << QByteArray("Bonjour");
     QTest::newRow("none found") << dir << QByteArray("xx:yy") << 0 << QByteArray("Hello");
 }
 
