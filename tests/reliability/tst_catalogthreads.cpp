@@ -8,6 +8,7 @@
 #include "testfiles.h"
 #include "threadrun.h"
 #include "zcatalog.h"
+#include "zlocalizedstring.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,7 @@ class tst_CatalogThreads : public QObject
 
 private slots:
     void sharedCatalogWhileReplaced();
+    void conversionsWhileReloaded();
 };
 
 void tst_CatalogThreads::sharedCatalogWhileReplaced()
@@ -75,6 +77,50 @@ void tst_CatalogThreads::sharedCatalogWhileReplaced()
     CatalogChanges::recheckAll();
     QCOMPARE(first.translate("Hello World"), hello.at(0));
     QCOMPARE(second.translate("Hello World"), hello.at(0));
+}
+
+// Conversions read the catalog's texts in place while it is read anew, over
+// and over: each replaced catalog is dropped, with its mapping, once no
+// lookup or conversion may still read it, and none is dropped before.
+void tst_CatalogThreads::conversionsWhileReloaded()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"de/LC_MESSAGES/zx6reloaded.mo"_s);
+    const QByteArray catalogs[] = {readFile(compiled("fr")), readFile(compiled("de"))};
+    QVERIFY(!catalogs[0].isEmpty() && !catalogs[1].isEmpty());
+    QVERIFY(writeFile(path, catalogs[1]));
+    ZCatalog::addDomainLocaleDir("zx6reloaded", dir.path());
+    const ZCatalog catalog("zx6reloaded", u"de"_s);
+
+    const QStringList hello {u"Hallo Welt"_s, u"Bonjour le monde"_s};
+    const QStringList copy {u"<html>‚<tt>a.txt</tt>‘ jetzt kopieren?</html>"_s,
+                            u"<html>Copier ‚<tt>a.txt</tt>‘ maintenant ?</html>"_s};
+    const QStringList german {u"de"_s};
+    const auto expectOneOf
+        = [](ThreadRun::Worker &worker, const QStringList &allowed, const QString &actual) {
+              if (!allowed.contains(actual))
+                  worker.fail(u"\"%1\" is none of %2"_s.arg(actual, allowed.join(u", "_s)));
+          };
+    ThreadRun run(8, [&](ThreadRun::Worker &worker) {
+        for (int i = 0; !worker.stopping() || i < 200; ++i) {
+            expectOneOf(worker, hello, zi18nd("zx6reloaded", "Hello World").toString(german));
+            expectOneOf(worker, copy,
+                        zxi18ndc("zx6reloaded", "@info", "Copy <filename>%1</filename> now?")
+                            .subs(u"a.txt"_s)
+                            .toString(german));
+            expectOneOf(worker, hello, catalog.translate("Hello World"));
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        QVERIFY(replaceFile(path, catalogs[round % 2]));
+        CatalogChanges::recheckAll();
+        QTest::qSleep(2);
+    }
+    run.stop();
+    const QStringList failures = run.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QCOMPARE(catalog.translate("Hello World"), hello.at(0));
+    QCOMPARE(mappingsBelow(dir.path()), 1);
 }
 
 int main(int argc, char **argv)
