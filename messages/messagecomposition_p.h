@@ -32,6 +32,8 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
 // catalog checker.
 ZX6I18N_EXPORT QString substitutePlaceholders(QStringView text, std::span<const QString> arguments,
                                               QChar marker);
+// The same; a text without placeholders is handed back as it is.
+QString substitutePlaceholders(QString &&text, std::span<const QString> arguments, QChar marker);
 
 // The first 20 code units and "..." for longer strings, as warnings show them.
 QString abbreviateForLog(const QString &text);
