@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // What threads keep once they let go: the memory of the texts they handed
-// out and read, and the catalogs that reloads replaced.
-#include "catalogchanges_p.h"
+// out and read.
 #include "mofile.h"
 #include "testfiles.h"
 #include "threadrun.h"
@@ -43,12 +42,6 @@ qint64 heapInUse()
 #endif
 }
 
-QString compiled(const char *language)
-{
-    return u"%1/%2/LC_MESSAGES/zx6relapp.mo"_s.arg(qEnvironmentVariable("ZX6_TEST_LOCALE"),
-                                                   QLatin1String(language));
-}
-
 } // namespace
 
 class tst_CatalogMemory : public QObject
@@ -57,7 +50,6 @@ class tst_CatalogMemory : public QObject
 
 private slots:
     void largeTranslationsLetGo();
-    void reloadsKeepOneMapping();
     void longMarkupLetsGo_data();
     void longMarkupLetsGo();
 };
@@ -96,30 +88,6 @@ void tst_CatalogMemory::largeTranslationsLetGo()
     const QStringList failures = run.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QVERIFY2(kept < MiB, qPrintable(u"%1 KiB kept"_s.arg(kept / 1024)));
-}
-
-// Each reload replaces the catalog that lookups and conversions answered
-// from; once they are done, only the file read last stays mapped.
-void tst_CatalogMemory::reloadsKeepOneMapping()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"de/LC_MESSAGES/zx6reload.mo"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    const QByteArray catalogs[] = {readFile(compiled("fr")), readFile(compiled("de"))};
-    QVERIFY(!catalogs[0].isEmpty() && !catalogs[1].isEmpty());
-    const QString hello[] = {u"Bonjour le monde"_s, u"Hallo Welt"_s};
-    ZCatalog::addDomainLocaleDir("zx6reload", dir.path());
-    QVERIFY(writeFile(path, catalogs[1]));
-    const ZCatalog catalog("zx6reload", u"de"_s);
-    const QStringList german {u"de"_s};
-
-    for (int round = 0; round < 50; ++round) {
-        QVERIFY(replaceFile(path, catalogs[round % 2]));
-        CatalogChanges::recheckAll();
-        QCOMPARE(catalog.translate("Hello World"), hello[round % 2]);
-        QCOMPARE(zi18nd("zx6reload", "Hello World").toString(german), hello[round % 2]);
-        QCOMPARE(mappingsBelow(dir.path()), 1);
-    }
 }
 
 // Messages that only the XML reader reads (a comment in each): one with

@@ -3,7 +3,8 @@
 
 // Catalogs used from many threads at once: the first lookup, the decoding of
 // each translation and the reading of a replaced file race with lookups of
-// the same catalog and of another catalog of the same file.
+// the same catalog and of another catalog of the same file. The catalogs
+// that reloads replace are dropped once nothing may read them.
 #include "catalogchanges_p.h"
 #include "testfiles.h"
 #include "threadrun.h"
@@ -35,6 +36,7 @@ class tst_CatalogThreads : public QObject
 private slots:
     void sharedCatalogWhileReplaced();
     void conversionsWhileReloaded();
+    void reloadsKeepOneMapping();
 };
 
 void tst_CatalogThreads::sharedCatalogWhileReplaced()
@@ -121,6 +123,30 @@ void tst_CatalogThreads::conversionsWhileReloaded()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(catalog.translate("Hello World"), hello.at(0));
     QCOMPARE(mappingsBelow(dir.path()), 1);
+}
+
+// Each reload replaces the catalog that lookups and conversions answered
+// from; once they are done, only the file read last stays mapped.
+void tst_CatalogThreads::reloadsKeepOneMapping()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"de/LC_MESSAGES/zx6reload.mo"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray catalogs[] = {readFile(compiled("fr")), readFile(compiled("de"))};
+    QVERIFY(!catalogs[0].isEmpty() && !catalogs[1].isEmpty());
+    const QString hello[] = {u"Bonjour le monde"_s, u"Hallo Welt"_s};
+    ZCatalog::addDomainLocaleDir("zx6reload", dir.path());
+    QVERIFY(writeFile(path, catalogs[1]));
+    const ZCatalog catalog("zx6reload", u"de"_s);
+    const QStringList german {u"de"_s};
+
+    for (int round = 0; round < 50; ++round) {
+        QVERIFY(replaceFile(path, catalogs[round % 2]));
+        CatalogChanges::recheckAll();
+        QCOMPARE(catalog.translate("Hello World"), hello[round % 2]);
+        QCOMPARE(zi18nd("zx6reload", "Hello World").toString(german), hello[round % 2]);
+        QCOMPARE(mappingsBelow(dir.path()), 1);
+    }
 }
 
 int main(int argc, char **argv)
