@@ -265,6 +265,10 @@ void tst_LibcDifferential::languageFallback_data()
         << QByteArray("fr.8859-1") << QStringList {u"fr.iso88591=de"_s, u"fr=fr"_s} << de;
     QTest::newRow("codeset with the language alone")
         << QByteArray("fr_FR.UTF-8") << QStringList {u"fr.utf8=de"_s, u"fr=fr"_s} << de;
+    QTest::newRow("no codeset written without one")
+        << QByteArray("fr_FR") << QStringList {u"fr_FR.=de"_s, u"fr=fr"_s} << fr;
+    QTest::newRow("no modifier written without one")
+        << QByteArray("fr_FR") << QStringList {u"fr_FR@=de"_s, u"fr=fr"_s} << fr;
     QTest::newRow("empty part left out")
         << QByteArray("fr_FR.@euro") << QStringList {u"fr_FR.@euro=de"_s, u"fr_FR@euro=fr"_s} << fr;
     QTest::newRow("each language's names before the next language")

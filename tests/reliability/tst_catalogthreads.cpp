@@ -113,15 +113,23 @@ void tst_CatalogThreads::conversionsWhileReloaded()
             expectOneOf(worker, hello, catalog.translate("Hello World"));
         }
     });
+    // Each file a time of its own: files of one size that take turns with an
+    // inode are told apart by their times alone, which a clock tick shares.
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
     for (int round = 0; round < 50; ++round) {
         QVERIFY(replaceFile(path, catalogs[round % 2]));
+        QVERIFY(setModificationTime(path, start.addSecs(round)));
         CatalogChanges::recheckAll();
         QTest::qSleep(2);
     }
     run.stop();
     const QStringList failures = run.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    // Each catalog answers from the last file, whatever its last lookup saw;
+    // the one that conversions use holds what it read until it looks again.
+    CatalogChanges::recheckAll();
     QCOMPARE(catalog.translate("Hello World"), hello.at(0));
+    QCOMPARE(zi18nd("zx6reloaded", "Hello World").toString(german), hello.at(0));
     QCOMPARE(mappingsBelow(dir.path()), 1);
 }
 
@@ -140,8 +148,10 @@ void tst_CatalogThreads::reloadsKeepOneMapping()
     const ZCatalog catalog("zx6reload", u"de"_s);
     const QStringList german {u"de"_s};
 
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
     for (int round = 0; round < 50; ++round) {
         QVERIFY(replaceFile(path, catalogs[round % 2]));
+        QVERIFY(setModificationTime(path, start.addSecs(round)));
         CatalogChanges::recheckAll();
         QCOMPARE(catalog.translate("Hello World"), hello[round % 2]);
         QCOMPARE(zi18nd("zx6reload", "Hello World").toString(german), hello[round % 2]);
