@@ -55,8 +55,9 @@ public:
 
 private:
     // One per thread, listed for retire() from its first section to the
-    // thread's end.
-    struct Reader
+    // thread's end. A cache line of its own: the epoch that its thread
+    // writes shares none with another thread's.
+    struct alignas(64) Reader
     {
         Reader();
         ~Reader();
