@@ -5,6 +5,7 @@
 // case: its diagnostics and exit status.
 #include "testfiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,9 +36,12 @@ private slots:
     void diagnostics();
     void correctCatalogPasses();
     void compiledCatalog();
+    void fileNamesLikeOptions_data();
+    void fileNamesLikeOptions();
 
 private:
-    Result check(const QStringList &files);
+    Result check(const QStringList &arguments, const QString &workingDirectory = QString(),
+                 int timeout = 60000);
     QString writePo(const QString &name, const QByteArray &body);
 
     QTemporaryDir m_dir;
@@ -48,16 +52,19 @@ void CatalogCheckTest::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-Result CatalogCheckTest::check(const QStringList &files)
+Result CatalogCheckTest::check(const QStringList &arguments, const QString &workingDirectory,
+                               int timeout)
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("ZX6_TOOLS_BIN") + QStringLiteral("/zi18n-check"), files);
+    process.start(qEnvironmentVariable("ZX6_TOOLS_BIN") + QStringLiteral("/zi18n-check"),
+                  arguments);
     Result result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.status = process.exitCode();
     result.err = QString::fromUtf8(process.readAllStandardError());
@@ -116,7 +123,8 @@ void CatalogCheckTest::diagnostics_data()
     QTest::newRow("attribute lost")
         << QByteArray("msgid \"<link url='%1'>here</link>\"\nmsgstr \"<link>hier</link> %1\"\n")
         << 1
-        << QStringList {"7: error: markup element <link url=...> of the source text is missing"};
+        << QStringList {"7: error: markup element <link> is not in the source text",
+                        "7: error: markup element <link url=...> of the source text is missing"};
     QTest::newRow("elements moved, entities and ampersands kept")
         << QByteArray("msgid \"<b>a</b> &amp; <i>b</i> & c\"\n"
                       "msgstr \"<i>B</i> &amp; <b>A</b> & C\"\n")
@@ -151,12 +159,46 @@ void CatalogCheckTest::diagnostics_data()
         << QStringList {};
     QTest::newRow("fuzzy translations are not used")
         << QByteArray("#, fuzzy\nmsgid \"%1 of %2\"\nmsgstr \"%3\"\n") << 0 << QStringList {};
-    QTest::newRow("malformed file") << QByteArray("msgid \"Open\"\nmsgstr \"Öffnen\n") << 1
-                                    << QStringList {"7: error: malformed string"};
+    QTest::newRow("malformed file")
+        << QByteArray("msgid \"Open\"\nmsgstr \"Öffnen\n") << 1
+        << QStringList {"6: error: message without msgstr", "7: error: malformed string"};
     QTest::newRow("plural form without its number")
         << QByteArray("msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
                       "msgstr[] \"%1 Datei\"\nmsgstr[1] \"%1 Dateien\"\n")
-        << 1 << QStringList {"8: error: unexpected msgstr[]"};
+        << 1
+        << QStringList {"6: error: message without msgstr", "8: error: unexpected msgstr[]",
+                        "9: error: unexpected msgstr[1]"};
+    QTest::newRow("more plural forms than Plural-Forms")
+        << QByteArray("msgid \"%1 file\"\nmsgid_plural \"%1 files\"\nmsgstr[0] \"%1 Datei\"\n"
+                      "msgstr[1] \"%1 Dateien\"\nmsgstr[2] \"%1 Dateien\"\n")
+        << 1
+        << QStringList {"8: error: plural forms: 3, but Plural-Forms in the header has "
+                        "nplurals=2"};
+    QTest::newRow("&& before a letter is no accelerator")
+        << QByteArray("msgid \"&Fish &&Chips\"\nmsgstr \"&Fisch &&Pommes\"\n") << 0
+        << QStringList {};
+    QTest::newRow("element and attribute names in any case")
+        << QByteArray("msgid \"Save <filename>%1</filename> <link url='%2'>here</link>\"\n"
+                      "msgstr \"<FileName>%1</FileName> <Link URL='%2'>hier</Link> speichern\"\n")
+        << 0 << QStringList {};
+    QTest::newRow("missing elements by name")
+        << QByteArray("msgid \"<filename>%1</filename> by <command>ls</command>\"\n"
+                      "msgstr \"%1 durch ls\"\n")
+        << 1
+        << QStringList {"7: error: markup element <command> of the source text is missing",
+                        "7: error: markup element <filename> of the source text is missing"};
+    QTest::newRow("UI marker warned about once")
+        << QByteArray("msgctxt \"@infoo\"\nmsgid \"Tip\"\nmsgstr \"Tipp\"\n\n"
+                      "msgctxt \"@infoo\"\nmsgid \"Hint\"\nmsgstr \"Hinweis\"\n")
+        << 0 << QStringList {"6: warning: Unknown role '@infoo' in UI marker"};
+    // msgfmt reads across blank lines, so the checker does.
+    QTest::newRow("string after a blank line")
+        << QByteArray("msgid \"%1 of %2\"\nmsgstr \"%1 von\"\n\n\" %2\"\n") << 0 << QStringList {};
+    QTest::newRow("msgid after a blank line")
+        << QByteArray("msgctxt \"@info\"\n\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n") << 0
+        << QStringList {};
+    QTest::newRow("msgctxt without msgid") << QByteArray("msgctxt \"@info\"\nmsgstr \"Öffnen\"\n")
+                                           << 1 << QStringList {"6: error: msgctxt without msgid"};
 }
 
 void CatalogCheckTest::diagnostics()
@@ -167,10 +209,12 @@ void CatalogCheckTest::diagnostics()
     const QString path = writePo(QStringLiteral("case.po"), body);
     const Result result = check({path});
     QCOMPARE(result.status, status);
-    for (const QString &piece : expected)
-        QVERIFY2(result.err.contains(path + QLatin1Char(':') + piece), qPrintable(result.err));
-    if (expected.isEmpty())
-        QCOMPARE(result.err, QString());
+    // One line for each piece, in their order.
+    const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == expected.size(), qPrintable(result.err));
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(lines[i].startsWith(path + QLatin1Char(':') + expected[i]),
+                 qPrintable(result.err));
 }
 
 // Every file is checked; the status tells whether any had an error.
@@ -203,6 +247,52 @@ void CatalogCheckTest::compiledCatalog()
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.contains(QStringLiteral("error: placeholder %4 is not in the source text")),
              qPrintable(result.err));
+}
+
+// After "--" every argument is a file: msgunfmt, too, must not read one as
+// an option (it then waited on its input until the time ran out).
+void CatalogCheckTest::fileNamesLikeOptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray good("msgid \"%1 notes\"\nmsgstr \"%1 Notizen\"\n");
+    const QByteArray bad("msgid \"%1 notes\"\nmsgstr \"Notizen\"\n");
+    QTest::newRow("compiled, msgunfmt's option") << "--output-file=good.mo" << good << 0 << "";
+    QTest::newRow("compiled, short option")
+        << "-o.mo" << bad << 1 << "-o.mo:7: error: placeholder %1 of the source";
+    QTest::newRow("help") << "--help" << bad << 1 << "--help:7: error: placeholder %1";
+    QTest::newRow("the end of options") << "--" << bad << 1 << "--:7: error: placeholder %1";
+}
+
+void CatalogCheckTest::fileNamesLikeOptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString po = dir.filePath(QStringLiteral("source.po"));
+    QVERIFY(writeFile(po, header + body));
+    if (name.endsWith(QLatin1String(".mo"))) {
+        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
+                                   {QStringLiteral("-o"), dir.filePath(name), po}),
+                 0);
+        QVERIFY(QFile::remove(po));
+    } else {
+        QVERIFY(QFile::rename(po, dir.filePath(name)));
+    }
+
+    const Result result = check({QStringLiteral("--"), name}, dir.path(), 5000);
+    QCOMPARE(result.status, status);
+    // Checked once.
+    QCOMPARE(result.err.count(QLatin1Char('\n')), expected.isEmpty() ? 0 : 1);
+    QVERIFY2(expected.isEmpty() || result.err.startsWith(expected), qPrintable(result.err));
+    // Nothing written beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {name});
 }
 
 QTEST_GUILESS_MAIN(CatalogCheckTest)
