@@ -49,7 +49,7 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
     # turn into two-byte codes, after the code's own byte, so that every byte
     # a message can hold comes back as it was.
     string(ASCII 1 code)
-    file(READ ${ZX6I18N_POT} text)
+    file(READ "${ZX6I18N_POT}" text)
     string(REPLACE "${code}" "${code}e" text "${text}")
     string(REPLACE "\\" "${code}b" text "${text}")
     string(REPLACE ";" "${code}s" text "${text}")
@@ -102,7 +102,7 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
     string(REPLACE "${code}s" ";" result "${result}")
     string(REPLACE "${code}b" "\\" result "${result}")
     string(REPLACE "${code}e" "${code}" result "${result}")
-    file(WRITE ${ZX6I18N_POT} "${result}")
+    file(WRITE "${ZX6I18N_POT}" "${result}")
     return()
 endif()
 

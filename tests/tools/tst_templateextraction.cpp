@@ -217,7 +217,8 @@ void TemplateExtractionTest::rewriteKeepsTemplate_data()
 void TemplateExtractionTest::rewriteKeepsTemplate()
 {
     QFETCH(QByteArray, pot);
-    const QString file = m_dir.filePath(QStringLiteral("kept.pot"));
+    // A name that CMake would split unless quoted.
+    const QString file = m_dir.filePath(QStringLiteral("kept;1.pot"));
     for (const char *step : {"qt", "formats"}) {
         QVERIFY(writeFile(file, pot));
         const QString failure
