@@ -19,6 +19,9 @@ public:
         T *object = s_object;
         return object ? *object : make();
     }
+    // The calling thread's T if it has one: null before its first use and
+    // once the thread is ending.
+    static T *existing() { return s_object; }
 
 private:
     struct Owner

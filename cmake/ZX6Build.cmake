@@ -115,20 +115,46 @@ endfunction()
 # zx6_public_headers(<layer> <header>...): headers of the calling folder that
 # are installed as include/<package>/<header> and reachable from the layer,
 # the layers above it and the package's consumers as <package>/<header> and
-# <header>.
+# <header>. A header named after the class or namespace it declares also
+# gets a forwarding header named like that (<ZLocalizedString>), as Qt's do.
 function(zx6_public_headers layer)
     get_target_property(package ${layer} ZX6_PACKAGE)
     zx6_generated_dir(${layer} generated)
     set(absolute)
+    set(forwarding)
     foreach(header IN LISTS ARGN)
         get_filename_component(name ${header} NAME)
+        set(source ${CMAKE_CURRENT_SOURCE_DIR}/${header})
         file(CONFIGURE OUTPUT ${generated}/${package}/${name}
-             CONTENT "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
-        list(APPEND absolute ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+             CONTENT "#include \"${source}\"\n")
+        list(APPEND absolute ${source})
+        zx6_declared_name(${source} declared)
+        if(declared)
+            set(forward ${generated}/${package}/${declared})
+            file(CONFIGURE OUTPUT ${forward} CONTENT "#include \"${name}\"\n")
+            list(APPEND forwarding ${forward})
+        endif()
     endforeach()
     target_sources(${layer} PRIVATE ${absolute})
-    install(FILES ${absolute} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${package})
+    install(FILES ${absolute} ${forwarding} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${package})
     set_property(GLOBAL APPEND PROPERTY ZX6_PUBLIC_HEADERS ${absolute})
+endfunction()
+
+# zx6_declared_name(<header> <var>): the exported class or the namespace of
+# <header> whose name, in lower case, is the header's; empty when none is.
+function(zx6_declared_name header var)
+    get_filename_component(base ${header} NAME_WE)
+    file(STRINGS ${header} lines REGEX "^(class [A-Z0-9_]+_EXPORT|namespace) [A-Za-z0-9]+")
+    set(${var} "" PARENT_SCOPE)
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^(class [A-Z0-9_]+_EXPORT|namespace) ([A-Za-z0-9]+).*" "\\2" name
+               "${line}")
+        string(TOLOWER ${name} lower)
+        if(lower STREQUAL base)
+            set(${var} ${name} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
 endfunction()
 
 function(zx6_install_package)

@@ -126,14 +126,16 @@ void CatalogRegistry::insert(const Entry *entry)
     table->cells[slot].store(entry, std::memory_order_release);
 }
 
-const ZCatalog *CatalogRegistry::Recent::catalogFor(const QByteArray &domain, QStringView language)
+const ZCatalog *CatalogRegistry::Recent::find(const QByteArray &domain, QStringView language)
 {
     // From the pair kept last: a conversion asks for its languages in turn.
     for (int i = 0, at = m_next; i < int(std::size(m_pairs)); ++i) {
         at = (at == 0 ? int(std::size(m_pairs)) : at) - 1;
         const Pair &pair = m_pairs[at];
-        if (pair.isFor(domain, language))
+        if (pair.isFor(domain, language)) {
+            m_last = at;
             return pair.catalog;
+        }
     }
     const ZCatalog *catalog = instance().catalogFor(domain, language);
     // Copies of their own: a shared one would have threads write its count.
@@ -141,6 +143,7 @@ const ZCatalog *CatalogRegistry::Recent::catalogFor(const QByteArray &domain, QS
     if (catalog || isLanguageName(language)) {
         m_pairs[m_next]
             = Pair {QByteArray(domain.constData(), domain.size()), language.toString(), catalog};
+        m_last = m_next;
         m_next = (m_next + 1) % int(std::size(m_pairs));
     }
     return catalog;

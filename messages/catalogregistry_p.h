@@ -49,7 +49,13 @@ public:
     class Recent
     {
     public:
-        const ZCatalog *catalogFor(const QByteArray &domain, QStringView language);
+        // The pair asked for last is compared here, in line: a conversion
+        // with one language asks for the same pair again and again.
+        const ZCatalog *catalogFor(const QByteArray &domain, QStringView language)
+        {
+            const Pair &last = m_pairs[m_last];
+            return last.isFor(domain, language) ? last.catalog : find(domain, language);
+        }
 
     private:
         struct Pair
@@ -61,14 +67,17 @@ public:
             // Names are short: compared in line, without a call.
             bool isFor(const QByteArray &otherDomain, QStringView otherLanguage) const
             {
-                return !language.isNull() && language.size() == otherLanguage.size()
-                    && domain.size() == otherDomain.size()
+                return language.size() == otherLanguage.size()
+                    && domain.size() == otherDomain.size() && !language.isNull()
                     && std::equal(otherLanguage.begin(), otherLanguage.end(), language.cbegin())
                     && std::equal(otherDomain.cbegin(), otherDomain.cend(), domain.cbegin());
             }
         };
+        const ZCatalog *find(const QByteArray &domain, QStringView language);
+
         Pair m_pairs[8];
         int m_next = 0;
+        int m_last = 0;
     };
 
 private:

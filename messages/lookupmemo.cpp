@@ -13,32 +13,31 @@ struct LookupMemo::Entry
 {
     quint64 hash;
     QByteArray domain;
-    QByteArray context;
-    QByteArray text;
-    QByteArray plural;
-    // A plural lookup for 1 may take another entry than one for any other number.
-    bool forOne;
+    QByteArray texts;
+    quint8 shape;
     Answer answer;
 };
 
 namespace {
 
-QByteArray copyOf(const QByteArray &bytes)
+QByteArray copyOf(QByteArrayView bytes)
 {
-    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
+    return QByteArray(bytes.data(), bytes.size());
 }
 
-// Null and empty differ: a context or plural that is there, even empty,
-// makes another lookup.
-bool sameBytes(const QByteArray &kept, const QByteArray &bytes)
+bool sameBytes(const QByteArray &kept, QByteArrayView bytes)
 {
-    return kept.isNull() == bytes.isNull() && kept.size() == bytes.size()
-        && std::memcmp(kept.constData(), bytes.constData(), std::size_t(bytes.size())) == 0;
+    return kept.size() == bytes.size()
+        && std::memcmp(kept.constData(), bytes.data(), std::size_t(bytes.size())) == 0;
 }
 
-bool isForOne(const ZLocalizedStringPrivate &message)
+// Which texts the message has, which tells "a\004b" from context "a" and
+// text "b"; and whether it is a plural lookup for 1, which may take another
+// entry than one for any other number.
+quint8 shapeOf(const ZLocalizedStringPrivate &message)
 {
-    return !message.plural().isNull() && message.number == 1;
+    const bool forOne = message.hasPlural() && message.number == 1;
+    return quint8(message.hasContext() | message.hasPlural() << 1 | forOne << 2);
 }
 
 } // namespace
@@ -53,16 +52,15 @@ LookupMemo::Key LookupMemo::keyOf(const QByteArray &domain, const ZLocalizedStri
                                   const QStringList &languages, quint64 keyHash)
 {
     quint64 hash = keyHash ^ quint64(message.plural().size()) << 20;
-    hash ^= quint64(isForOne(message)) << 63;
+    hash ^= quint64(shapeOf(message)) << 61;
     return Key {domain, message, languages, hash};
 }
 
 bool LookupMemo::matches(const Entry &entry, const Key &key)
 {
     const ZLocalizedStringPrivate &message = key.message;
-    return entry.hash == key.hash && entry.forOne == isForOne(message)
-        && sameBytes(entry.text, message.text()) && sameBytes(entry.context, message.context())
-        && sameBytes(entry.plural, message.plural()) && sameBytes(entry.domain, key.domain)
+    return entry.hash == key.hash && entry.shape == shapeOf(message)
+        && sameBytes(entry.texts, message.allTexts()) && sameBytes(entry.domain, key.domain)
         && entry.answer.languages == key.languages;
 }
 
@@ -105,9 +103,8 @@ void LookupMemo::remember(const QByteArray &domain, const ZLocalizedStringPrivat
     if (!slot.entry)
         ++m_count;
     slot.hash = key.hash;
-    slot.entry.reset(new Entry {key.hash, copyOf(domain), copyOf(message.context()),
-                                copyOf(message.text()), copyOf(message.plural()), isForOne(message),
-                                std::move(answer)});
+    slot.entry.reset(new Entry {key.hash, copyOf(domain), copyOf(message.allTexts()),
+                                shapeOf(message), std::move(answer)});
 }
 
 void LookupMemo::clear()

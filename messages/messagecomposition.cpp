@@ -3,6 +3,7 @@
 
 #include "messagecomposition_p.h"
 
+#include "argumentisolation_p.h"
 #include "catalogregistry_p.h"
 #include "coarseclock_p.h"
 #include "conversioncontext_p.h"
@@ -21,6 +22,7 @@
 #include "zlocalizedstring_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
+#include "zuitsetup_p.h"
 
 #include <QVarLengthArray>
 
@@ -39,19 +41,25 @@ using namespace TranslationConstants;
 namespace {
 
 // Inline, eight code units a step: the call into Qt's search costs more
-// than the scan of a short translation.
+// than the scan of a short translation. The last step overlaps the one
+// before, which found nothing, instead of going on one by one.
 qsizetype indexOfCharacter(QStringView text, char16_t character, qsizetype from)
 {
     const char16_t *const data = text.utf16();
     const qsizetype size = text.size();
     qsizetype at = from;
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(character));
-    for (; at + 8 <= size; at += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
-        if (found)
-            return at + std::countr_zero(unsigned(found)) / 2;
+    if (size - at >= 8) {
+        const __m128i wanted = _mm_set1_epi16(short(character));
+        for (;; at += 8) {
+            at = std::min(at, size - 8);
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+            const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
+            if (found)
+                return at + std::countr_zero(unsigned(found)) / 2;
+            if (at + 8 == size)
+                return -1;
+        }
     }
 #endif
     for (; at < size; ++at) {
@@ -163,11 +171,11 @@ void rememberSearch(LookupMemo &memo, const QByteArray &domain,
 // message's own. `found` is filled in place; its language and text are set
 // on return.
 //
-// At the first catalog, the thread's memo tells where an earlier search for
+// A search in one language asks its catalog. In a search through several,
+// the thread's memo tells at the first catalog where an earlier search for
 // the message ended, in the generation it was made in: a remembered answer
-// costs about as much as one lookup, however many catalogs the search passed
-// over. A search that asked a catalog is remembered; one through languages
-// without catalogs needs neither the key nor the memo.
+// costs about as much as one lookup, however many catalogs the search
+// passed over. A search the memo did not know is remembered then.
 void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
                        const QStringList &languages, const QBitArray *repeated,
                        const ZLocalizedStringPrivate &message, Translation &found)
@@ -189,10 +197,9 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
         traceLookup(message, domain, languages);
     // Read once for every catalog's check.
     const qint64 now = coarseMilliseconds();
-    ContextKey keyStorage;
     LookupKey key {nullptr, 0, 0};
-    bool keyMade = false;
     const qsizetype end = searchEnd(languages);
+    const bool memoAsked = !traced && end > 1;
     LookupMemo::Answer answer;
     for (qsizetype i = 0; i < end; ++i) {
         const QString &language = languages[i];
@@ -211,15 +218,15 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
         }
         // In place: valid while the registry keeps the catalog, or in found.owned.
         const ZCatalog *catalog = thread.recentCatalogs.catalogFor(domain, language);
-        if (catalog && !keyMade) {
-            keyMade = true;
-            key = ZCatalogPrivate::keyOf(message.context(), message.text(), keyStorage);
-            if (!traced && key.data
+        if (catalog && !key.data) {
+            const QByteArrayView catalogKey = message.catalogKey();
+            key = LookupKey::of(catalogKey.data(), std::size_t(catalogKey.size()));
+            if (memoAsked
                 && takeRememberedTranslation(thread.lookupMemo, domain, languages, message, key,
                                              now, found))
                 return;
         }
-        const ZCatalogPrivate::Found lookedUp = catalog && key.data
+        const ZCatalogPrivate::Found lookedUp = catalog
             ? ZCatalogPrivate::get(*catalog).lookUp(key, message.plural(), message.number, now)
             : ZCatalogPrivate::Found();
         const QStringView translated = lookedUp.catalog
@@ -230,7 +237,7 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
         if (!translated.isEmpty()) {
             found.text = translated;
             found.language = language;
-            if (!traced) {
+            if (memoAsked) {
                 answer.language = i;
                 answer.catalog = catalog;
                 answer.answeredFrom = lookedUp.catalog;
@@ -245,7 +252,7 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
     }
     if (traced)
         traceSourceLanguage(sourceLanguage);
-    else if (!answer.passedOver.isEmpty())
+    else if (memoAsked && !answer.passedOver.isEmpty())
         rememberSearch(thread.lookupMemo, domain, message, key, languages, std::move(answer));
     found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
 }
@@ -316,28 +323,60 @@ void resolveArguments(ConversionContext &context, const ZLocalizedStringPrivate 
     }
 
     resolved.converted.reserve(message.arguments.size());
+    auto nested = message.nestedArguments.cbegin();
     for (qsizetype i = 0; i < message.arguments.size(); ++i) {
-        const auto nested = message.nestedArguments.constFind(int(i));
-        if (nested == message.nestedArguments.cend()) {
+        if (nested == message.nestedArguments.cend() || nested->index != i) {
             resolved.converted.append(message.markupAware
                                           ? Zuit::escapeArgument(message.arguments[i])
                                           : message.arguments[i]);
             continue;
         }
-        const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(*nested);
+        const ZLocalizedStringPrivate &inner = ZLocalizedStringPrivate::of(nested->message);
         QString text = composeMessage(inner, inner.domain, languages, format, true, &context);
         if (withValues)
             resolved.values[i] = text;
         // Markup of a markup-aware nested message joins the outer markup.
         if (message.markupAware && !inner.markupAware)
             text = Zuit::escapeArgument(text);
-        const int fieldWidth = message.nestedFieldWidths.value(int(i));
-        resolved.converted.append(fieldWidth == 0 ? text
-                                                  : padded(text, fieldWidth,
-                                                           message.nestedFillChars.value(int(i)),
-                                                           message.markupAware));
+        if (nested->fieldWidth != 0)
+            text = padded(text, nested->fieldWidth, nested->fillChar, message.markupAware);
+        resolved.converted.append(std::move(text));
+        ++nested;
     }
     resolved.arguments = std::span(resolved.converted.cbegin(), resolved.converted.cend());
+}
+
+// The ordinary text with its placeholders filled. A text made for this
+// conversion (the untranslated one, say) is handed on when it has none.
+QString filledText(QStringView ordinary, QString &made, std::span<const QString> arguments,
+                   IsolatedPlaces isolated)
+{
+    if (ordinary.data() == made.constData() && ordinary.size() == made.size())
+        return substitutePlaceholders(std::move(made), arguments, QLatin1Char('%'), isolated);
+    return substitutePlaceholders(ordinary, arguments, QLatin1Char('%'), isolated);
+}
+
+// Where the arguments of a message found in `language` are isolated, as the
+// domain's setup asks.
+IsolatedPlaces isolatedPlaces(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                              const QByteArray &domain, QStringView language)
+{
+    const IsolatedPlaces places
+        = message.markupAware ? IsolatedPlaces::OutsideTags : IsolatedPlaces::All;
+    switch (context.setup(domain).argumentIsolation) {
+    case Zuit::IsolateAlways:
+        return places;
+    case Zuit::IsolateNever:
+        return IsolatedPlaces::None;
+    case Zuit::IsolateInRightToLeft:
+        break;
+    }
+    ConversionThread::TextDirection &last = context.thread().lastDirection;
+    if (last.language != language) {
+        last.language = language.toString();
+        last.rightToLeft = isRightToLeftLanguage(language);
+    }
+    return last.rightToLeft ? places : IsolatedPlaces::None;
 }
 
 QString renderMarkup(ConversionContext &context, const ZLocalizedStringPrivate &message,
@@ -405,7 +444,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         ? QStringList(resolved.arguments.begin(), resolved.arguments.end())
         : QStringList();
 
-    QString finalText = substitutePlaceholders(ordinary, resolved.arguments, QLatin1Char('%'));
+    const IsolatedPlaces isolated = resolved.arguments.empty()
+        ? IsolatedPlaces::None
+        : isolatedPlaces(context, message, effectiveDomain, translation.language);
+    QString finalText = filledText(ordinary, translation.owned, resolved.arguments, isolated);
     const bool rendersMarkup = message.markupAware && !nested;
     if (rendersMarkup)
         context.setPatternLanguages(translation.language, effectiveLanguages);
@@ -447,19 +489,32 @@ struct Piece
     QStringView text;
     qsizetype argument = -1;
     bool missingArgument = false;
+    bool isolated = false;
 };
 
-qsizetype pieceSize(const Piece &piece, std::span<const QString> arguments)
+// The arguments as given, and isolated for the placeholders that isolate.
+struct ArgumentTexts
+{
+    std::span<const QString> given;
+    QVarLengthArray<QString, 4> isolated;
+
+    const QString &of(const Piece &piece) const
+    {
+        return piece.isolated ? isolated[piece.argument] : given[piece.argument];
+    }
+};
+
+qsizetype pieceSize(const Piece &piece, const ArgumentTexts &arguments)
 {
     if (piece.argument >= 0)
-        return arguments[piece.argument].size();
+        return arguments.of(piece).size();
     return piece.text.size();
 }
 
-QChar *writePiece(QChar *out, const Piece &piece, std::span<const QString> arguments, QChar marker)
+QChar *writePiece(QChar *out, const Piece &piece, const ArgumentTexts &arguments, QChar marker)
 {
     if (piece.argument >= 0) {
-        const QString &argument = arguments[piece.argument];
+        const QString &argument = arguments.of(piece);
         return std::copy(argument.begin(), argument.end(), out);
     }
     if (!piece.missingArgument)
@@ -472,9 +527,12 @@ QChar *writePiece(QChar *out, const Piece &piece, std::span<const QString> argum
 
 } // namespace
 
-QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker)
+namespace {
+
+// The pieces of the text around its placeholders; none when it has none.
+void splitAtPlaceholders(QStringView text, std::span<const QString> arguments, QChar marker,
+                         QVarLengthArray<Piece, 16> &pieces)
 {
-    QVarLengthArray<Piece, 16> pieces;
     qsizetype cut = 0;
     qsizetype at = indexOfCharacter(text, marker.unicode(), 0);
     while (at >= 0 && at + 1 < text.size()) {
@@ -497,9 +555,47 @@ QString substitutePlaceholders(QStringView text, std::span<const QString> argume
         cut = end;
         at = indexOfCharacter(text, marker.unicode(), end);
     }
-    if (pieces.isEmpty())
-        return text.toString();
-    pieces.append(Piece {text.mid(cut)});
+    if (!pieces.isEmpty())
+        pieces.append(Piece {text.mid(cut)});
+}
+
+// Follows markup over literal text: inside a tag from '<' to the first '>'
+// outside a quoted attribute value. Arguments hold no '<', as markup escapes them.
+void followTagState(QStringView literal, bool &inTag, QChar &quote)
+{
+    for (const QChar c : literal) {
+        if (!inTag)
+            inTag = c == QLatin1Char('<');
+        else if (!quote.isNull())
+            quote = c == quote ? QChar() : quote;
+        else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+    }
+}
+
+void markIsolatedPieces(QVarLengthArray<Piece, 16> &pieces, IsolatedPlaces places)
+{
+    bool inTag = false;
+    QChar quote;
+    for (Piece &piece : pieces) {
+        if (piece.argument >= 0)
+            piece.isolated = !inTag;
+        else if (places == IsolatedPlaces::OutsideTags)
+            followTagState(piece.text, inTag, quote);
+    }
+}
+
+QString joinPieces(QVarLengthArray<Piece, 16> &pieces, std::span<const QString> given, QChar marker,
+                   IsolatedPlaces places)
+{
+    ArgumentTexts arguments {given, {}};
+    if (places != IsolatedPlaces::None) {
+        markIsolatedPieces(pieces, places);
+        for (const QString &argument : given)
+            arguments.isolated.append(isolatedArgument(argument));
+    }
 
     qsizetype size = 0;
     for (const Piece &piece : pieces)
@@ -509,6 +605,24 @@ QString substitutePlaceholders(QStringView text, std::span<const QString> argume
     for (const Piece &piece : pieces)
         out = writePiece(out, piece, arguments, marker);
     return result;
+}
+
+} // namespace
+
+QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker,
+                               IsolatedPlaces isolated)
+{
+    QVarLengthArray<Piece, 16> pieces;
+    splitAtPlaceholders(text, arguments, marker, pieces);
+    return pieces.isEmpty() ? text.toString() : joinPieces(pieces, arguments, marker, isolated);
+}
+
+QString substitutePlaceholders(QString &&text, std::span<const QString> arguments, QChar marker,
+                               IsolatedPlaces isolated)
+{
+    QVarLengthArray<Piece, 16> pieces;
+    splitAtPlaceholders(text, arguments, marker, pieces);
+    return pieces.isEmpty() ? std::move(text) : joinPieces(pieces, arguments, marker, isolated);
 }
 
 QString abbreviateForLog(const QString &text)

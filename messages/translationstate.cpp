@@ -56,8 +56,8 @@ void TranslationSettings::markRepeatedLanguages()
 
 namespace {
 
-// Every source is consulted and nothing is deduplicated, so the list keeps
-// the order in which the environment and the system name the languages.
+// Every source is consulted, in the order in which the environment and the
+// system name the languages; a language named again keeps its first place.
 QStringList buildSystemLanguages()
 {
     QStringList systemLanguages;
@@ -76,6 +76,7 @@ QStringList buildSystemLanguages()
     const QStringList uiLanguages = QLocale::system().uiLanguages();
     for (QString tag : uiLanguages)
         expandLocale(tag.replace(QLatin1Char('-'), QLatin1Char('_')), systemLanguages);
+    systemLanguages.removeDuplicates();
     return systemLanguages;
 }
 
@@ -98,7 +99,7 @@ void expandLocale(QStringView locale, QStringList &languages)
         country = language.mid(underscore + 1);
         language = language.left(underscore);
     }
-    if (language.isEmpty())
+    if (language.isEmpty() || language == u"C" || language == u"POSIX")
         return;
 
     const QString base = language.toString();

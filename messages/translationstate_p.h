@@ -57,6 +57,7 @@ public:
 
 // Appends the variants of a POSIX locale string, most specific first:
 // language_country@modifier, language@modifier, language_country, language.
+// C and POSIX name no language: their texts are the untranslated ones.
 void expandLocale(QStringView locale, QStringList &languages);
 
 #endif

@@ -7,6 +7,7 @@
 #include "conversioncontext_p.h"
 #include "localeinteger_p.h"
 #include "messagecomposition_p.h"
+#include "threadobject_p.h"
 
 #include <cstring>
 #include <new>
@@ -73,6 +74,51 @@ ZLocalizedStringPrivate::ZLocalizedStringPrivate(const char *domain, const char 
         if (given[i])
             std::memcpy(at + spans[i]->offset, given[i], std::size_t(spans[i]->length) + 1);
     }
+    if (context)
+        at[m_context.length] = '\004';
+}
+
+namespace {
+
+// Blocks of records freed on the thread, for the next records it makes.
+// A sanitizer build lets each go, so that a use after free is seen.
+struct RecordBlocks
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    static constexpr int Capacity = 0;
+#else
+    static constexpr int Capacity = 8;
+#endif
+    void *blocks[Capacity + 1];
+    int count = 0;
+
+    RecordBlocks() = default;
+    RecordBlocks(const RecordBlocks &) = delete;
+    RecordBlocks &operator=(const RecordBlocks &) = delete;
+    ~RecordBlocks()
+    {
+        while (count > 0)
+            ::operator delete(blocks[--count]);
+    }
+};
+
+} // namespace
+
+void *ZLocalizedStringPrivate::operator new(std::size_t size)
+{
+    Q_ASSERT(size == sizeof(ZLocalizedStringPrivate));
+    RecordBlocks &kept = ThreadObject<RecordBlocks>::get();
+    return kept.count > 0 ? kept.blocks[--kept.count] : ::operator new(size);
+}
+
+// A thread that is ending keeps nothing.
+void ZLocalizedStringPrivate::operator delete(void *block)
+{
+    RecordBlocks *kept = ThreadObject<RecordBlocks>::existing();
+    if (kept && kept->count < RecordBlocks::Capacity)
+        kept->blocks[kept->count++] = block;
+    else
+        ::operator delete(block);
 }
 
 const ZLocalizedStringPrivate &ZLocalizedStringPrivate::empty()
@@ -311,10 +357,7 @@ ZLocalizedString ZLocalizedString::subs(const ZLocalizedString &a, int fieldWidt
 {
     ZLocalizedString nested(a);
     ZLocalizedStringPrivate &r = ZLocalizedStringPrivate::ownedBy(*this);
-    const int index = int(r.arguments.size());
-    r.nestedArguments.emplace(index, std::move(nested));
-    r.nestedFieldWidths.insert(index, fieldWidth);
-    r.nestedFillChars.insert(index, fillChar);
+    r.nestedArguments.append({r.arguments.size(), std::move(nested), fieldWidth, fillChar});
     r.appendArgument(QString(), QVariant(0));
     return std::move(*this);
 }

@@ -45,26 +45,24 @@ void tst_TranslationState::languagesFromEnvironment_data()
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QStringList>("expected");
 
+    // The system locale's languages follow: Qt takes them from LANGUAGE too.
     QTest::newRow("LANGUAGE and LANG")
         << QStringList {"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}
-        << QStringList {"fr", "de", "de_DE", "de",
-                        // the system locale's languages, which Qt also takes from LANGUAGE
-                        "fr", "fr_Latn_FR", "fr", "fr_FR", "fr", "de", "de_Latn_DE", "de", "de_DE",
-                        "de"};
-    QTest::newRow("empty pieces") << QStringList {"LANGUAGE=::fr::", "LANG=C"}
-                                  << QStringList {"fr", "C",     "fr", "fr_Latn_FR",
-                                                  "fr", "fr_FR", "fr"};
-    QTest::newRow("C stays") << QStringList {"LANG=C"} << QStringList {"C", "C"};
+        << QStringList {"fr", "de", "de_DE", "fr_Latn_FR", "fr_FR", "de_Latn_DE"};
+    QTest::newRow("empty pieces, C") << QStringList {"LANGUAGE=::fr::", "LANG=C.UTF-8"}
+                                     << QStringList {"fr", "fr_Latn_FR", "fr_FR"};
+    QTest::newRow("C alone") << QStringList {"LANG=C"} << QStringList {};
+    QTest::newRow("POSIX in the list") << QStringList {"LANGUAGE=POSIX:it", "LC_ALL=POSIX"}
+                                       << QStringList {"it", "it_Latn_IT", "it_IT"};
     QTest::newRow("all three variables, modifier")
         << QStringList {"LC_ALL=sr_RS.UTF-8@latin", "LC_MESSAGES=pt_BR", "LANG=de"}
-        << QStringList {"sr_RS@latin", "sr@latin", "sr_RS", "sr",         "pt_BR", "pt",
-                        "de",          "sr_RS",    "sr",    "sr_Cyrl_RS", "sr",    "sr"};
+        << QStringList {"sr_RS@latin", "sr@latin", "sr_RS", "sr",
+                        "pt_BR",       "pt",       "de",    "sr_Cyrl_RS"};
     QTest::newRow("script in the system locale")
-        << QStringList {"LANG=zh_CN.UTF-8"}
-        << QStringList {"zh_CN", "zh", "zh_CN", "zh", "zh_Hans_CN", "zh", "zh"};
+        << QStringList {"LANG=zh_CN.UTF-8"} << QStringList {"zh_CN", "zh", "zh_Hans_CN"};
     QTest::newRow("pieces without a language")
         << QStringList {"LANGUAGE=_DE:.UTF-8:@x:it", "LANG=C"}
-        << QStringList {"it", "C", "it", "it_Latn_IT", "it", "it_IT", "it"};
+        << QStringList {"it", "it_Latn_IT", "it_IT"};
 }
 
 void tst_TranslationState::languagesFromEnvironment()

@@ -77,6 +77,16 @@ void tst_ZLocalizedString::placeholders_data()
         << "%18446744073709551617" << a << "%18446744073709551617";
     QTest::newRow("huge") << "%123456789012345678901234567890!" << a
                           << "%123456789012345678901234567890!";
+    // The text is searched eight characters a step: a placeholder at any
+    // place of a step, the last one included, is found.
+    for (const int length : {8, 9, 15, 16, 17, 23}) {
+        for (int at = 0; at + 2 <= length; ++at) {
+            const QString before(at, QLatin1Char('x'));
+            const QString after(length - 2 - at, QLatin1Char('y'));
+            QTest::addRow("%%1 at %d of %d", at, length)
+                << before + QLatin1String("%1") + after << a << before + QLatin1Char('a') + after;
+        }
+    }
 }
 
 void tst_ZLocalizedString::placeholders()
