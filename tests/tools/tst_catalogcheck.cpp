@@ -21,6 +21,7 @@ const char header[] = "msgid \"\"\n"
 struct Result
 {
     int status = -1;
+    QString out;
     QString err;
 };
 
@@ -38,6 +39,9 @@ private slots:
     void compiledCatalog();
     void fileNamesLikeOptions_data();
     void fileNamesLikeOptions();
+    void withoutPluralForms();
+    void usage_data();
+    void usage();
 
 private:
     Result check(const QStringList &arguments, const QString &workingDirectory = QString(),
@@ -67,6 +71,7 @@ Result CatalogCheckTest::check(const QStringList &arguments, const QString &work
     if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -129,6 +134,10 @@ void CatalogCheckTest::diagnostics_data()
         << QByteArray("msgid \"<b>a</b> &amp; <i>b</i> & c\"\n"
                       "msgstr \"<i>B</i> &amp; <b>A</b> & C\"\n")
         << 0 << QStringList {};
+    // A bare "&" is a character, not a reason to skip the markup.
+    QTest::newRow("element lost beside an ampersand")
+        << QByteArray("msgid \"<b>Tom & Jerry</b>\"\nmsgstr \"Tom & Jerry\"\n") << 1
+        << QStringList {"7: error: markup element <b> of the source text is missing"};
     QTest::newRow("source that is no markup")
         << QByteArray("msgid \"a < b\"\nmsgstr \"b > a\"\n") << 0 << QStringList {};
     QTest::newRow("unknown UI marker")
@@ -293,6 +302,51 @@ void CatalogCheckTest::fileNamesLikeOptions()
     QVERIFY2(expected.isEmpty() || result.err.startsWith(expected), qPrintable(result.err));
     // Nothing written beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {name});
+}
+
+// Plural messages in a file whose header has no Plural-Forms: one error, at
+// the first of them.
+void CatalogCheckTest::withoutPluralForms()
+{
+    const QString path = m_dir.filePath(QStringLiteral("no-plural-forms.po"));
+    QVERIFY(writeFile(path,
+                      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                      "msgid \"Open\"\nmsgstr \"Öffnen\"\n\n"
+                      "msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
+                      "msgstr[0] \"%1 Datei\"\nmsgstr[1] \"%1 Dateien\"\n\n"
+                      "msgid \"%1 note\"\nmsgid_plural \"%1 notes\"\n"
+                      "msgstr[0] \"%1 Notiz\"\nmsgstr[1] \"%1 Notizen\"\n"));
+    const Result result = check({path});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(
+        result.err,
+        path + QStringLiteral(":7: error: plural message, but the header has no Plural-Forms\n"));
+}
+
+// Help on standard output; without files, the usage is an error.
+void CatalogCheckTest::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("onOutput");
+    QTest::newRow("help") << QStringList {"--help"} << 0 << true;
+    QTest::newRow("short help") << QStringList {"-h"} << 0 << true;
+    QTest::newRow("no files") << QStringList {} << 2 << false;
+    QTest::newRow("only the end of options") << QStringList {"--"} << 2 << false;
+}
+
+void CatalogCheckTest::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(bool, onOutput);
+    const Result result = check(arguments);
+    QCOMPARE(result.status, status);
+    const QString &shown = onOutput ? result.out : result.err;
+    const QString &other = onOutput ? result.err : result.out;
+    QVERIFY2(shown.startsWith(QStringLiteral("Usage: zi18n-check [--] FILE...\n")),
+             qPrintable(shown));
+    QCOMPARE(other, QString());
 }
 
 QTEST_GUILESS_MAIN(CatalogCheckTest)
