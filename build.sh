@@ -15,7 +15,7 @@ jobs=${ZX6_JOBS:-$(nproc)}
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
-    qt6-translations-l10n qml6-module-qtqml qml6-module-qtquick
+    qt6-translations-l10n qml6-module-qtqml qml6-module-qtquick libicu-dev
     qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models libgl-dev
     gettext iso-codes tzdata libbenchmark-dev
     clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14
