@@ -168,6 +168,13 @@ void CatalogCheckTest::diagnostics_data()
         << QStringList {};
     QTest::newRow("fuzzy translations are not used")
         << QByteArray("#, fuzzy\nmsgid \"%1 of %2\"\nmsgstr \"%3\"\n") << 0 << QStringList {};
+    // msgfmt leaves untranslated messages out as well, and takes them with
+    // any number of plural forms.
+    QTest::newRow("untranslated messages are not used")
+        << QByteArray("msgid \"%1 of %2\"\nmsgstr \"\"\n\n"
+                      "msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
+                      "msgstr[0] \"\"\n")
+        << 0 << QStringList {};
     QTest::newRow("malformed file")
         << QByteArray("msgid \"Open\"\nmsgstr \"Öffnen\n") << 1
         << QStringList {"6: error: message without msgstr", "7: error: malformed string"};
