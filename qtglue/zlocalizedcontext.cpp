@@ -5,11 +5,12 @@
 #include "zlocalizedcontext_p.h"
 
 #include "languagechangenotifier_p.h"
+#include "qmlretranslation_p.h"
 #include "translationrevision_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring.h"
 
-#include <QJSEngine>
+#include <QQmlEngine>
 
 #include <array>
 #include <cmath>
@@ -159,19 +160,33 @@ ZLocalizedContextPrivate::ZLocalizedContextPrivate(ZLocalizedContext *q)
     }
 }
 
+void ZLocalizedContextPrivate::followEngine(QJSEngine *engine) const
+{
+    if (engine == followedEngine)
+        return;
+    followedEngine = engine;
+    if (auto *qmlEngine = qobject_cast<QQmlEngine *>(engine))
+        QmlRetranslation::follow(qmlEngine);
+}
+
 ZLocalizedString ZLocalizedContextPrivate::message(const QString &domain, const QString &context,
                                                    const QString &text, const QString &plural,
                                                    bool markupAware) const
 {
-    if (QJSEngine *engine = qjsEngine(revision->parent()))
+    if (QJSEngine *engine = qjsEngine(revision->parent())) {
         revision->captureIn(engine);
+        followEngine(engine);
+    }
     return makeMessage(domain, context, text, plural, markupAware);
 }
 
 ZLocalizedContext::ZLocalizedContext(QObject *parent)
     : QObject(parent)
     , d(new ZLocalizedContextPrivate(this))
-{ }
+{
+    if (auto *engine = qobject_cast<QQmlEngine *>(parent))
+        d->followEngine(engine);
+}
 
 ZLocalizedContext::~ZLocalizedContext()
 {
