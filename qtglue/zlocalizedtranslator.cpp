@@ -6,11 +6,14 @@
 
 #include "catalogregistry_p.h"
 #include "coarseclock_p.h"
+#include "conversioncontext_p.h"
 #include "translationconstants_p.h"
 #include "zcatalog_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring.h"
 #include "zlocalizedstring_p.h"
+
+#include <QScopeGuard>
 
 ZLocalizedTranslator::ZLocalizedTranslator(QObject *parent)
     : QTranslator(parent)
@@ -62,6 +65,18 @@ ZLocalizedString ZLocalizedTranslatorPrivate::message(const QByteArray &domain,
 
 namespace {
 
+// Set while this thread looks a request up for the bridge.
+thread_local bool checkingCatalogs = false;
+
+// Qt translates its own texts from inside a lookup too (a file error read
+// while a catalog is made, the logging rules read at the first category):
+// such a request is not looked up again, which could wait for the lock the
+// lookup holds or enter a static being initialised; Qt's catalogs answer it.
+bool insideALookup()
+{
+    return checkingCatalogs || ConversionContext::current();
+}
+
 bool translates(const ZCatalog &catalog, const QByteArray &context, const QByteArray &text,
                 const QByteArray &plural, int n, qint64 now)
 {
@@ -84,6 +99,8 @@ bool ZLocalizedTranslatorPrivate::catalogsHold(const QByteArray &domain, const c
     const QByteArray text = QByteArray::fromRawData(sourceText, qstrlen(sourceText));
     const QByteArray plural = n < 0 ? QByteArray() : text;
     const qint64 now = coarseMilliseconds();
+    checkingCatalogs = true;
+    const auto done = qScopeGuard([] { checkingCatalogs = false; });
     const QStringList languages = ZLocalizedString::languages();
     for (const QString &language : languages) {
         if (language == TranslationConstants::sourceLanguage)
@@ -100,18 +117,21 @@ QString ZLocalizedTranslator::translate(const char *context, const char *sourceT
 {
     if (!sourceText || !*sourceText)
         return QTranslator::translate(context, sourceText, disambiguation, n);
+    // A monitored context takes the catalogs' answer even when it is the
+    // source text; any other only what they translate.
+    const bool monitored = d->monitoredContexts.contains(QString::fromUtf8(context));
+    if (!monitored && insideALookup())
+        return QTranslator::translate(context, sourceText, disambiguation, n);
     const QByteArray domain = d->domain();
-    if (!domain.isEmpty()) {
-        // A monitored context takes the catalogs' answer even when it is the
-        // source text; any other only what they translate.
-        if (d->monitoredContexts.contains(QString::fromUtf8(context))
-            || ZLocalizedTranslatorPrivate::catalogsHold(domain, sourceText, disambiguation, n))
-            return ZLocalizedTranslatorPrivate::message(domain, sourceText, disambiguation, n)
-                .toString();
-        qCDebug(ZI18N_LOOKUP_LOG) << "tr() in context" << context << "of" << sourceText
-                                  << "with disambiguation" << disambiguation << "is not in the"
-                                  << domain << "catalogs of" << ZLocalizedString::languages()
-                                  << ", left to Qt's translators";
-    }
+    if (domain.isEmpty())
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    if (monitored
+        || ZLocalizedTranslatorPrivate::catalogsHold(domain, sourceText, disambiguation, n))
+        return ZLocalizedTranslatorPrivate::message(domain, sourceText, disambiguation, n)
+            .toString();
+    qCDebug(ZI18N_LOOKUP_LOG) << "tr() in context" << context << "of" << sourceText
+                              << "with disambiguation" << disambiguation << "is not in the"
+                              << domain << "catalogs of" << ZLocalizedString::languages()
+                              << ", left to Qt's translators";
     return QTranslator::translate(context, sourceText, disambiguation, n);
 }

@@ -22,7 +22,10 @@ class ZLocalizedTranslatorPrivate;
     zx6i18n_extract_pot writes it. Every other request goes on to the
     translators installed before this one (Qt's own catalogs among them), or
     to what this QTranslator loaded. A context given to addContextToMonitor()
-    takes the catalogs' answer even when that is the source text. The
+    takes the catalogs' answer even when that is the source text. A request
+    made while the same thread converts a message (from a tag formatter, a
+    script, or Qt's own code reached from a lookup) is looked up only for a
+    monitored context; the others go on at once. The
     translator follows ZLocalizedString::setLanguages() without being
     installed again: the application object receives QEvent::LanguageChange,
     and the \c qsTr() bindings of every QML engine are evaluated again.
