@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -190,6 +191,8 @@ void tst_LanguageSwitch::qtPathsFollow_data()
 void tst_LanguageSwitch::qtPathsFollow()
 {
     QFETCH(bool, contextIsChild);
+    // The engine of an earlier row is gone: nothing may be asked of it.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
 
     ZLocalizedTranslator bridge;
     QCoreApplication::installTranslator(&bridge);

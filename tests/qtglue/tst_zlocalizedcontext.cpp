@@ -350,11 +350,14 @@ void tst_ZLocalizedContext::moduleSingleton()
 {
     QFETCH(bool, rootContext);
 
+    // The root context's object outlives the engine, which must not take it.
+    ZLocalizedContext applicationContext;
+    applicationContext.setTranslationDomain(u"qtglueother"_s);
     QQmlEngine engine;
-    auto *context = new ZLocalizedContext(&engine);
-    context->setTranslationDomain(u"qtglueother"_s);
+    // Adds the library's QML folder to the engine.
+    new ZLocalizedContext(&engine);
     if (rootContext)
-        engine.rootContext()->setContextObject(context);
+        engine.rootContext()->setContextObject(&applicationContext);
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport zanfor.i18n\nQtObject {\n"
                       "property string qualified: I18n.i18n('Hello')\n"

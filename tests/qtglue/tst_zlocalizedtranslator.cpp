@@ -102,6 +102,9 @@ void tst_ZLocalizedTranslator::installed_data()
     QTest::newRow("context listed nowhere, plural")
         << "SettingsDialog"_ba
         << "%n file(s) backed up"_ba << QByteArray() << 2 << u"2 Dateien gesichert"_s;
+    // The catalogs' header is the translation of "": never an answer.
+    QTest::newRow("empty source text") << "SettingsDialog"_ba
+                                       << ""_ba << QByteArray() << -1 << QString();
     QTest::newRow("context listed nowhere, untranslated")
         << "MainWindow2"_ba
         << "Goodbye"_ba << QByteArray() << -1 << u"Goodbye"_s;
@@ -227,9 +230,11 @@ void tst_ZLocalizedTranslator::applicationDomainByDefault()
     ZLocalizedString::setApplicationDomain("qtgluetest");
     const QString translated = translator.translate("AboutDialog", "Hello");
     const QString untranslated = translator.translate("AboutDialog", "Goodbye");
+    const QString none = translator.translate("AboutDialog", nullptr);
     ZLocalizedString::setApplicationDomain(QByteArray());
     QCOMPARE(translated, u"Hallo"_s);
     QCOMPARE(untranslated, QString());
+    QCOMPARE(none, QString());
     QCOMPARE(translator.translate("AboutDialog", "Hello"), QString());
 }
 
