@@ -6,6 +6,7 @@
 #   ./build.sh test     install what is missing, build, run every test
 #   ./build.sh bench    install what is missing, build optimised, run the benchmarks
 #   ./build.sh fuzz [s] install what is missing, build the fuzz targets, run each for s seconds
+#   ./build.sh deb      install what is missing, build the Debian packages into build/deb, run lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -14,11 +15,12 @@ jobs=${ZX6_JOBS:-$(nproc)}
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
-    qt6-translations-l10n qml6-module-qtqml qml6-module-qtquick
+    qt6-translations-l10n qml6-module-qtqml qml6-module-qtquick libicu-dev
     qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models libgl-dev
     gettext iso-codes tzdata libbenchmark-dev
     clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14
     doxygen qt6-documentation-tools reuse
+    debhelper dpkg-dev lintian
 )
 
 install_missing() {
@@ -82,6 +84,34 @@ sanitizer_checks() {
     fuzz/run-fuzzers.sh build/fuzz 20
 }
 
+# The Debian packages, from the files git knows (committed or not), built
+# outside the tree as dpkg-buildpackage wants; then lintian over them.
+debian_packages() {
+    rm -rf build/deb
+    mkdir -p build/deb/src
+    git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+        xargs -0 cp --parents -t build/deb/src
+    (cd build/deb/src && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$jobs" dpkg-buildpackage -b -us -uc)
+    lintian --fail-on error,warning build/deb/*.changes
+}
+
+# The packages' dependencies resolve on this machine, and a consumer builds
+# and runs against their files alone (unpacked into a throw-away root).
+check_debian_packages() {
+    local debs=() sysroot=$root/build/deb/root
+    for d in build/deb/*.deb; do [[ $d == *-dbgsym_* ]] || debs+=("./$d"); done
+    apt-get install --simulate "${debs[@]}" > /dev/null
+    rm -rf "$sysroot"
+    for d in "${debs[@]}"; do dpkg-deb -x "$d" "$sysroot"; done
+    local libdir
+    libdir=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+    cmake -S tests/package/consumer -B build/deb/consumer -G Ninja \
+        -DCMAKE_PREFIX_PATH="$sysroot/usr" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
+    cmake --build build/deb/consumer
+    LD_LIBRARY_PATH="$sysroot/usr/lib/$libdir" build/deb/consumer/consumer build/ci/tests/catalogs/locale
+}
+
 mode=${1:-}
 case "$mode" in
 demo)
@@ -106,11 +136,18 @@ test)
     cmake --build build/ci --target docs
     default_generator_build
     sanitizer_checks
+    # The suite ran above; the package build need not run it again.
+    DEB_BUILD_OPTIONS=nocheck debian_packages
+    check_debian_packages
     ;;
 bench)
     install_missing
     configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZX6_BUILD_BENCHMARKS=ON
     cmake --build build/bench --target run-benchmarks
+    ;;
+deb)
+    install_missing
+    debian_packages
     ;;
 fuzz)
     install_missing
@@ -118,7 +155,7 @@ fuzz)
     fuzz/run-fuzzers.sh build/fuzz "${2:-3600}"
     ;;
 *)
-    echo "usage: $0 demo|test|bench|fuzz [seconds]" >&2
+    echo "usage: $0 demo|test|bench|deb|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -18,6 +18,23 @@ namespace {
 
 const char TooLarge[] = "larger than 256 MiB";
 
+// The system maps in this much around a page read: a smaller file would be
+// mapped in whole by the first read, its first lookup's included.
+constexpr std::uint64_t MappedAtOnce = 64 * 1024;
+
+bool readWhole(int fd, char *buffer, std::uint64_t size)
+{
+    for (std::uint64_t done = 0; done < size;) {
+        const ssize_t read = ::pread(fd, buffer + done, std::size_t(size - done), off_t(done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        done += std::uint64_t(read);
+    }
+    return true;
+}
+
 // Grows `*block` by reading `stream` until its end, at most ReadLimit bytes.
 bool readUnseekable(std::FILE *stream, char **block, std::uint64_t *size, const char **reason)
 {
@@ -104,6 +121,22 @@ std::unique_ptr<CatalogBytes> CatalogBytes::map(OpenFile &file, const char **rea
     const off_t size = file.m_info.st_size;
     if (size == 0)
         return bytes;
+    // As cheap to copy as to map: a copy cannot be cut short in place under
+    // the lookups reading it.
+    if (std::uint64_t(size) <= MappedAtOnce) {
+        bytes->m_heap = static_cast<char *>(std::malloc(std::size_t(size)));
+        if (!bytes->m_heap) {
+            *reason = "out of memory";
+            return nullptr;
+        }
+        if (!readWhole(file.m_fd, bytes->m_heap, std::uint64_t(size))) {
+            *reason = "read error";
+            return nullptr;
+        }
+        bytes->m_data = bytes->m_heap;
+        bytes->m_size = std::uint64_t(size);
+        return bytes;
+    }
     if (std::uint64_t(size) > SIZE_MAX) {
         *reason = "too large to map";
         return nullptr;
@@ -132,10 +165,10 @@ bool CatalogBytes::copy(std::uint64_t offset, void *buffer, std::size_t length) 
 {
     if (offset > m_size || length > m_size - offset)
         return false;
-    // The system maps in this much around a page read: a smaller file is
-    // mapped in whole by the first read, its first lookup's included.
-    constexpr std::uint64_t MappedAtOnce = 64 * 1024;
-    if (m_fd < 0 || m_size <= MappedAtOnce) {
+    // An empty file has no bytes to copy from.
+    if (length == 0)
+        return true;
+    if (m_fd < 0) {
         std::memcpy(buffer, m_data + offset, length);
         return true;
     }

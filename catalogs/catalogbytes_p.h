@@ -13,7 +13,8 @@
 #include <memory>
 
 // The bytes of one catalog file, never changed once made: a read-only
-// mapping of a regular file, or a block read from a stream or the package.
+// mapping of a regular file, or a block read from a small one, a stream or
+// the package.
 class CatalogBytes
 {
 public:
@@ -51,8 +52,11 @@ public:
         const char *m_error = nullptr;
     };
 
-    // Maps an open file and keeps it open until closeFile(); null with
-    // `reason` set on failure.
+    // The bytes of an open file: read when it is small, else mapped, the
+    // file kept open until closeFile(); null with `reason` set on failure.
+    // A mapped file that is cut short in place takes the bytes lost from
+    // under the mapping (SIGBUS at their next read): replace files by
+    // renaming new ones over them.
     static std::unique_ptr<CatalogBytes> map(OpenFile &file, const char **reason);
     // Opens and maps the file at `path`; `identity` is that of the file mapped.
     static std::unique_ptr<CatalogBytes> mapFile(const char *path, CatalogFileIdentity *identity,
@@ -65,9 +69,8 @@ public:
     std::uint64_t size() const { return m_size; }
 
     // Copies `length` bytes at `offset`; false when they are not all inside.
-    // While a mapped file larger than a few pages is open they are read from
-    // it: pages that only loading looks at then stay unmapped, lookups
-    // seldom needing them.
+    // While a mapped file is open they are read from it: pages that only
+    // loading looks at then stay unmapped, lookups seldom needing them.
     bool copy(std::uint64_t offset, void *buffer, std::size_t length) const;
     // Lookups read the mapping only.
     void closeFile();

@@ -93,16 +93,30 @@ QString CatalogCharset::decode(const char *text, std::size_t length) const
     const iconv_t handle = ThreadObject<ThreadConverter>::get().handleFor(m_name);
     if (handle == NoConverter)
         return QString();
-    // No character of a legacy set takes more than four bytes of UTF-8.
+    // Most characters take at most four bytes of UTF-8, but a byte may stand
+    // for several characters (TSCII's ligatures take up to twelve): the
+    // buffer grows for as long as the converter runs out of room.
     QByteArray utf8(qsizetype(4 * length + 16), Qt::Uninitialized);
     char *in = const_cast<char *>(text);
     std::size_t inLeft = length;
-    char *out = utf8.data();
-    std::size_t outLeft = std::size_t(utf8.size());
+    std::size_t written = 0;
     iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(handle, &in, &inLeft, &out, &outLeft) == std::size_t(-1)
-        || iconv(handle, nullptr, nullptr, &out, &outLeft) == std::size_t(-1)) {
-        return QString();
+    // The input, then whatever the converter holds back.
+    for (bool flushing = false;;) {
+        char *out = utf8.data() + written;
+        std::size_t outLeft = std::size_t(utf8.size()) - written;
+        const std::size_t converted = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
+                                               : iconv(handle, &in, &inLeft, &out, &outLeft);
+        written = std::size_t(out - utf8.constData());
+        if (converted != std::size_t(-1)) {
+            if (flushing)
+                break;
+            flushing = true;
+        } else if (errno == E2BIG) {
+            utf8.resize(2 * utf8.size());
+        } else {
+            return QString();
+        }
     }
-    return QString::fromUtf8(utf8.constData(), out - utf8.constData());
+    return QString::fromUtf8(utf8.constData(), qsizetype(written));
 }

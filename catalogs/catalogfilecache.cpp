@@ -42,7 +42,6 @@ CatalogFile CatalogFileCache::load(const QByteArray &location, const QByteArray 
                                    const QByteArray &language)
 {
     try {
-        QMutexLocker locker(&m_mutex);
         if (isPackageLocation(location))
             return loadPackage(location);
         // A location that is a folder holds the file of the catalog's language.
@@ -65,12 +64,34 @@ CatalogFile CatalogFileCache::load(const QByteArray &location, const QByteArray 
     }
 }
 
+std::shared_ptr<CatalogFileCache::Entry> CatalogFileCache::entryOf(const QByteArray &location)
+{
+    QMutexLocker locker(&m_mutex);
+    std::shared_ptr<Entry> &entry = m_files[location];
+    if (!entry)
+        entry = std::make_shared<Entry>();
+    return entry;
+}
+
+// Only while it is still the location's entry: another may have replaced it
+// since.
+void CatalogFileCache::forget(const QByteArray &location, const std::shared_ptr<Entry> &entry)
+{
+    entry->identity = CatalogFileIdentity();
+    entry->catalog.reset();
+    QMutexLocker locker(&m_mutex);
+    const auto found = m_files.constFind(location);
+    if (found != m_files.cend() && found.value() == entry)
+        m_files.erase(found);
+}
+
 // The package does not change while the application runs.
 CatalogFile CatalogFileCache::loadPackage(const QByteArray &location)
 {
     CatalogFile file;
-    Entry &entry = m_files[location];
-    file.catalog = entry.catalog.lock();
+    const std::shared_ptr<Entry> entry = entryOf(location);
+    QMutexLocker loading(&entry->loading);
+    file.catalog = entry->catalog.lock();
     file.loaded = file.catalog != nullptr;
     if (file.loaded)
         return file;
@@ -79,7 +100,7 @@ CatalogFile CatalogFileCache::loadPackage(const QByteArray &location)
     file.loaded = bytes
         && MessageCatalog::read(std::move(bytes), &file.catalog, &reason)
             != MessageCatalog::ReadStatus::Failed;
-    entry.catalog = file.catalog;
+    entry->catalog = file.catalog;
     return file;
 }
 
@@ -89,9 +110,10 @@ bool CatalogFileCache::loadFile(const QByteArray &path, CatalogFile *file, QStri
     file->path = path;
     CatalogBytes::OpenFile opened(path.constData());
     file->identity = opened.identity();
-    Entry &entry = m_files[path];
-    if (opened.isOpen() && file->identity == entry.identity) {
-        file->catalog = entry.catalog.lock();
+    const std::shared_ptr<Entry> entry = entryOf(path);
+    QMutexLocker loading(&entry->loading);
+    if (opened.isOpen() && file->identity == entry->identity) {
+        file->catalog = entry->catalog.lock();
         file->loaded = file->catalog != nullptr;
         if (file->loaded)
             return true;
@@ -103,27 +125,31 @@ bool CatalogFileCache::loadFile(const QByteArray &path, CatalogFile *file, QStri
         || MessageCatalog::read(std::move(bytes), &catalog, &failure)
             == MessageCatalog::ReadStatus::Failed) {
         *reason = QString::fromLocal8Bit(failure);
-        m_files.remove(path);
+        forget(path, entry);
         return false;
     }
     // The C library translates nothing from a character set it cannot read.
     if (catalog && catalog->charset().kind() == CatalogCharset::Kind::Unknown) {
         *reason = u"unknown character set "_s + QString::fromLatin1(catalog->charset().name());
-        m_files.remove(path);
+        forget(path, entry);
         return false;
     }
     file->loaded = true;
     file->catalog = std::move(catalog);
-    entry = Entry {file->identity, file->catalog};
+    entry->identity = file->identity;
+    entry->catalog = file->catalog;
     return true;
 }
 
 void CatalogFileCache::warnOnce(const QByteArray &path, const QString &reason)
 {
-    if (m_warned.contains(path))
-        return;
-    if (m_warned.size() < MaxWarnedFiles)
-        m_warned.insert(path);
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_warned.contains(path))
+            return;
+        if (m_warned.size() < MaxWarnedFiles)
+            m_warned.insert(path);
+    }
     qCWarning(ZI18N_LOOKUP_LOG).noquote().nospace()
         << "Cannot load catalog " << QString::fromLocal8Bit(path) << ": " << reason;
 }

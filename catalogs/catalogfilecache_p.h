@@ -31,8 +31,10 @@ struct CatalogFile
 };
 
 // The catalogs read from files, one parsed catalog per file shared by every
-// ZCatalog of it, for as long as one of them holds it. Loading locks; the
-// lookups in a loaded catalog never come here.
+// ZCatalog of it, for as long as one of them holds it. A file is read under
+// a lock of its own: its catalogs wait for the one read, while other files
+// load and every loaded catalog answers. The lookups in a loaded catalog
+// never come here.
 class CatalogFileCache
 {
 public:
@@ -45,18 +47,25 @@ public:
                      const QByteArray &language);
 
 private:
+    // One location's catalog as last read; under `loading`, taken before
+    // m_mutex when both are.
     struct Entry
     {
+        QMutex loading;
         CatalogFileIdentity identity;
         std::weak_ptr<const MessageCatalog> catalog;
     };
 
+    std::shared_ptr<Entry> entryOf(const QByteArray &location);
+    void forget(const QByteArray &location, const std::shared_ptr<Entry> &entry);
     CatalogFile loadPackage(const QByteArray &location);
     bool loadFile(const QByteArray &path, CatalogFile *file, QString *reason);
     void warnOnce(const QByteArray &path, const QString &reason);
 
+    // Guards the two sets, never held while a file is read or a warning
+    // printed.
     QMutex m_mutex;
-    QHash<QByteArray, Entry> m_files;
+    QHash<QByteArray, std::shared_ptr<Entry>> m_files;
     QSet<QByteArray> m_warned;
 };
 

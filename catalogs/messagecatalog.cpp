@@ -206,11 +206,15 @@ MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> by
     }
     // Later minor revisions add system-dependent strings, which are found
     // through the hash table only.
-    if ((revision & 0xffff) != 0
-        && (mo.m_hashSize == 0
-            || !mo.m_sysdep.expand(mo.m_file, mo.m_count, mo.m_hashSize, mo.m_hashTable))) {
-        *reason = "damaged system-dependent strings";
-        return ReadStatus::Failed;
+    if ((revision & 0xffff) != 0 && mo.hasSystemDependentStrings(start)) {
+        if (mo.m_hashSize == 0
+            || !mo.m_sysdep.expand(mo.m_file, mo.m_count, mo.m_hashSize, mo.m_hashTable)
+            || !mo.hashTableSound()) {
+            *reason = "damaged system-dependent strings";
+            return ReadStatus::Failed;
+        }
+    } else if (mo.m_hashSize != 0 && !mo.hashTableSound()) {
+        mo.m_hashSize = 0;
     }
     mo.parseHeader(loaded);
     mo.m_bytes->closeFile();
@@ -225,6 +229,18 @@ MessageCatalog::ReadStatus MessageCatalog::readFile(const char *path,
 {
     std::unique_ptr<CatalogBytes> bytes = CatalogBytes::mapFile(path, identity, reason);
     return bytes ? read(std::move(bytes), catalog, reason) : ReadStatus::Failed;
+}
+
+// Their header follows the plain one, and the tables follow it: a file whose
+// tables begin where it would be has none, whatever its revision says, and
+// is read as one of revision 0.
+bool MessageCatalog::hasSystemDependentStrings(const MoFormat::Bytes &start) const
+{
+    using namespace MoFormat;
+    const auto beyondHeader = [](std::uint32_t offset) { return offset >= SysdepHeaderSize; };
+    return start.holds(0, 1, SysdepHeaderSize) && beyondHeader(m_keyTable)
+        && beyondHeader(m_translationTable) && (m_hashSize == 0 || beyondHeader(m_hashTable))
+        && start.word(SysdepCountField) != 0;
 }
 
 // The empty key sorts first: found there without touching the hash table's
@@ -246,6 +262,55 @@ void MessageCatalog::parseHeader(const LoadedBytes &loaded)
         = nul ? std::size_t(static_cast<const char *>(nul) - header.data) : header.length;
     m_pluralForms.parseHeader(header.data, length);
     m_charset = CatalogCharset::fromHeader(header.data, length);
+}
+
+namespace {
+
+bool isPrime(std::uint32_t n)
+{
+    if (n < 4)
+        return n > 1;
+    if (n % 2 == 0)
+        return false;
+    for (std::uint32_t divisor = 3; divisor <= n / divisor; divisor += 2) {
+        if (n % divisor == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every probe of a table of prime size visits every slot before coming back,
+// so one with a free slot, no more slots taken than entries and none naming
+// an entry that is not there ends every probe at a free slot within one
+// probe more than it has entries. Checked whole at load, in time linear in
+// the table: no lookup ever finds the table damaged, and a key is answered
+// alike by the first lookup and by any later one.
+bool MessageCatalog::hashTableSound() const
+{
+    if (!isPrime(m_hashSize))
+        return false;
+    const std::uint64_t entries = entryCount();
+    std::uint64_t taken = 0;
+    char block[16 * 1024];
+    for (std::uint32_t first = 0; first < m_hashSize;) {
+        const std::uint32_t count
+            = std::min<std::uint32_t>(m_hashSize - first, sizeof block / sizeof(std::uint32_t));
+        const bool inMemory = !m_sysdep.hashTable().empty();
+        if (!inMemory && !m_bytes->copy(m_hashTable + 4ull * first, block, 4ull * count))
+            return false;
+        const MoFormat::Bytes copied = {block, 4ull * count, m_file.swapped};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t entry
+                = inMemory ? m_sysdep.hashTable()[first + i] : copied.word(4ull * i);
+            if (entry > entries)
+                return false;
+            taken += entry != 0;
+        }
+        first += count;
+    }
+    return taken < m_hashSize && taken <= entries;
 }
 
 std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
@@ -425,16 +490,13 @@ std::ptrdiff_t MessageCatalog::search(const char *key, std::size_t length, Match
     const std::size_t searchSteps = std::bit_width(m_count);
     if (m_hashSize == 0 || (m_sysdep.count() == 0 && length > 8 * searchSteps))
         return findSorted(key, length, preferred);
-    bool unusable = false;
-    const std::ptrdiff_t entry = findHashed(key, length, preferred, &unusable);
-    return unusable ? findSorted(key, length, preferred) : entry;
+    return findHashed(key, length, preferred);
 }
 
-// Double hashing as the MO format lays it out. A sound table ends every
-// probe sequence at a free slot within one probe more than it has entries;
-// one that does not, or that names no entry, is damaged and `unusable`.
-std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, Match preferred,
-                                          bool *unusable) const
+// Double hashing as the MO format lays it out, in a table that loading found
+// sound (see hashTableSound()).
+std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length,
+                                          Match preferred) const
 {
     const std::uint32_t size = m_hashSize;
     Q_ASSERT(size > 2);
@@ -448,8 +510,7 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, M
         const std::uint32_t entry = hashSlot(slot);
         if (entry == 0)
             return other;
-        if (entry > entries)
-            break;
+        Q_ASSERT(entry <= entries);
         const Match match = matchAt(entry - 1, key, length);
         if (match == preferred)
             return entry - 1;
@@ -457,8 +518,8 @@ std::ptrdiff_t MessageCatalog::findHashed(const char *key, std::size_t length, M
             other = entry - 1;
         slot = slot >= size - step ? slot - (size - step) : slot + step;
     }
-    *unusable = true;
-    return -1;
+    Q_ASSERT(!"a probe of a sound table ends at a free slot");
+    return other;
 }
 
 // Sorted keys put "key" first, then "key\0plural..." right after it. A key

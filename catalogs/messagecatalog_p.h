@@ -137,6 +137,7 @@ private:
         MoFormat::Bytes seam = {nullptr, 0, false};
     };
     void parseHeader(const LoadedBytes &loaded);
+    bool hasSystemDependentStrings(const MoFormat::Bytes &start) const;
     std::size_t entryCount() const { return m_count + m_sysdep.count(); }
     bool keyAt(std::size_t entry, MessageString *key) const;
     bool keyBoundsAt(std::size_t entry, MessageString *key) const;
@@ -154,9 +155,9 @@ private:
     std::ptrdiff_t entryOf(const LookupKey &key, Match preferred) const;
     std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
     LookupCache *lookupCache() const;
-    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred,
-                              bool *unusable) const;
+    std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
+    bool hashTableSound() const;
     std::uint32_t hashSlot(std::uint32_t slot) const;
     std::uint32_t formIndex(unsigned long n) const;
 

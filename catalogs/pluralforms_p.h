@@ -4,6 +4,8 @@
 #ifndef PLURALFORMS_P_H
 #define PLURALFORMS_P_H
 
+#include <zx6i18n_export.h>
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,8 @@
 
 // The plural formula of a catalog header ("Plural-Forms: nplurals=3;
 // plural=EXPR;"), parsed once into a small expression tree. Without a usable
-// formula the form index is that of `n != 1`.
-class PluralForms
+// formula the form index is that of `n != 1`. Exported for the catalog checker.
+class ZX6I18N_EXPORT PluralForms
 {
 public:
     // Longest formula accepted, and the deepest nesting of its tree.

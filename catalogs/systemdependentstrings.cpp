@@ -3,6 +3,8 @@
 
 #include "systemdependentstrings_p.h"
 
+#include <QtGlobal>
+
 #include <cinttypes>
 #include <cstring>
 
@@ -26,11 +28,12 @@ const char *const FormatMacros[][SizeCount] = {ZX6_PRI_ROW(d), ZX6_PRI_ROW(i), Z
 #undef ZX6_PRI_ROW
 
 // Expansion beyond this is no catalog that msgfmt writes: its static parts
-// are the file's own bytes, and each segment adds a few characters.
-std::uint64_t expansionLimit(std::uint64_t fileSize)
-{
-    return 2 * fileSize + (1u << 20);
-}
+// are the file's own bytes, and each segment adds a few characters. Strings
+// that share their descriptors expand to more, hence the room.
+constexpr std::uint64_t ExpansionPerByte = 8;
+// A table sized as msgfmt sizes one takes a few probes per key: one that
+// needs more than this for each of its slots was made to be slow.
+constexpr std::uint64_t ProbesPerSlot = 32;
 
 } // namespace
 
@@ -69,9 +72,12 @@ bool SystemDependentStrings::expand(const MoFormat::Bytes &file, std::uint32_t s
         || !file.holds(translationTable, sysdepCount, 4)) {
         return false;
     }
+    m_expansionLimit = ExpansionPerByte * file.size;
+    m_probeLimit = ProbesPerSlot * hashSize;
 
     std::vector<const char *> values(segmentCount);
     for (std::uint32_t i = 0; i < segmentCount; ++i) {
+        ++m_work;
         const std::uint32_t length = file.word(segmentTable + 8ull * i);
         const std::uint32_t offset = file.word(segmentTable + 8ull * i + 4);
         if (length == 0 || !file.holds(offset, length, 1) || file.data[offset + length - 1] != '\0')
@@ -79,9 +85,11 @@ bool SystemDependentStrings::expand(const MoFormat::Bytes &file, std::uint32_t s
         values[i] = segmentValue(file.data + offset);
     }
 
+    m_work += hashSize;
     m_hashTable.resize(hashSize);
     for (std::uint32_t slot = 0; slot < hashSize; ++slot)
         m_hashTable[slot] = file.word(hashTable + 4ull * slot);
+    ProbeEnds ends;
     for (std::uint32_t i = 0; i < sysdepCount; ++i) {
         const std::size_t mark = m_text.size();
         Text key;
@@ -97,7 +105,7 @@ bool SystemDependentStrings::expand(const MoFormat::Bytes &file, std::uint32_t s
             m_text.resize(mark);
             continue;
         }
-        if (!addToHashTable(stringCount + std::uint32_t(m_keys.size()), key))
+        if (!addToHashTable(stringCount + std::uint32_t(m_keys.size()), key, &ends))
             return false;
         m_keys.push_back(key);
         m_translations.push_back(translation);
@@ -108,7 +116,9 @@ bool SystemDependentStrings::expand(const MoFormat::Bytes &file, std::uint32_t s
 }
 
 // The string's static segments lie back to back from its offset; after each
-// one comes the value of the segment it names, up to the end marker.
+// one comes the value of the segment it names, up to the end marker. Every
+// pair read writes a byte or ends the string, so the bytes written bound the
+// pairs read.
 bool SystemDependentStrings::expandString(const MoFormat::Bytes &file, std::uint32_t at,
                                           const std::vector<const char *> &values, Text *text,
                                           bool *usable)
@@ -117,15 +127,23 @@ bool SystemDependentStrings::expandString(const MoFormat::Bytes &file, std::uint
     if (!file.holds(at, 1, 4))
         return false;
     const std::size_t start = m_text.size();
+    const auto write = [&](const char *from, std::size_t length) {
+        m_work += length;
+        m_expanded += length;
+        if (m_expanded > m_expansionLimit)
+            return false;
+        m_text.insert(m_text.end(), from, from + length);
+        return true;
+    };
     std::uint64_t staticAt = file.word(at);
     for (std::uint64_t pair = at + 4;; pair += 8) {
+        ++m_work;
         if (!file.holds(pair, 1, 8))
             return false;
         const std::uint32_t segmentSize = file.word(pair);
         const std::uint32_t reference = file.word(pair + 4);
-        if (!file.holds(staticAt, segmentSize, 1))
+        if (!file.holds(staticAt, segmentSize, 1) || !write(file.data + staticAt, segmentSize))
             return false;
-        m_text.insert(m_text.end(), file.data + staticAt, file.data + staticAt + segmentSize);
         staticAt += segmentSize;
         if (reference == SegmentsEnd)
             break;
@@ -135,35 +153,42 @@ bool SystemDependentStrings::expandString(const MoFormat::Bytes &file, std::uint
             *usable = false;
             return true;
         }
-        m_text.insert(m_text.end(), values[reference],
-                      values[reference] + std::strlen(values[reference]));
-        if (m_text.size() > expansionLimit(file.size))
+        if (!write(values[reference], std::strlen(values[reference])))
             return false;
     }
-    if (m_text.size() == start || m_text.back() != '\0')
-        m_text.push_back('\0');
-    if (m_text.size() > expansionLimit(file.size))
+    if ((m_text.size() == start || m_text.back() != '\0') && !write("", 1))
         return false;
     *text = Text {std::uint32_t(start), std::uint32_t(m_text.size() - 1 - start)};
     return true;
 }
 
 // As the C library does: each key in the first free slot of its probe
-// sequence. A table without one is damaged.
-bool SystemDependentStrings::addToHashTable(std::uint32_t entry, Text key)
+// sequence. A table without one is damaged. Slots are only ever filled, so a
+// key goes on from where the last key of its hash stopped: the slots before
+// are still taken, and keys that all expand alike cost a probe each.
+bool SystemDependentStrings::addToHashTable(std::uint32_t entry, Text key, ProbeEnds *ends)
 {
     const std::uint32_t size = std::uint32_t(m_hashTable.size());
+    Q_ASSERT(size > 2);
     // Hashed up to its first NUL: a plural key's singular text.
     const char *text = m_text.data() + key.offset;
     const std::uint32_t hash = MoFormat::hashString(text, std::strlen(text));
     const std::uint32_t step = 1 + hash % (size - 2);
-    std::uint32_t slot = hash % size;
-    for (std::uint32_t probes = 0; probes < size; ++probes) {
+    const auto next = [&](std::uint32_t slot) {
+        return slot >= size - step ? slot - (size - step) : slot + step;
+    };
+    const auto [end, first] = ends->try_emplace(hash, ProbeEnd {hash % size, 0});
+    std::uint32_t slot = first ? end->second.slot : next(end->second.slot);
+    for (std::uint32_t probes = first ? 0 : end->second.probes + 1; probes < size; ++probes) {
+        ++m_work;
+        if (++m_probes > m_probeLimit)
+            return false;
         if (m_hashTable[slot] == 0) {
             m_hashTable[slot] = entry + 1;
+            end->second = ProbeEnd {slot, probes};
             return true;
         }
-        slot = slot >= size - step ? slot - (size - step) : slot + step;
+        slot = next(slot);
     }
     return false;
 }

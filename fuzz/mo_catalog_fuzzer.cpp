@@ -3,15 +3,20 @@
 
 // MO loader: the input is an MO file. It is read as the library reads a file,
 // in place with each string checked when a lookup reaches it: once from the
-// input's own bytes (so that any read past them is caught) and once mapped
-// from a file, which must answer the same; and so again with zeros after it
-// up to past 64 KiB, where loading reads copies from the mapped file. Keys taken from its own key
-// table are looked up (plural keys with their counts), raw and decoded; a decoded UTF-8 answer must
-// be the raw one's text. Then the runtime loads it from a stream, a cut-down copy, which must not
-// change any answer unless it replaced the catalog, and the same bytes again, which must answer the
-// same.
+// input's own bytes (so that any read past them is caught) and once from a
+// file (read whole, as small files are), which must answer the same; and so
+// again with zeros after it up to past 64 KiB, where the file is mapped and
+// loading reads copies from it. Keys taken from its own key table are looked
+// up (plural keys with their counts), raw and decoded; a decoded UTF-8 answer
+// must be the raw one's text. Then the runtime loads it from a stream, a
+// cut-down copy, which must not change any answer unless it replaced the
+// catalog, and the same bytes again, which must answer the same. Expanding
+// its system-dependent strings, the one part of loading whose work grows with
+// the file, takes at most a fixed number of steps per byte of it, whatever
+// the file holds.
 #include "catalogs/messagecatalog_p.h"
 #include "catalogs/messagecatalogruntime_p.h"
+#include "catalogs/systemdependentstrings_p.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,13 +32,32 @@ namespace {
 const char Domain[] = "fuzz";
 const unsigned long Counts[] = {0, 1, 2, 3, 5, 11, 21, 101, 1000000, 4294967295ul, ~0ul};
 
+MoFormat::Bytes fileOf(const uint8_t *data, size_t size)
+{
+    const char *bytes = reinterpret_cast<const char *>(data);
+    const bool swapped = MoFormat::Bytes {bytes, size, false}.word(0) == MoFormat::MagicSwapped;
+    return MoFormat::Bytes {bytes, size, swapped};
+}
+
+// With the hash table that loading would take; its steps counted.
+void checkExpansionIsLinear(const uint8_t *data, size_t size)
+{
+    const MoFormat::Bytes file = fileOf(data, size);
+    const std::uint32_t hashSize = file.word(MoFormat::HashSizeField);
+    const std::uint32_t hashTable = file.word(MoFormat::HashTableField);
+    if (hashSize <= 2 || !file.holds(hashTable, hashSize, 4))
+        return;
+    SystemDependentStrings sysdep;
+    sysdep.expand(file, file.word(MoFormat::CountField), hashSize, hashTable);
+    if (sysdep.work() > SystemDependentStrings::WorkPerByte * size)
+        abort();
+}
+
 // Up to 64 key strings that lie inside the input, as the key table gives them.
 std::vector<std::string> keysOf(const uint8_t *data, size_t size)
 {
     std::vector<std::string> keys = {"", "no such key\x04with context"};
-    const char *bytes = reinterpret_cast<const char *>(data);
-    const bool swapped = MoFormat::Bytes {bytes, size, false}.word(0) == MoFormat::MagicSwapped;
-    const MoFormat::Bytes file {bytes, size, swapped};
+    const MoFormat::Bytes file = fileOf(data, size);
     const std::uint32_t count = file.word(MoFormat::CountField);
     const std::uint64_t table = file.word(MoFormat::KeyTableField);
     for (std::uint64_t i = 0; i < count && i < 64; ++i) {
@@ -158,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
+    checkExpansionIsLinear(data, size);
     const std::vector<std::string> keys = keysOf(data, size);
     std::vector<uint8_t> large(data, data + size);
     large.resize(size + 64 * 1024 + 1);

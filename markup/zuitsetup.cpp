@@ -291,3 +291,9 @@ void ZuitSetup::setFormatForMarker(const QString &marker, Zuit::VisualFormat for
         });
     }
 }
+
+void ZuitSetup::setArgumentIsolation(Zuit::ArgumentIsolation isolation)
+{
+    ZuitStaticData::changeSetup(
+        *this, [&](ZuitSetupPrivate &setup) { setup.argumentIsolation = isolation; });
+}

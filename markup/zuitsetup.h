@@ -34,6 +34,23 @@ enum TagClass {
     StructTag = 1, //!< Around sentences: `<para>`, `<title>`, `<list>` ...
 };
 
+/*! Where the arguments of the domain's messages are isolated from the text
+    around them: put between FIRST STRONG ISOLATE and POP DIRECTIONAL
+    ISOLATE (U+2068, U+2069), in plain, rich and terminal text alike, so that
+    the bidi algorithm places a left-to-right file name, number or address as
+    one unit where the translator put it in a right-to-left sentence. An
+    isolated argument's own embeddings, overrides and isolates are closed at
+    its end, and a pop it did not open is left out. Arguments inside a tag of
+    a markup-aware message (a link's target, say) are never isolated.
+    \sa ZuitSetup::setArgumentIsolation() */
+enum ArgumentIsolation {
+    //! In messages found in a right-to-left language (Arabic, Hebrew,
+    //! Persian, Urdu, the pseudo-language ar_XB ...); the default.
+    IsolateInRightToLeft = 0,
+    IsolateAlways = 1, //!< In every message, whatever its language.
+    IsolateNever = 2, //!< In no message.
+};
+
 /*! A function that prepares a tag's formatted content before its pattern is
     applied. Its arguments are the languages of the markup's own messages
     for the message rendered (the language it was found in first), the
@@ -107,6 +124,10 @@ public:
         unknown cue or one of another role leaves the setup unchanged with a
         warning in "zx.i18n.zuit". */
     void setFormatForMarker(const QString &marker, Zuit::VisualFormat format);
+    /*! Sets where the arguments of the domain's messages are isolated;
+        Zuit::IsolateInRightToLeft unless set. Messages found in a
+        left-to-right language come out as they always did by default. */
+    void setArgumentIsolation(Zuit::ArgumentIsolation isolation);
 
 private:
     explicit ZuitSetup(const QByteArray &domain);

@@ -28,6 +28,7 @@ public:
     QByteArray domain;
     QHash<QString, ZuitTag> knownTags;
     QHash<Zuit::Role, QHash<Zuit::Cue, Zuit::VisualFormat>> formatsByRoleCue;
+    Zuit::ArgumentIsolation argumentIsolation = Zuit::IsolateInRightToLeft;
 
 private:
     void setBuiltinPattern(const QString &tagName, const QStringList &attribNames,

@@ -48,6 +48,13 @@ public:
         QStringList languages;
     };
     PatternLanguages patternLanguages;
+    // The language whose direction was asked last, and its direction.
+    struct TextDirection
+    {
+        QString language;
+        bool rightToLeft = false;
+    };
+    TextDirection lastDirection;
 };
 
 #endif

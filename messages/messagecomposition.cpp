@@ -3,6 +3,7 @@
 
 #include "messagecomposition_p.h"
 
+#include "argumentisolation_p.h"
 #include "catalogregistry_p.h"
 #include "coarseclock_p.h"
 #include "conversioncontext_p.h"
@@ -21,6 +22,7 @@
 #include "zlocalizedstring_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitformatter_p.h"
+#include "zuitsetup_p.h"
 
 #include <QVarLengthArray>
 
@@ -346,11 +348,35 @@ void resolveArguments(ConversionContext &context, const ZLocalizedStringPrivate 
 
 // The ordinary text with its placeholders filled. A text made for this
 // conversion (the untranslated one, say) is handed on when it has none.
-QString filledText(QStringView ordinary, QString &made, std::span<const QString> arguments)
+QString filledText(QStringView ordinary, QString &made, std::span<const QString> arguments,
+                   IsolatedPlaces isolated)
 {
     if (ordinary.data() == made.constData() && ordinary.size() == made.size())
-        return substitutePlaceholders(std::move(made), arguments, QLatin1Char('%'));
-    return substitutePlaceholders(ordinary, arguments, QLatin1Char('%'));
+        return substitutePlaceholders(std::move(made), arguments, QLatin1Char('%'), isolated);
+    return substitutePlaceholders(ordinary, arguments, QLatin1Char('%'), isolated);
+}
+
+// Where the arguments of a message found in `language` are isolated, as the
+// domain's setup asks.
+IsolatedPlaces isolatedPlaces(ConversionContext &context, const ZLocalizedStringPrivate &message,
+                              const QByteArray &domain, QStringView language)
+{
+    const IsolatedPlaces places
+        = message.markupAware ? IsolatedPlaces::OutsideTags : IsolatedPlaces::All;
+    switch (context.setup(domain).argumentIsolation) {
+    case Zuit::IsolateAlways:
+        return places;
+    case Zuit::IsolateNever:
+        return IsolatedPlaces::None;
+    case Zuit::IsolateInRightToLeft:
+        break;
+    }
+    ConversionThread::TextDirection &last = context.thread().lastDirection;
+    if (last.language != language) {
+        last.language = language.toString();
+        last.rightToLeft = isRightToLeftLanguage(language);
+    }
+    return last.rightToLeft ? places : IsolatedPlaces::None;
 }
 
 QString renderMarkup(ConversionContext &context, const ZLocalizedStringPrivate &message,
@@ -418,7 +444,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
         ? QStringList(resolved.arguments.begin(), resolved.arguments.end())
         : QStringList();
 
-    QString finalText = filledText(ordinary, translation.owned, resolved.arguments);
+    const IsolatedPlaces isolated = resolved.arguments.empty()
+        ? IsolatedPlaces::None
+        : isolatedPlaces(context, message, effectiveDomain, translation.language);
+    QString finalText = filledText(ordinary, translation.owned, resolved.arguments, isolated);
     const bool rendersMarkup = message.markupAware && !nested;
     if (rendersMarkup)
         context.setPatternLanguages(translation.language, effectiveLanguages);
@@ -460,19 +489,32 @@ struct Piece
     QStringView text;
     qsizetype argument = -1;
     bool missingArgument = false;
+    bool isolated = false;
 };
 
-qsizetype pieceSize(const Piece &piece, std::span<const QString> arguments)
+// The arguments as given, and isolated for the placeholders that isolate.
+struct ArgumentTexts
+{
+    std::span<const QString> given;
+    QVarLengthArray<QString, 4> isolated;
+
+    const QString &of(const Piece &piece) const
+    {
+        return piece.isolated ? isolated[piece.argument] : given[piece.argument];
+    }
+};
+
+qsizetype pieceSize(const Piece &piece, const ArgumentTexts &arguments)
 {
     if (piece.argument >= 0)
-        return arguments[piece.argument].size();
+        return arguments.of(piece).size();
     return piece.text.size();
 }
 
-QChar *writePiece(QChar *out, const Piece &piece, std::span<const QString> arguments, QChar marker)
+QChar *writePiece(QChar *out, const Piece &piece, const ArgumentTexts &arguments, QChar marker)
 {
     if (piece.argument >= 0) {
-        const QString &argument = arguments[piece.argument];
+        const QString &argument = arguments.of(piece);
         return std::copy(argument.begin(), argument.end(), out);
     }
     if (!piece.missingArgument)
@@ -517,9 +559,44 @@ void splitAtPlaceholders(QStringView text, std::span<const QString> arguments, Q
         pieces.append(Piece {text.mid(cut)});
 }
 
-QString joinPieces(const QVarLengthArray<Piece, 16> &pieces, std::span<const QString> arguments,
-                   QChar marker)
+// Follows markup over literal text: inside a tag from '<' to the first '>'
+// outside a quoted attribute value. Arguments hold no '<', as markup escapes them.
+void followTagState(QStringView literal, bool &inTag, QChar &quote)
 {
+    for (const QChar c : literal) {
+        if (!inTag)
+            inTag = c == QLatin1Char('<');
+        else if (!quote.isNull())
+            quote = c == quote ? QChar() : quote;
+        else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+    }
+}
+
+void markIsolatedPieces(QVarLengthArray<Piece, 16> &pieces, IsolatedPlaces places)
+{
+    bool inTag = false;
+    QChar quote;
+    for (Piece &piece : pieces) {
+        if (piece.argument >= 0)
+            piece.isolated = !inTag;
+        else if (places == IsolatedPlaces::OutsideTags)
+            followTagState(piece.text, inTag, quote);
+    }
+}
+
+QString joinPieces(QVarLengthArray<Piece, 16> &pieces, std::span<const QString> given, QChar marker,
+                   IsolatedPlaces places)
+{
+    ArgumentTexts arguments {given, {}};
+    if (places != IsolatedPlaces::None) {
+        markIsolatedPieces(pieces, places);
+        for (const QString &argument : given)
+            arguments.isolated.append(isolatedArgument(argument));
+    }
+
     qsizetype size = 0;
     for (const Piece &piece : pieces)
         size += pieceSize(piece, arguments);
@@ -532,18 +609,20 @@ QString joinPieces(const QVarLengthArray<Piece, 16> &pieces, std::span<const QSt
 
 } // namespace
 
-QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker)
+QString substitutePlaceholders(QStringView text, std::span<const QString> arguments, QChar marker,
+                               IsolatedPlaces isolated)
 {
     QVarLengthArray<Piece, 16> pieces;
     splitAtPlaceholders(text, arguments, marker, pieces);
-    return pieces.isEmpty() ? text.toString() : joinPieces(pieces, arguments, marker);
+    return pieces.isEmpty() ? text.toString() : joinPieces(pieces, arguments, marker, isolated);
 }
 
-QString substitutePlaceholders(QString &&text, std::span<const QString> arguments, QChar marker)
+QString substitutePlaceholders(QString &&text, std::span<const QString> arguments, QChar marker,
+                               IsolatedPlaces isolated)
 {
     QVarLengthArray<Piece, 16> pieces;
     splitAtPlaceholders(text, arguments, marker, pieces);
-    return pieces.isEmpty() ? std::move(text) : joinPieces(pieces, arguments, marker);
+    return pieces.isEmpty() ? std::move(text) : joinPieces(pieces, arguments, marker, isolated);
 }
 
 QString abbreviateForLog(const QString &text)

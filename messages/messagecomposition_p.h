@@ -27,13 +27,20 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
                        const QStringList &languages, Zuit::VisualFormat format, bool nested,
                        ConversionContext *outer);
 
+// Which arguments a substitution isolates (isolatedArgument()): none, all,
+// or in markup those outside tags, so that an attribute value such as a
+// link's target stays as given.
+enum class IsolatedPlaces { None, All, OutsideTags };
+
 // Replaces marker + decimal number n by arguments[n - 1]; a placeholder
 // without argument is written back with ASCII digits. Exported for the
 // catalog checker.
 ZX6I18N_EXPORT QString substitutePlaceholders(QStringView text, std::span<const QString> arguments,
-                                              QChar marker);
+                                              QChar marker,
+                                              IsolatedPlaces isolated = IsolatedPlaces::None);
 // The same; a text without placeholders is handed back as it is.
-QString substitutePlaceholders(QString &&text, std::span<const QString> arguments, QChar marker);
+QString substitutePlaceholders(QString &&text, std::span<const QString> arguments, QChar marker,
+                               IsolatedPlaces isolated = IsolatedPlaces::None);
 
 // The first 20 code units and "..." for longer strings, as warnings show them.
 QString abbreviateForLog(const QString &text);

@@ -89,7 +89,7 @@ struct RecordBlocks
 #else
     static constexpr int Capacity = 8;
 #endif
-    void *blocks[Capacity + 1];
+    void *blocks[Capacity > 0 ? Capacity : 1];
     int count = 0;
 
     RecordBlocks() = default;
@@ -107,6 +107,8 @@ struct RecordBlocks
 void *ZLocalizedStringPrivate::operator new(std::size_t size)
 {
     Q_ASSERT(size == sizeof(ZLocalizedStringPrivate));
+    if constexpr (RecordBlocks::Capacity == 0)
+        return ::operator new(size);
     RecordBlocks &kept = ThreadObject<RecordBlocks>::get();
     return kept.count > 0 ? kept.blocks[--kept.count] : ::operator new(size);
 }
@@ -114,6 +116,8 @@ void *ZLocalizedStringPrivate::operator new(std::size_t size)
 // A thread that is ending keeps nothing.
 void ZLocalizedStringPrivate::operator delete(void *block)
 {
+    if constexpr (RecordBlocks::Capacity == 0)
+        return ::operator delete(block);
     RecordBlocks *kept = ThreadObject<RecordBlocks>::existing();
     if (kept && kept->count < RecordBlocks::Capacity)
         kept->blocks[kept->count++] = block;

@@ -152,39 +152,63 @@ LanguageScope::LanguageScope(const QString &language)
     Q_ASSERT(m_invoke.isCallable());
 }
 
-void LanguageScope::load(const QString &path)
+bool LanguageScope::load(const QString &path)
 {
-    if (m_loaded.contains(path))
-        return;
-    m_loaded.append(path);
+    if (!m_again.removeOne(path)) {
+        if (m_loaded.contains(path))
+            return true;
+        m_loaded.append(path);
+    }
 
     QByteArray source;
     const QString readError = readScriptFile(path, maxScriptSize, source);
     if (!readError.isEmpty()) {
         addLoadError("Cannot load script:", path + QStringLiteral(": ") + readError);
-        return;
+        return true;
     }
     // Whatever was thrown, also a value that is no Error, leaves a trace;
     // an interruption leaves none.
     QStringList trace;
     const QJSValue result = m_engine.evaluate(QString::fromUtf8(source), path, 1, &trace);
-    if (!trace.isEmpty() || result.isError()) {
+    const bool interrupted = m_engine.isInterrupted();
+    if (!interrupted && (!trace.isEmpty() || result.isError())) {
         const QString place = trace.isEmpty() ? path : placeOfFrame(trace.first(), path);
-        addLoadError(
-            "Cannot load script:",
-            m_engine.isInterrupted()
-                ? place + QStringLiteral(": did not end within its time budget and was stopped")
-                : describeThrown(result, place));
+        addLoadError("Cannot load script:", describeThrown(result, place));
     }
     const QString phraseError = m_phrases.loadBeside(path);
     if (!phraseError.isEmpty())
         addLoadError("Cannot read phrase data:", phraseError);
+    return !interrupted;
+}
+
+void LanguageScope::refuse(const QString &path, const QString &reason)
+{
+    Q_ASSERT(m_loaded.contains(path));
+    m_refused.append(path);
+    addLoadError("Cannot load script:", path + QStringLiteral(": ") + reason);
+}
+
+std::unique_ptr<LanguageScope> LanguageScope::renewed(QStringList &again) const
+{
+    auto scope = std::make_unique<LanguageScope>(m_language);
+    scope->m_loaded = m_loaded;
+    scope->m_refused = m_refused;
+    scope->m_loadErrors = m_loadErrors;
+    for (const QString &path : m_loaded) {
+        if (!m_refused.contains(path))
+            scope->m_again.append(path);
+    }
+    again = scope->m_again;
+    return scope;
 }
 
 // Said once, where a translator trying the script sees it, and kept for the
-// errors of the calls the file would have defined.
+// errors of the calls the file would have defined. A renewed scope runs the
+// files again and meets the same errors: they are not said twice.
 void LanguageScope::addLoadError(const char *what, const QString &error)
 {
+    if (m_loadErrors.contains(error))
+        return;
     qCWarning(ZX6_TRANSCRIPT_LOG) << what << error;
     m_loadErrors.append(error);
 }

@@ -21,8 +21,8 @@ const ScriptApi::Function *ScriptApi::call(const QString &name) const
 
 void ScriptApi::begin(const ScriptCall &call)
 {
+    Q_ASSERT(!m_fallback);
     m_current = &call;
-    m_fallback = false;
 }
 
 bool ScriptApi::end()

@@ -5,6 +5,7 @@
 // asked for UTF-8: every key, and every plural entry for the counts 0 to 1000,
 // must give the same answer.
 #include "messagecatalog_p.h"
+#include "mobuilder.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -150,13 +151,43 @@ void tst_LibcDifferential::initTestCase()
                      {"zx6sysdep", "zx6major1minor1", 0x10001},
                      {"zx6sysdep", "zx6minor5", 0x5}};
     QVERIFY(QDir().mkpath(m_revisions.filePath("de/LC_MESSAGES")));
+    const auto write = [&](const char *domain, const QByteArray &mo) {
+        return writeFile(m_revisions.filePath(QStringLiteral("de/LC_MESSAGES/%1.mo").arg(domain)),
+                         mo);
+    };
     for (const auto &r : revisions) {
         QByteArray mo = readFile(fixtures + "/de/LC_MESSAGES/" + r.from + ".mo");
         QVERIFY(mo.size() >= qsizetype(MoFormat::RevisionField + sizeof(quint32)));
         qToLittleEndian<quint32>(r.revision, mo.data() + MoFormat::RevisionField);
-        QVERIFY(
-            writeFile(m_revisions.filePath(QStringLiteral("de/LC_MESSAGES/%1.mo").arg(r.to)), mo));
+        QVERIFY(write(r.to, mo));
     }
+
+    // System-dependent strings that msgfmt does not write: many of one key,
+    // with their own translations or one for all, and with segments unknown
+    // here.
+    const QByteArray header = "Content-Type: text/plain; charset=UTF-8\n"
+                              "Plural-Forms: nplurals=2; plural=(n != 1);\n";
+    MoBuilder alike;
+    alike.add("", header);
+    alike.add("Hello World", "Hallo Welt");
+    for (int i = 0; i < 50; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        alike.addSystemDependent("%<PRIu64> files", "%<PRIu64> Dateien " + n);
+        alike.addSystemDependent("offset %<PRIx32>", "Versatz %<PRIx32> " + n);
+        alike.addSystemDependent(QByteArray("%<PRIu64> item") + '\0' + "%<PRIu64> items",
+                                 "%<PRIu64> Ding " + n + '\0' + "%<PRIu64> Dinge " + n);
+    }
+    alike.addSystemDependent("%<PRIdMAX> bytes", "%<PRIdMAX> Bytes", 500);
+    alike.setHashSize(MoBuilder::primeFrom(1000));
+    QVERIFY(write("zx6onekey", alike.build()));
+    MoBuilder unknown;
+    unknown.add("", header);
+    unknown.add("Hello World", "Hallo Welt");
+    unknown.addSystemDependent("%<PRIu128> items", "%<PRIu128> Dinge");
+    unknown.addSystemDependent("%<PRIu64> files", "%<PRIu64> Dateien");
+    unknown.addSystemDependent("%<PRIu64> things", "%<PRIq64> Sachen");
+    unknown.setHashSize(11);
+    QVERIFY(write("zx6unknownsegment", unknown.build()));
 }
 
 void tst_LibcDifferential::sameAnswers_data()
@@ -166,7 +197,7 @@ void tst_LibcDifferential::sameAnswers_data()
     QTest::newRow("fixtures") << qEnvironmentVariable("ZX6_TEST_LOCALE_LIBC") << 15;
     QTest::newRow("test catalogs") << qEnvironmentVariable("ZX6_TEST_LOCALE") << 5;
     QTest::newRow("big endian") << qEnvironmentVariable("ZX6_TEST_LOCALE_BIG_ENDIAN") << 1;
-    QTest::newRow("revisions") << m_revisions.path() << 3;
+    QTest::newRow("revisions") << m_revisions.path() << 5;
     QTest::newRow("system") << QStringLiteral("/usr/share/locale") << 0;
 }
 

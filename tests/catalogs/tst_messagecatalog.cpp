@@ -4,7 +4,9 @@
 #include "catalogcharset_p.h"
 #include "messagecatalog_p.h"
 #include "messagecatalogruntime_p.h"
+#include "mobuilder.h"
 #include "pluralforms_p.h"
+#include "systemdependentstrings_p.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -148,6 +150,49 @@ QByteArray headerOf(const QByteArray &charset)
     return "Content-Type: text/plain; charset=" + charset + "\n";
 }
 
+MessageCatalog::ReadStatus readBytes(const QByteArray &mo,
+                                     std::shared_ptr<const MessageCatalog> *catalog)
+{
+    const char *reason = nullptr;
+    std::unique_ptr<CatalogBytes> bytes = CatalogBytes::fromBuffer(mo, &reason);
+    return bytes ? MessageCatalog::read(std::move(bytes), catalog, &reason)
+                 : MessageCatalog::ReadStatus::Failed;
+}
+
+// A system-dependent text as this platform expands it.
+QByteArray expanded(QByteArray text)
+{
+    for (const char *name : {"PRIu64", "PRIx32"}) {
+        const QByteArray segment = QByteArray("%<") + name + '>';
+        text.replace(segment,
+                     QByteArray('%' + QByteArray(SystemDependentStrings::segmentValue(name))));
+    }
+    return text;
+}
+
+// The expansion of a file's system-dependent strings, as loading makes it.
+std::unique_ptr<SystemDependentStrings> expansionOf(const QByteArray &mo)
+{
+    auto sysdep = std::make_unique<SystemDependentStrings>();
+    const MoFormat::Bytes file {mo.constData(), quint64(mo.size()), false};
+    if (!sysdep->expand(file, file.word(MoFormat::CountField), file.word(MoFormat::HashSizeField),
+                        file.word(MoFormat::HashTableField)))
+        return nullptr;
+    return sysdep;
+}
+
+// `count` system-dependent strings of one key in a table with room for them.
+QByteArray oneKeyCatalog(int count)
+{
+    MoBuilder mo;
+    mo.add("", headerOf("UTF-8"));
+    mo.addSystemDependent("%<PRIu64> files", "%<PRIu64> Dateien", count);
+    mo.setHashSize(MoBuilder::primeFrom(quint32(count) * 4 / 3 + 2));
+    return mo.build();
+}
+
+using Lookups = QList<std::pair<QByteArray, QByteArray>>;
+
 int openDescriptorCount()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
@@ -193,6 +238,14 @@ private Q_SLOTS:
     void decodedForms();
     void lookupKinds_data();
     void lookupKinds();
+    void systemDependentStrings_data();
+    void systemDependentStrings();
+    void systemDependentLoadLinear();
+    void crowdedHashTable();
+    void unusableHashTable_data();
+    void unusableHashTable();
+    void minorRevisionWithoutSystemDependentStrings_data();
+    void minorRevisionWithoutSystemDependentStrings();
 };
 
 void tst_MessageCatalog::lookup_data()
@@ -804,6 +857,237 @@ void tst_MessageCatalog::lookupKinds()
         if (!singularFirst)
             singular();
     }
+}
+
+void tst_MessageCatalog::systemDependentStrings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Lookups>("lookups"); // key, translation (null: none)
+
+    MoBuilder alike;
+    alike.add("", headerOf("UTF-8"));
+    alike.add("Hello", "Hallo");
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        alike.addSystemDependent("%<PRIu64> files", "%<PRIu64> Dateien " + n);
+        alike.addSystemDependent("offset %<PRIx32>", "Versatz %<PRIx32> " + n);
+    }
+    alike.setHashSize(11);
+    QTest::newRow("the first string of a key wins")
+        << alike.build()
+        << Lookups {{expanded("%<PRIu64> files"), expanded("%<PRIu64> Dateien 0")},
+                    {expanded("offset %<PRIx32>"), expanded("Versatz %<PRIx32> 0")},
+                    {"Hello", "Hallo"}};
+
+    MoBuilder unknown;
+    unknown.add("", headerOf("UTF-8"));
+    unknown.add("Hello", "Hallo");
+    unknown.addSystemDependent("%<PRIu128> items", "%<PRIu128> Dinge");
+    unknown.addSystemDependent("%<PRIu64> files", "%<PRIu64> Dateien");
+    unknown.addSystemDependent("%<PRIu64> things", "%<PRIq64> Sachen");
+    unknown.addSystemDependent("offset %<PRIx32>", "Versatz %<PRIx32>");
+    unknown.setHashSize(11);
+    const QByteArray items
+        = "%" + QByteArray(SystemDependentStrings::segmentValue("PRIu64")) + " items";
+    QTest::newRow("a segment unknown here")
+        << unknown.build()
+        << Lookups {{expanded("%<PRIu64> files"), expanded("%<PRIu64> Dateien")},
+                    {expanded("offset %<PRIx32>"), expanded("Versatz %<PRIx32>")},
+                    {expanded("%<PRIu64> things"), QByteArray()},
+                    {items, QByteArray()},
+                    {"%<PRIu128> items", QByteArray()},
+                    {"Hello", "Hallo"}};
+}
+
+// Strings that use a segment unknown here are left out, the others of the
+// file stay; of strings that expand to one key, the first answers, as with
+// the C library.
+void tst_MessageCatalog::systemDependentStrings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Lookups, lookups);
+    std::shared_ptr<const MessageCatalog> catalog;
+    QCOMPARE(readBytes(file, &catalog), MessageCatalog::ReadStatus::Loaded);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[key, translation] : lookups) {
+            const char *found
+                = catalog->getTranslatedStrPtr(key.constData(), std::size_t(key.size()));
+            QCOMPARE(found ? QByteArray(found) : QByteArray(), translation);
+        }
+    }
+}
+
+// Strings that all expand to one key cost the same each, however many: the
+// work of 4 times as many is about 4 times as much.
+void tst_MessageCatalog::systemDependentLoadLinear()
+{
+    std::uint64_t work[2];
+    for (const int i : {0, 1}) {
+        const QByteArray mo = oneKeyCatalog(i == 0 ? 5000 : 20000);
+        std::shared_ptr<const MessageCatalog> catalog;
+        QCOMPARE(readBytes(mo, &catalog), MessageCatalog::ReadStatus::Loaded);
+        const QByteArray key = expanded("%<PRIu64> files");
+        QCOMPARE(catalog->translation(key.constData(), std::size_t(key.size())),
+                 QString::fromLatin1(expanded("%<PRIu64> Dateien")));
+        const std::unique_ptr<SystemDependentStrings> sysdep = expansionOf(mo);
+        QVERIFY(sysdep);
+        work[i] = sysdep->work();
+        QVERIFY2(work[i] <= SystemDependentStrings::WorkPerByte * quint64(mo.size()),
+                 qPrintable(QString::number(work[i])));
+    }
+    QVERIFY2(work[1] <= 5 * work[0],
+             qPrintable(QStringLiteral("%1 against %2").arg(work[1]).arg(work[0])));
+}
+
+// Keys that all step by one slot, and a table full but for its last slots:
+// each key would probe most of the table. Refused rather than read in time
+// that grows with the square of its size.
+void tst_MessageCatalog::crowdedHashTable()
+{
+    const quint32 size = 1031;
+    const quint32 free = 300;
+    MoBuilder mo;
+    mo.add("", headerOf("UTF-8"));
+    int keys = 0;
+    for (int i = 0; keys < int(free); ++i) {
+        const QByteArray key = "key " + QByteArray::number(i) + " %<PRIu64>";
+        const quint32 hash = MoBuilder::hashOf(expanded(key));
+        if (hash % (size - 2) != 0 || hash % size >= size - free)
+            continue;
+        mo.addSystemDependent(key, "Schlüssel");
+        ++keys;
+    }
+    QList<quint32> table(size, 1);
+    for (quint32 slot = size - free; slot < size; ++slot)
+        table[slot] = 0;
+    mo.setHashTable(table);
+    std::shared_ptr<const MessageCatalog> catalog;
+    QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Failed);
+
+    // The same keys in a table with room for them load.
+    QList<quint32> roomy(size, 0);
+    roomy[0] = 1;
+    mo.setHashTable(roomy);
+    QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+}
+
+void tst_MessageCatalog::unusableHashTable_data()
+{
+    QTest::addColumn<QList<quint32>>("table");
+    // A key looked up first in one of the catalogs read from the table.
+    QTest::addColumn<QByteArray>("absent");
+
+    // The slots name the second of two entries of one key ("dup"); the
+    // sorted keys give the first. Entries: 1 the header, 2 and 3 "dup", 4
+    // "other".
+    const quint32 second = 3;
+    const quint32 dupHash = MoBuilder::hashOf("dup");
+    QTest::newRow("no free slot") << QList<quint32>(7, second) << QByteArray("absent");
+    // Fewer slots than entries, all taken.
+    QTest::newRow("no free slot, few slots") << QList<quint32>(3, second) << QByteArray("absent");
+    QList<quint32> noEntry(7, 0);
+    noEntry[dupHash % 7] = second;
+    noEntry[(dupHash + 1) % 7] = 99;
+    QTest::newRow("a slot names no entry") << noEntry << QByteArray("absent");
+    QList<quint32> crowded(11, 0);
+    for (quint32 i = 0; i < 5; ++i)
+        crowded[(dupHash + i) % 11] = second;
+    QTest::newRow("more slots taken than entries") << crowded << QByteArray("absent");
+
+    // In 9 slots, a square, a step of 3 or 6 comes back to its start: the
+    // absent key's round is taken, the free slots lie off it.
+    const quint32 size = 9;
+    for (int i = 0;; ++i) {
+        const QByteArray absent = "absent " + QByteArray::number(i);
+        const quint32 hash = MoBuilder::hashOf(absent);
+        const quint32 step = 1 + hash % (size - 2);
+        if (step % 3 != 0)
+            continue;
+        QList<quint32> table(size, 0);
+        for (quint32 k = 0; k < size; ++k)
+            table[(hash % size + k * step) % size] = second;
+        table[dupHash % size] = second;
+        if (table.count(second) > 4)
+            continue;
+        QTest::newRow("a probe that loops") << table << absent;
+        break;
+    }
+}
+
+// A hash table that some probe could not use is left aside at load: every
+// lookup searches the sorted keys, which give the first entry of a key,
+// whichever key is looked up first.
+void tst_MessageCatalog::unusableHashTable()
+{
+    QFETCH(QList<quint32>, table);
+    QFETCH(QByteArray, absent);
+    MoBuilder mo;
+    mo.add("", headerOf("UTF-8"));
+    mo.add("dup", "first");
+    mo.add("dup", "second");
+    mo.add("other", "andere");
+    mo.setHashTable(table);
+    std::shared_ptr<const MessageCatalog> catalog;
+    QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(!catalog->getTranslatedStrPtr(absent.constData(), std::size_t(absent.size())));
+        QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
+        QCOMPARE(catalog->getTranslatedStrPtr("other", 5), "andere");
+    }
+    QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+    QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
+    QVERIFY(!catalog->getTranslatedStrPtr(absent.constData(), std::size_t(absent.size())));
+    QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
+}
+
+void tst_MessageCatalog::minorRevisionWithoutSystemDependentStrings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<quint32>("revision");
+
+    const QByteArray compiled = readFile(QFile::decodeName(moPath("de")));
+    const QByteArray withoutHash = readFile(QFile::decodeName(moPathWithoutHash("de")));
+    const QByteArray bigEndian = readFile(qEnvironmentVariable("ZX6_TEST_LOCALE_BIG_ENDIAN")
+                                          + QStringLiteral("/de/LC_MESSAGES/zx6test.mo"));
+    QVERIFY(!compiled.isEmpty() && !withoutHash.isEmpty() && !bigEndian.isEmpty());
+    // The tables right after the plain header, where the header of the
+    // system-dependent strings would be.
+    QTest::newRow("0.7") << compiled << 7u;
+    QTest::newRow("1.7") << compiled << 0x10007u;
+    QTest::newRow("0.7 without a hash table") << withoutHash << 7u;
+    QTest::newRow("0.7 big-endian") << bigEndian << 7u;
+    // Room for that header, all zeros: none of those strings.
+    QTest::newRow("0.7, none counted, without a hash table")
+        << withGapAfterHeader(withoutHash, 20) << 7u;
+}
+
+// Read as revision 0: its keys answer as in the file it was made from.
+void tst_MessageCatalog::minorRevisionWithoutSystemDependentStrings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(quint32, revision);
+    std::shared_ptr<const MessageCatalog> original;
+    QCOMPARE(readBytes(file, &original), MessageCatalog::ReadStatus::Loaded);
+    const bool big = quint8(file.at(0)) == 0x95;
+    if (big)
+        qToBigEndian(revision, file.data() + MoFormat::RevisionField);
+    else
+        qToLittleEndian(revision, file.data() + MoFormat::RevisionField);
+    std::shared_ptr<const MessageCatalog> relabelled;
+    QCOMPARE(readBytes(file, &relabelled), MessageCatalog::ReadStatus::Loaded);
+
+    for (const QByteArray &key :
+         {QByteArray("Hello"), QByteArray("Save As"), QByteArray("menu\004Open"), QByteArray("")}) {
+        QCOMPARE(relabelled->translation(key.constData(), std::size_t(key.size())),
+                 original->translation(key.constData(), std::size_t(key.size())));
+        QVERIFY(!relabelled->translation(key.constData(), std::size_t(key.size())).isNull());
+    }
+    for (const ulong n : {1ul, 2ul, 5ul}) {
+        QCOMPARE(relabelled->pluralTranslation("%1 file", 7, "%1 files", 8, n),
+                 original->pluralTranslation("%1 file", 7, "%1 files", 8, n));
+    }
+    QCOMPARE(relabelled->pluralTranslation("%1 file", 7, "%1 files", 8, 2),
+             QStringLiteral("%1 Dateien"));
 }
 
 QTEST_GUILESS_MAIN(tst_MessageCatalog)

@@ -25,6 +25,12 @@ const QString rightToLeftMark = QStringLiteral("\u200f");
 const QString rightToLeftOverride = QStringLiteral("\u202e");
 const QString popDirectionalFormatting = QStringLiteral("\u202c");
 
+// Arguments of a right-to-left language are isolated from the text around them.
+QString isolated(const QString &argument)
+{
+    return QStringLiteral("\u2068") + argument + QStringLiteral("\u2069");
+}
+
 // A widget whose texts go through Qt's tr().
 class SettingsLabel : public QLabel
 {
@@ -78,11 +84,12 @@ void tst_PseudoLanguage::rendered_data()
     QTest::newRow("ar_XB placeholders")
         << u"ar_XB"_s << placeholders
         << QString(rightToLeftMark + rightToLeftOverride + u"Copy "_s + popDirectionalFormatting
-                   + u"a.txt"_s + rightToLeftOverride + u" of "_s + popDirectionalFormatting
-                   + u"7"_s + rightToLeftOverride + u" (100"_s + popDirectionalFormatting + u"%%"_s
-                   + rightToLeftOverride + u", "_s + popDirectionalFormatting + u"%L1"_s
-                   + rightToLeftOverride + u", "_s + popDirectionalFormatting + u"%n"_s
-                   + rightToLeftOverride + u")"_s + popDirectionalFormatting + rightToLeftMark);
+                   + isolated(u"a.txt"_s) + rightToLeftOverride + u" of "_s
+                   + popDirectionalFormatting + isolated(u"7"_s) + rightToLeftOverride + u" (100"_s
+                   + popDirectionalFormatting + u"%%"_s + rightToLeftOverride + u", "_s
+                   + popDirectionalFormatting + u"%L1"_s + rightToLeftOverride + u", "_s
+                   + popDirectionalFormatting + u"%n"_s + rightToLeftOverride + u")"_s
+                   + popDirectionalFormatting + rightToLeftMark);
     QTest::newRow("en_XA accelerator keeps its key")
         << u"en_XA"_s << accelerator << u"[&Oþéñ && Šáṽé one]"_s;
     QTest::newRow("en_XA plural, one") << u"en_XA"_s << plural.subs(1) << u"[1 ƒîļé one]"_s;
@@ -98,7 +105,8 @@ void tst_PseudoLanguage::rendered_data()
                    + rightToLeftOverride + u"guide"_s + popDirectionalFormatting + u"\""_s
                    + u" (http://x/?a=1&b=2)"_s + rightToLeftOverride + u" "_s
                    + popDirectionalFormatting + u"&"_s + rightToLeftOverride + u" "_s
-                   + popDirectionalFormatting + u"‘/tmp/<a>’"_s + rightToLeftMark);
+                   + popDirectionalFormatting + u"‘"_s + isolated(u"/tmp/<a>"_s) + u"’"_s
+                   + rightToLeftMark);
     QTest::newRow("en_XA structuring tags get no text before them")
         << u"en_XA"_s << paragraphs.withFormat(Zuit::PlainText) << u"[Öñé\n\nŢŵö one]"_s;
     QTest::newRow("en_XA scripted part split off") << u"en_XA"_s << scripted << u"[Öþéñ 3 one]"_s;
@@ -119,8 +127,8 @@ void tst_PseudoLanguage::mirroredRunsLeaveArgumentsOut()
     const QString text
         = zi18n("%1 → %2").subs(u"left"_s).subs(u"right"_s).toString(QStringList {u"ar_XB"_s});
     QCOMPARE(text,
-             QString(rightToLeftMark + u"left"_s + rightToLeftOverride + u" → "_s
-                     + popDirectionalFormatting + u"right"_s + rightToLeftMark));
+             QString(rightToLeftMark + isolated(u"left"_s) + rightToLeftOverride + u" → "_s
+                     + popDirectionalFormatting + isolated(u"right"_s) + rightToLeftMark));
 }
 
 // A pseudo-language after the source language is never reached, and the

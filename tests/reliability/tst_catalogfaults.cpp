@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 // Catalog files that change under a running application: removed, replaced
-// or damaged between locating and binding, or after they were read; things
-// that are no catalog file planted at a catalog's path; and the process
-// environment, which lookups never write, changed by the application.
+// or damaged between locating and binding, or after they were read, also in
+// place; things that are no catalog file planted at a catalog's path; a load
+// held up while other catalogs load; and the process environment, which
+// lookups never write, changed by the application.
 #include "testfiles.h"
 #include "threadrun.h"
 
@@ -14,16 +15,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <zmessagecatalog.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +75,67 @@ template<typename Lookup> auto atOnce(Lookup lookup)
     return result.get();
 }
 
+// The package's assets, set for the whole run before the first catalog.
+QString &assetRoot()
+{
+    static QString root;
+    return root;
+}
+
+// Holds up the first message that contains `text`, in whatever thread prints
+// it, until released or for at most HoldLimit; passes the others on. An
+// application's handler that writes to a slow place does the same.
+class HeldMessage
+{
+public:
+    static constexpr int HoldLimit = 10000; // ms
+
+    explicit HeldMessage(const QString &text)
+        : m_text(text)
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&HeldMessage::handle);
+    }
+    ~HeldMessage()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(HeldMessage)
+
+    bool waitUntilHeld() { return m_held.tryAcquire(1, 2 * HoldLimit); }
+    void release() { m_release.release(); }
+    // Whether the message was let go by the limit rather than by release().
+    bool outlasted() const { return m_outlasted.load(); }
+
+private:
+    static std::atomic<HeldMessage *> &current()
+    {
+        static std::atomic<HeldMessage *> held = nullptr;
+        return held;
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        HeldMessage *held = current().load();
+        if (text.contains(held->m_text) && !held->m_holding.exchange(true)) {
+            held->m_held.release();
+            if (!held->m_release.tryAcquire(1, HoldLimit))
+                held->m_outlasted = true;
+            return;
+        }
+        if (held->m_previous)
+            held->m_previous(type, context, text);
+    }
+
+    const QString m_text;
+    QtMessageHandler m_previous = nullptr;
+    std::atomic<bool> m_holding = false;
+    std::atomic<bool> m_outlasted = false;
+    QSemaphore m_held;
+    QSemaphore m_release;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -90,6 +156,10 @@ private slots:
     void noFileAtCatalogPath_data();
     void noFileAtCatalogPath();
     void sparseCatalog();
+    void rewrittenInPlace();
+    void smallCatalogCutShortInPlace();
+    void otherCatalogsLoadWhileOneIsHeld_data();
+    void otherCatalogsLoadWhileOneIsHeld();
     void environmentChangesKeptWhole();
     void languageNeverSeenByOtherThreads();
 
@@ -275,6 +345,110 @@ void tst_CatalogFaults::sparseCatalog()
              qPrintable(QString::number(residentKiB() - before)));
 }
 
+// The same inode and size, a new modification time: read again.
+void tst_CatalogFaults::rewrittenInPlace()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    const ZCatalog german(m_domain, u"de"_s);
+    QCOMPARE(german.translate("Hello World"), GermanHello);
+    const QByteArray path = QFile::encodeName(germanPath);
+    struct stat before;
+    QVERIFY(::stat(path, &before) == 0);
+
+    const qsizetype at = readFile(germanPath).indexOf("Hallo Welt");
+    QVERIFY(at > 0);
+    QFile file(germanPath);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(at));
+    QCOMPARE(file.write("Hallo Erde"), 10);
+    file.close();
+    QVERIFY(setModificationTime(germanPath, QFileInfo(germanPath).lastModified().addSecs(5)));
+    struct stat after;
+    QVERIFY(::stat(path, &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+
+    // Past the interval in which a file read before is not looked at again.
+    QTest::qSleep(1100);
+    QCOMPARE(german.translate("Hello World"), u"Hallo Erde"_s);
+    QCOMPARE(german.translate("%1 file", "%1 files", 2), u"%1 Dateien"_s);
+}
+
+// A catalog of up to 64 KiB is read whole: cut short in place after it was
+// read, it answers as before, also messages it was never asked for.
+void tst_CatalogFaults::smallCatalogCutShortInPlace()
+{
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    QVERIFY(QFileInfo(germanPath).size() <= 64 * 1024);
+    const ZCatalog german(m_domain, u"de"_s);
+    QCOMPARE(german.translate("Hello World"), GermanHello);
+    QVERIFY(::truncate(QFile::encodeName(germanPath), 0) == 0);
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(german.translate("%1 file", "%1 files", 2), u"%1 Dateien"_s);
+        QCOMPARE(german.translate("menu", "Open"), u"Öffnen"_s);
+        QCOMPARE(german.translate("Hello World"), GermanHello);
+        QTest::qSleep(1100);
+    }
+}
+
+void tst_CatalogFaults::otherCatalogsLoadWhileOneIsHeld_data()
+{
+    QTest::addColumn<bool>("package");
+    // Held where it warns that the file does not load.
+    QTest::newRow("a damaged file") << false;
+    // Held in the middle of reading it: the asset went away after locating.
+    QTest::newRow("a package catalog gone") << true;
+}
+
+// While one catalog's load is held up, in another thread, a catalog loads
+// for the first time and a loaded one reads its changed file again. Neither
+// waits for the held one.
+void tst_CatalogFaults::otherCatalogsLoadWhileOneIsHeld()
+{
+    QFETCH(bool, package);
+    const QString germanPath = makeCatalogs();
+    QVERIFY(!germanPath.isEmpty());
+    const ZCatalog reread(m_domain, u"de"_s);
+    QCOMPARE(reread.translate("Hello World"), GermanHello);
+    QVERIFY(replaceFile(germanPath, readFile(compiled("ru", "zx6relapp"))));
+    const ZCatalog fresh(m_domain, u"fr"_s);
+
+    const QByteArray slowDomain = m_domain + "held";
+    const QString relativePath = u"de/LC_MESSAGES/%1.mo"_s.arg(QLatin1String(slowDomain));
+    const QString slowPath = package ? assetRoot() + u"/share/locale/"_s + relativePath
+                                     : m_dir->filePath(relativePath);
+    const QByteArray compiledGerman = readFile(compiled("de", "zx6relapp"));
+    QVERIFY(writeFile(slowPath, package ? compiledGerman : compiledGerman.left(20)));
+    if (!package)
+        ZCatalog::addDomainLocaleDir(slowDomain, m_dir->path());
+    const ZCatalog slow(slowDomain, u"de"_s);
+    if (package)
+        QVERIFY(QFile::remove(slowPath));
+
+    QString slowAnswer = u"not answered"_s;
+    QString freshAnswer;
+    QString rereadAnswer;
+    bool answeredWhileHeld = false;
+    {
+        HeldMessage held(QString::fromLatin1(slowDomain));
+        std::thread loading([&] { slowAnswer = slow.translate("Hello World"); });
+        QVERIFY(held.waitUntilHeld());
+        // Moves the conversion generation: `reread` looks at its file again.
+        ZCatalog::addDomainLocaleDir(m_domain + "unused", m_dir->path());
+        freshAnswer = fresh.translate("Hello World");
+        rereadAnswer = reread.translate("Hello World");
+        answeredWhileHeld = !held.outlasted();
+        held.release();
+        loading.join();
+    }
+    QVERIFY2(answeredWhileHeld, "the lookups waited for the held load");
+    QCOMPARE(freshAnswer, FrenchHello);
+    QCOMPARE(rereadAnswer, u"Привет, мир"_s);
+    QVERIFY(slowAnswer.isNull());
+}
+
 // Lookups between the application's own changes of the environment leave
 // every variable as the application set it, from any thread, and cost no
 // memory.
@@ -351,6 +525,9 @@ void tst_CatalogFaults::languageNeverSeenByOtherThreads()
 
 int main(int argc, char **argv)
 {
+    const QTemporaryDir assets;
+    assetRoot() = assets.path();
+    qputenv("ZX6I18N_ASSET_ROOT", QFile::encodeName(assets.path()));
     QCoreApplication app(argc, argv);
     tst_CatalogFaults test;
     return QTest::qExec(&test, argc, argv);

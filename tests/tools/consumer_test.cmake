@@ -5,7 +5,7 @@
 # that uses the catalog helpers, checks its extracted template and runs it
 # from its own installed prefix in German; then merges the template into its
 # catalogs, counts their messages and breaks a catalog, which fails the build.
-# -D BUILD_DIR, CONSUMER_DIR, WORK_DIR, GENERATOR, TOOLS
+# -D BUILD_DIR, CONSUMER_DIR, WORK_DIR, GENERATOR, TOOLS, LIBDIR
 
 function(run out)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -40,7 +40,7 @@ set(CONSUMER_DIR ${WORK_DIR}/src)
 set(prefix ${WORK_DIR}/prefix)
 set(app_prefix ${WORK_DIR}/app)
 run(ignored ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(file lib/cmake/ZX6I18n/ZX6I18nHelpers.cmake share/locale/de/LC_MESSAGES/zi18n6.mo
+foreach(file ${LIBDIR}/cmake/ZX6I18n/ZX6I18nHelpers.cmake share/locale/de/LC_MESSAGES/zi18n6.mo
         share/locale/fr/LC_MESSAGES/zi18n6.mo)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "Not installed: ${file}")

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "logcapture.h"
+#include "testfiles.h"
 
 #include <zlocalizedstring.h>
 
@@ -9,9 +10,15 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 // The JavaScript engine plugin with the scripts of domain "tst_transcript":
-// German (cases from phrase data, post calls, failures), French (elision)
-// and Italian (a script that does not compile).
+// German (cases from phrase data, post calls, failures, limits), French
+// (elision), Italian (a script that does not compile) and Dutch (scripts that
+// keep what they allocate).
 class tst_Transcript : public QObject
 {
     Q_OBJECT
@@ -23,12 +30,22 @@ private slots:
     void scriptedTranslations();
     void failingCalls_data();
     void failingCalls();
+    void lengthLimits_data();
+    void lengthLimits();
     void runawayCallsStopped_data();
     void runawayCallsStopped();
     void postCallSeesEveryConversion();
+    void registeredTwice_data();
+    void registeredTwice();
+    void registrationsRefused();
+    void memoryFlatOverGrowingCalls();
+    void memoryOfOneCallBounded_data();
+    void memoryOfOneCallBounded();
     void scriptThatDoesNotLoad();
     void scriptThatThrowsWhileLoading();
     void scriptThatNeverFinishesLoading();
+    void scriptSizeLimit_data();
+    void scriptSizeLimit();
 };
 
 static QString scriptPath(const char *language)
@@ -55,6 +72,26 @@ static QString interpolationWarning(const char *interpolation, const QString &er
 {
     return QStringLiteral("Interpolation \"%1\" in \"%1\" failed: \"%2\"")
         .arg(QLatin1String(interpolation), error);
+}
+
+// A size in kB from /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
+static qint64 residentBytes(const char *field)
+{
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/self/status")).split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Makes VmHWM the current size, so that it gives the peak from now on.
+static bool resetPeakResident()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    const bool reset = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    return reset;
 }
 
 void tst_Transcript::initTestCase()
@@ -181,6 +218,46 @@ void tst_Transcript::failingCalls()
     QCOMPARE(log.warnings(), QStringList {warning});
 }
 
+void tst_Transcript::lengthLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    // Empty when the text is accepted.
+    QTest::addColumn<QString>("warning");
+
+    constexpr int limit = 1 << 20;
+    QTest::newRow("result of the limit") << "Text of %1 characters" << limit << QString();
+    QTest::newRow("result one longer")
+        << "Text of %1 characters" << limit + 1
+        << interpolationWarning("$[text ^1]",
+                                placeOf("\"text\"")
+                                    + ": call 'text' returned more than 1048576 characters");
+    QTest::newRow("repeat to the limit") << "Repeated %1 times" << limit << QString();
+    QTest::newRow("repeat once more")
+        << "Repeated %1 times" << limit + 1
+        << interpolationWarning("$[wiederholt ^1]",
+                                placeOf("\"wiederholt\"")
+                                    + ": RangeError: repeat: result longer than 1048576");
+}
+
+void tst_Transcript::lengthLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, warning);
+
+    LogCapture log;
+    const QString result = zi18n(text.toUtf8().constData()).subs(length).toString();
+    if (warning.isEmpty()) {
+        QCOMPARE(result.size(), length);
+        QCOMPARE(result.count(QLatin1Char('x')), length);
+        QCOMPARE(log.warnings(), QStringList());
+    } else {
+        QCOMPARE(result, QStringLiteral("Gewöhnlich"));
+        QCOMPARE(log.warnings(), QStringList {warning});
+    }
+}
+
 void tst_Transcript::runawayCallsStopped_data()
 {
     QTest::addColumn<QString>("text");
@@ -239,6 +316,183 @@ void tst_Transcript::postCallSeesEveryConversion()
     QCOMPARE(log.warnings(), QStringList());
 }
 
+void tst_Transcript::registeredTwice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("runsPerConversion");
+
+    QTest::newRow("post call, then call: no longer a post call") << "danach_gewoehnlich" << 0;
+    QTest::newRow("call, then post call: a post call") << "danach_nachlauf" << 1;
+    QTest::newRow("post call twice: runs once") << "zweimal_nachlauf" << 1;
+}
+
+// Calls and post calls share their names: the last registration decides.
+void tst_Transcript::registeredTwice()
+{
+    QFETCH(QString, name);
+    QFETCH(int, runsPerConversion);
+
+    LogCapture log;
+    const auto runs = [&] {
+        bool ok = false;
+        const int count = zi18n("Runs of %1").subs(name).toString().toInt(&ok);
+        return ok ? count : -1;
+    };
+    const int before = runs();
+    QVERIFY(before >= 0);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(zi18n("Plain").toString(), QStringLiteral("Schlicht"));
+    // The post calls after the first count and after each conversion since.
+    QCOMPARE(runs(), before + 4 * runsPerConversion);
+    QCOMPARE(log.warnings(), QStringList());
+}
+
+// A registration without a name or a function throws, and registers nothing.
+void tst_Transcript::registrationsRefused()
+{
+    LogCapture log;
+    const QString noName = QStringLiteral("TypeError: a call needs a name");
+    const QString noFunction = QStringLiteral("TypeError: call 'keine' is not a function");
+    // The second time after a conversion, whose post calls ran.
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(zi18n("Refused registrations").toString(),
+                 QStringList({noName, noName, noFunction, noFunction, QStringLiteral("0")})
+                     .join(QLatin1Char('|')));
+    }
+    QCOMPARE(log.warnings(), QStringList());
+    QCOMPARE(zi18n("Refused call").toString(), QStringLiteral("Gewöhnlich"));
+    QCOMPARE(log.warnings(),
+             QStringList {interpolationWarning("$[keine]",
+                                               QStringLiteral("no call 'keine' in the "
+                                                              "scripts of de (")
+                                                   + scriptPath("de") + QLatin1Char(')'))});
+}
+
+// The process's peak resident memory from the moment it was made: VmHWM once
+// it could be reset, else the largest VmRSS sampled.
+class PeakResident
+{
+public:
+    PeakResident()
+        : m_highWaterMark(resetPeakResident())
+        , m_start(residentBytes("VmRSS:"))
+        , m_peak(m_start)
+    { }
+
+    void sample()
+    {
+        m_peak = std::max(m_peak, residentBytes(m_highWaterMark ? "VmHWM:" : "VmRSS:"));
+    }
+    qint64 start() const { return m_start; }
+    qint64 growth() const { return m_peak - m_start; }
+
+private:
+    bool m_highWaterMark;
+    qint64 m_start;
+    qint64 m_peak;
+};
+
+static const QStringList dutch {QStringLiteral("nl")};
+constexpr qint64 scriptMemoryLimit = qint64(256) << 20;
+
+static QString renewalWarning()
+{
+    return QStringLiteral(
+        "Scripts of \"nl\" hold more than 128 MiB; they are loaded again into a new engine");
+}
+
+// What the Dutch scripts remember, and whether their post call still runs
+// after each conversion.
+static void checkDutchScriptsState(const QString &remembered)
+{
+    QCOMPARE(zi18n("Recall").toString(dutch), QLatin1Char('[') + remembered + QLatin1Char(']'));
+    const int postRuns = zi18n("Post runs").toString(dutch).toInt();
+    QCOMPARE(zi18n("Post runs").toString(dutch).toInt(), postRuns + 1);
+}
+
+// A script that keeps 16 MiB with every call: 100 calls would take 1.6 GiB.
+// Its engine is made again, with one warning each time, whenever it holds
+// more than 128 MiB after a call, and every call is still answered.
+void tst_Transcript::memoryFlatOverGrowingCalls()
+{
+    QCOMPARE(zi18n("Remember %1").subs("old engine").toString(dutch), QStringLiteral("old engine"));
+    LogCapture engineLog("zx.i18n.transcript");
+    LogCapture log;
+    const ZLocalizedString growing = zi18n("Growing");
+    PeakResident peak;
+    QVERIFY(peak.start() > 0);
+    int kept = 0;
+    int renewals = 0;
+    for (int i = 0; i < 100; ++i) {
+        bool ok = false;
+        const int nowKept = growing.toString(dutch).toInt(&ok);
+        peak.sample();
+        QVERIFY2(ok, qPrintable(QStringLiteral("call %1 not answered").arg(i)));
+        // 8 strings more a call, from nothing in a new engine.
+        if (nowKept == 8 && kept > 0)
+            ++renewals;
+        else
+            QCOMPARE(nowKept, kept + 8);
+        kept = nowKept;
+    }
+    QVERIFY2(peak.growth() < 2 * scriptMemoryLimit,
+             qPrintable(QStringLiteral("%1 MiB more").arg(peak.growth() >> 20)));
+    // The scripts pass 128 MiB within 9 calls; counted at half, within 16.
+    QVERIFY(renewals >= 100 / 16);
+    QCOMPARE(engineLog.warnings(), QStringList(renewals, renewalWarning()));
+    QCOMPARE(log.warnings(), QStringList());
+    // The variables went with the old engine; the post call came back with the scripts.
+    checkDutchScriptsState(QString());
+}
+
+void tst_Transcript::memoryOfOneCallBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    // Whether what the call took is kept, so that the engine is made again.
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("keeps all it can") << "Filling"
+                                      << "vullen" << true;
+    QTest::newRow("wastes all it can") << "Wasting"
+                                       << "verspillen" << false;
+}
+
+// A call that would take its scripts past 256 MiB is stopped and disabled
+// like one that runs too long.
+void tst_Transcript::memoryOfOneCallBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QFETCH(bool, kept);
+    const QString token = QString::fromLatin1(QTest::currentDataTag());
+    QCOMPARE(zi18n("Remember %1").subs(token).toString(dutch), token);
+
+    LogCapture engineLog("zx.i18n.transcript");
+    LogCapture log;
+    const ZLocalizedString message = zi18n(text.toUtf8().constData());
+    PeakResident peak;
+    QVERIFY(peak.start() > 0);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(message.toString(dutch), QStringLiteral("Gewoon"));
+        peak.sample();
+    }
+    QVERIFY2(peak.growth() < 2 * scriptMemoryLimit,
+             qPrintable(QStringLiteral("%1 MiB more").arg(peak.growth() >> 20)));
+    const QString failed
+        = QStringLiteral("Interpolation \"$[%1]\" in \"$[%1]\" failed: \"call '%1' ").arg(call);
+    // A machine too busy to fill 256 MiB within the time budget stops the
+    // call for its time instead, which tells nothing about the memory bound.
+    if (log.warnings().value(0).contains(QLatin1String("did not end within")))
+        QSKIP("The call ran out of time before it reached the memory limit");
+    QCOMPARE(log.warnings(),
+             QStringList({failed
+                              + "took the scripts of nl past 256 MiB and was stopped; it stays "
+                                "disabled\"",
+                          failed + "is disabled: it once took the scripts of nl past 256 MiB\""}));
+    QCOMPARE(engineLog.warnings(), QStringList(kept ? 1 : 0, renewalWarning()));
+    checkDutchScriptsState(kept ? QString() : token);
+}
 // Each broken file is reported once when it loads, and named again by the
 // errors of the calls it would have defined.
 void tst_Transcript::scriptThatDoesNotLoad()
@@ -300,6 +554,54 @@ void tst_Transcript::scriptThatNeverFinishesLoading()
                  .toString({QStringLiteral("it")}),
              QStringLiteral("Dopo"));
     QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_Transcript::scriptSizeLimit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("accepted");
+
+    constexpr qint64 limit = 4 * 1024 * 1024;
+    QTest::newRow("exactly the limit") << "it" << limit << true;
+    QTest::newRow("one byte more") << "fr" << limit + 1 << false;
+}
+
+// A script file of up to 4 MiB is run; a longer one is refused unread.
+void tst_Transcript::scriptSizeLimit()
+{
+    QFETCH(QString, language);
+    QFETCH(qint64, size);
+    QFETCH(bool, accepted);
+    // Written where the scripts are looked for first, for this run only.
+    const QString script = qEnvironmentVariable("XDG_DATA_HOME")
+        + QStringLiteral("/locale/%1/LC_SCRIPTS/tst_transcriptsize/tst_transcriptsize.js")
+              .arg(language);
+    QByteArray source = "ZX6I18n.registerCall(\"grande\", function () { return \"Grande\"; });\n//";
+    source.append(size - source.size(), 'x');
+    QVERIFY(writeFile(script, source));
+    ZLocalizedString::addDomainLocaleDir("tst_transcriptsize", QStringLiteral(ZX6_TEST_LOCALE_DIR));
+    const QString sizeError = script + QStringLiteral(": larger than 4194304 bytes");
+    if (!accepted) {
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Cannot load script: \"%1\"").arg(sizeError)));
+    }
+
+    LogCapture log;
+    const QString result = zi18nd("tst_transcriptsize", "Sized").toString({language});
+    QFile::remove(script);
+    QCOMPARE(result, accepted ? QStringLiteral("Grande") : QStringLiteral("Ordinary"));
+    if (accepted) {
+        QCOMPARE(log.warnings(), QStringList());
+        return;
+    }
+    // The scripts of the language from other domains come first in the list.
+    QCOMPARE(log.warnings().size(), 1);
+    const QString warning = log.warnings().first();
+    QVERIFY2(warning.startsWith(interpolationWarning("$[grande]", QString()).chopped(1)
+                                + QStringLiteral("no call 'grande' in the scripts of fr ("))
+                 && warning.endsWith(script + QStringLiteral("); ") + sizeError + QLatin1Char('"')),
+             qPrintable(warning));
 }
 
 QTEST_GUILESS_MAIN(tst_Transcript)

@@ -3,6 +3,8 @@
 
 #include "catalogchecker.h"
 
+#include "pluralrulecheck.h"
+
 #include "messagecomposition_p.h"
 #include "scriptedtranslation_p.h"
 #include "zuitformatter_p.h"
@@ -286,6 +288,8 @@ QList<Diagnostic> CatalogChecker::check(const PoFile &file)
     QList<Diagnostic> diagnostics;
     for (const PoFile::Problem &problem : file.problems())
         diagnostics.append({problem.line, Diagnostic::Error, problem.text});
+    if (const std::optional<Diagnostic> rule = PluralRuleCheck::check(file))
+        diagnostics.append(*rule);
 
     const int forms = pluralFormCount(file);
     QSet<QString> checkedContexts;

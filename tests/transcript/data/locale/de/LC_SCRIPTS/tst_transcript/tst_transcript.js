@@ -52,3 +52,39 @@ ZX6I18n.registerCall("stur", function () {
         }
     }
 });
+// Texts at the length limits: n characters made without a limited built-in,
+// then with one.
+ZX6I18n.registerCall("text", function (count) { return "x".repeat(count - 1) + "x"; });
+ZX6I18n.registerCall("wiederholt", function (count) { return "x".repeat(count); });
+// Names registered twice: each counts the runs it sees.
+var runs = {};
+function counting(name) {
+    return function () {
+        runs[name] = (runs[name] || 0) + 1;
+        return "";
+    };
+}
+ZX6I18n.registerPostCall("danach_gewoehnlich", counting("danach_gewoehnlich"));
+ZX6I18n.registerCall("danach_gewoehnlich", counting("danach_gewoehnlich"));
+ZX6I18n.registerCall("danach_nachlauf", counting("danach_nachlauf"));
+ZX6I18n.registerPostCall("danach_nachlauf", counting("danach_nachlauf"));
+ZX6I18n.registerPostCall("zweimal_nachlauf", counting("zweimal_nachlauf"));
+ZX6I18n.registerPostCall("zweimal_nachlauf", counting("zweimal_nachlauf"));
+ZX6I18n.registerCall("laeufe", function (name) { return String(runs[name] || 0); });
+// Registrations that are refused: what each throws.
+var refusals = [];
+function refusal(register) {
+    try {
+        register();
+        refusals.push("accepted");
+    } catch (error) {
+        refusals.push(String(error));
+    }
+}
+refusal(function () { ZX6I18n.registerCall("", function () { return ""; }); });
+// A refused post call must never run.
+var refusedRuns = 0;
+refusal(function () { ZX6I18n.registerPostCall("", function () { ++refusedRuns; }); });
+refusal(function () { ZX6I18n.registerCall("keine", "Text"); });
+refusal(function () { ZX6I18n.registerPostCall("keine", undefined); });
+ZX6I18n.registerCall("abgelehnt", function () { return refusals.concat(refusedRuns).join("|"); });
