@@ -3,6 +3,7 @@
 
 #include "catalogfilecache_p.h"
 
+#include "logtext_p.h"
 #include "messagecatalog_p.h"
 #include "messagecatalogruntime_p.h"
 #include "packagestore_p.h"
@@ -151,5 +152,6 @@ void CatalogFileCache::warnOnce(const QByteArray &path, const QString &reason)
             m_warned.insert(path);
     }
     qCWarning(ZI18N_LOOKUP_LOG).noquote().nospace()
-        << "Cannot load catalog " << QString::fromLocal8Bit(path) << ": " << reason;
+        << "Cannot load catalog " << LogText::escaped(QString::fromLocal8Bit(path)) << ": "
+        << LogText::escaped(reason);
 }

@@ -3,6 +3,7 @@
 
 #include "languagename_p.h"
 
+#include "logtext_p.h"
 #include "zi18nlogging_p.h"
 
 #include <QMutex>
@@ -53,6 +54,7 @@ bool isLanguageName(QStringView language)
     if (!isPathLike(language))
         return true;
     if (firstRefusal(language))
-        qCWarning(ZI18N_LOG) << "Language name is not a name, ignored:" << language.toString();
+        qCWarning(ZI18N_LOG).noquote()
+            << "Language name is not a name, ignored:" << LogText::quoted(language);
     return false;
 }

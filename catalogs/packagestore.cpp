@@ -6,6 +6,7 @@
 #include "assetstore_p.h"
 #include "catalogbytes_p.h"
 #include "catalogstaticdata_p.h"
+#include "logtext_p.h"
 #include "zi18nlogging_p.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,8 @@ QString packageCatalogLocation(const QString &relativePath)
     QString errorString;
     if (copyIntoCache(store, location, cacheLocation, &errorString))
         return cacheLocation;
-    qCWarning(ZI18N_LOG) << "Failed to copy catalog:" << errorString << location << cacheLocation;
+    qCWarning(ZI18N_LOG).noquote() << "Failed to copy catalog:" << LogText::quoted(errorString)
+                                   << LogText::quoted(location) << LogText::quoted(cacheLocation);
     return QString();
 }
 
@@ -106,7 +108,8 @@ std::unique_ptr<CatalogBytes> readPackageCatalog(const QByteArray &location)
         ? data->assetStore->read(QString::fromLocal8Bit(location), &buffer, CatalogBytes::ReadLimit)
         : AssetStore::ReadResult::NotOpened;
     if (read == AssetStore::ReadResult::NotOpened) {
-        qWarning() << "unable to load asset" << location;
+        qWarning().noquote() << "unable to load asset"
+                             << LogText::quoted(QString::fromLocal8Bit(location));
         return nullptr;
     }
     if (read != AssetStore::ReadResult::Read || !data->fmemopenFunction)

@@ -26,6 +26,7 @@
 #include "contextkey_p.h"
 #include "conversiongeneration_p.h"
 #include "languagename_p.h"
+#include "logtext_p.h"
 #include "messagecatalog_p.h"
 #include "packagestore_p.h"
 #include "zi18nlogging_p.h"
@@ -87,8 +88,8 @@ QString locateCatalog(const QByteArray &domain, const QString &language)
         return QString();
     const auto trace = [&](const char *outcome, const QString &where) {
         qCDebug(ZI18N_LOOKUP_LOG).noquote().nospace()
-            << "catalog " << QString::fromLocal8Bit(domain) << ' ' << language << ": " << outcome
-            << where;
+            << "catalog " << LogText::escaped(QString::fromLocal8Bit(domain)) << ' '
+            << LogText::escaped(language) << ": " << outcome << LogText::escaped(where);
     };
     const QString relativePath = relativeCatalogPath(domain, language);
     QString found;

@@ -10,6 +10,7 @@
 #include "markup/zuitcharacters_p.h"
 #include "markup/zuitformatter_p.h"
 #include "tests/markup/shownargument.h"
+#include "tests/markup/terminalcontrol.h"
 #include "tests/markup/tokenlines.h"
 
 #include <cstdlib>
@@ -52,13 +53,15 @@ static QString filled(const QString &text, const QString &argument)
     return QString(text).replace(QLatin1String("%1"), Zuit::escapeArgument(argument));
 }
 
-// Output is bounded by the input; terminal text never carries an escape.
+// Output is bounded by the input; terminal text never carries a control
+// character raw, whether the text or an argument held it or a reference
+// stood for it.
 static void checkBounds(const QString &input, const QString &result, Zuit::VisualFormat format)
 {
     // Terminal text may show each protected character (two units) in four.
     if (result.size() > 2 * (16 * input.size() + 4096) + 16)
         std::abort();
-    if (format == Zuit::TermText && result.contains(QChar(0x1b)))
+    if (format == Zuit::TermText && terminalControlAt(result) >= 0)
         std::abort();
 }
 

@@ -8,24 +8,26 @@
 
 #include <zx6i18nlocaledata_export.h>
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QList>
-#include <QMutex>
-#include <QSet>
 #include <QString>
+#include <QStringView>
 
-#include <sys/stat.h>
+#include <memory>
 
-// Finds the country whose English or translated name matches a text. The
-// normalised names of every installed language are learned once and indexed:
-// a later call costs a few hash lookups and two bisections. The installed
-// catalogs are looked at again at most once a second, and the index is rebuilt
-// when one came, went or changed.
+class CountryNameMatcherPrivate;
+
+// Finds the country whose English or translated name matches a text, in
+// matching order: English, then the installed languages in the order of
+// their names. An English name needs no catalog. The first other lookup
+// reads the catalogs as it needs them, in that order, and compares their
+// names in place; from the next one on, every language's names are indexed
+// and a lookup costs a few hash lookups and two bisections. The installed
+// catalogs are looked at again at most once a second; one that came, went
+// or changed is read again and the index rebuilt.
 class ZX6I18NLOCALEDATA_EXPORT CountryNameMatcher
 {
 public:
-    CountryNameMatcher() = default;
+    CountryNameMatcher();
+    ~CountryNameMatcher();
     CountryNameMatcher(const CountryNameMatcher &) = delete;
     CountryNameMatcher &operator=(const CountryNameMatcher &) = delete;
 
@@ -39,64 +41,7 @@ public:
     CountryKey match(const QString &normalized);
 
 private:
-    struct Name
-    {
-        QString normalized;
-        CountryKey key;
-    };
-
-    struct CatalogFile
-    {
-        QString path;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        struct timespec modified
-        {
-        };
-
-        static CatalogFile of(const QString &path);
-        bool operator==(const CatalogFile &other) const;
-    };
-
-    // One distinct normalised name: the first country that has it in
-    // matching order (English, then every language), and another one, if any.
-    struct Entry
-    {
-        QString name;
-        CountryKey first = 0;
-        CountryKey other = 0;
-    };
-
-    // A set of at most two countries: enough to tell one from several.
-    struct Candidates
-    {
-        CountryKey first = 0;
-        bool several = false;
-        void add(const Entry &entry);
-    };
-
-    void update();
-    bool catalogsChanged();
-    void rebuild(const QSet<QString> &languages);
-    QList<Name> namesOf(const QString &language);
-    void addEntries(const QList<Name> &names);
-    void collectPartial(QStringView name, Candidates &candidates) const;
-
-    QMutex m_mutex;
-    quint32 m_countryCount = 0;
-    bool m_built = false;
-    QElapsedTimer m_lastCheck;
-    QSet<QString> m_languages;
-    QHash<QString, CatalogFile> m_catalogFiles;
-    QHash<QString, QList<Name>> m_namesByLanguage;
-
-    // The index: entries, reached by exact name, in name order and in the
-    // order of the reversed names (for suffixes).
-    QList<Entry> m_entries;
-    QHash<QStringView, qsizetype> m_byName;
-    QList<qsizetype> m_sorted;
-    QList<std::pair<QString, qsizetype>> m_reversed;
+    const std::unique_ptr<CountryNameMatcherPrivate> d;
 };
 
 #endif

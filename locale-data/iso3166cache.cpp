@@ -8,6 +8,7 @@
 #include "zlocaledatalogging_p.h"
 
 #include "assetstore_p.h"
+#include "logtext_p.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,8 +239,9 @@ void Iso3166Cache::loadOrBuild(Kind kind)
     if (error.isNull())
         error = Iso3166CacheBuilder::writeCache(cachePath, built);
     if (!error.isNull())
-        qCWarning(ZLOCALEDATA_LOG)
-            << "Failed to write" << names.title << "cache:" << error << cachePath;
+        qCWarning(ZLOCALEDATA_LOG).noquote()
+            << "Failed to write" << names.title << "cache:" << LogText::quoted(error)
+            << LogText::quoted(cachePath);
     Loaded inMemory;
     inMemory.bytes = built.bytes;
     inMemory.size = quint32(built.bytes.size());

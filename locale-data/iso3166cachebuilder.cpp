@@ -8,6 +8,8 @@
 
 #include "regularfile_p.h"
 
+#include "logtext_p.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -131,16 +133,18 @@ JsonFile readJsonFile(const QString &jsonPath, const char *jsonName)
     const RegularFile::Opened opened = RegularFile::open(jsonPath, RegularFile::Links::Follow);
     if (opened.fd < 0) {
         json.error = opened.error;
-        qCWarning(ZLOCALEDATA_LOG) << "Unable to open" << jsonName << jsonPath << json.error;
+        qCWarning(ZLOCALEDATA_LOG).noquote()
+            << "Unable to open" << jsonName << LogText::quoted(jsonPath)
+            << LogText::quoted(json.error);
         return json;
     }
     QFile file;
     file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (opened.info.st_size > JsonSizeLimit) {
         json.error = u"larger than 64 MiB"_s;
-        qCWarning(ZLOCALEDATA_LOG).nospace()
-            << "Not reading " << jsonName << " " << jsonPath << ": " << opened.info.st_size
-            << " bytes, larger than the limit of 64 MiB";
+        qCWarning(ZLOCALEDATA_LOG).nospace().noquote()
+            << "Not reading " << jsonName << " " << LogText::quoted(jsonPath) << ": "
+            << opened.info.st_size << " bytes, larger than the limit of 64 MiB";
         return json;
     }
     json.modified = opened.info.st_mtim;
@@ -148,7 +152,9 @@ JsonFile readJsonFile(const QString &jsonPath, const char *jsonName)
     if (file.error() != QFileDevice::NoError) {
         json.error = file.errorString();
         json.bytes.clear();
-        qCWarning(ZLOCALEDATA_LOG) << "Unable to read" << jsonName << jsonPath << json.error;
+        qCWarning(ZLOCALEDATA_LOG).noquote()
+            << "Unable to read" << jsonName << LogText::quoted(jsonPath)
+            << LogText::quoted(json.error);
     }
     return json;
 }
@@ -170,7 +176,8 @@ BuiltCache buildFrom(const QString &jsonPath, const char *jsonName, QLatin1Strin
     } catch (const std::bad_alloc &) {
         cache = {};
         cache.error = u"out of memory"_s;
-        qCWarning(ZLOCALEDATA_LOG) << "Out of memory while reading" << jsonName << jsonPath;
+        qCWarning(ZLOCALEDATA_LOG).noquote()
+            << "Out of memory while reading" << jsonName << LogText::quoted(jsonPath);
     }
     return cache;
 }

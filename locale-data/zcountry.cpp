@@ -10,6 +10,8 @@
 #include "zcountrysubdivision.h"
 #include "zlocaledatalogging_p.h"
 
+#include "logtext_p.h"
+
 #include <zlocalizedstring.h>
 
 using namespace Iso3166;
@@ -121,8 +123,8 @@ QString ZCountry::currencyCode() const
         if (kept.isEmpty()) {
             kept = code;
         } else if (code != kept) {
-            qCDebug(ZLOCALEDATA_LOG)
-                << "conflicting currency information in QLocale for" << alpha2();
+            qCDebug(ZLOCALEDATA_LOG).noquote()
+                << "conflicting currency information in QLocale for" << LogText::quoted(alpha2());
             return {};
         }
     }

@@ -36,26 +36,23 @@ Q_MOC_INCLUDE(<zcountrysubdivision.h>)
     \endcode
 
     In QML the singleton \c Country of the module \c zanfor.i18n.localeData
-    has the same lookups; values have the properties below.
+    has the same lookups. Its values have the read-only properties \c alpha2,
+    \c alpha3, \c name, \c emojiFlag, \c currencyCode and \c subdivisions
+    (the functions of those names) and \c timeZoneIds (timeZoneIdList()).
 
     \sa ZCountrySubdivision, ZTimeZone
 */
 class ZX6I18NLOCALEDATA_EXPORT ZCountry
 {
     Q_GADGET
-    /*! \sa alpha2() */
+    // Each property reads the function of its name; timeZoneIds reads
+    // timeZoneIdList(). The class comment lists them.
     Q_PROPERTY(QString alpha2 READ alpha2)
-    /*! \sa alpha3() */
     Q_PROPERTY(QString alpha3 READ alpha3)
-    /*! \sa name() */
     Q_PROPERTY(QString name READ name)
-    /*! \sa emojiFlag() */
     Q_PROPERTY(QString emojiFlag READ emojiFlag)
-    /*! \sa currencyCode() */
     Q_PROPERTY(QString currencyCode READ currencyCode)
-    /*! \sa subdivisions() */
     Q_PROPERTY(QList<ZCountrySubdivision> subdivisions READ subdivisions)
-    /*! The zones of timeZoneIds() as strings. */
     Q_PROPERTY(QStringList timeZoneIds READ timeZoneIdList)
 
 public:
@@ -81,6 +78,9 @@ public:
     /*! The IANA time zones of the country; the strings belong to the
         library and live as long as the process. */
     QList<const char *> timeZoneIds() const;
+    /*! The zones of timeZoneIds() as strings, for code that keeps them in
+        Qt containers (and for the property \c timeZoneIds). */
+    QStringList timeZoneIdList() const;
     /*! The ISO 4217 code of the currency that Qt's locales give the
         country ("EUR"); empty when Qt has no locale for it, null when the
         country is invalid or its locales disagree. */
@@ -126,7 +126,6 @@ private:
     explicit ZCountry(quint16 key)
         : m_key(key)
     { }
-    QStringList timeZoneIdList() const;
 
     quint16 m_key = 0;
 

@@ -30,23 +30,22 @@
     \endcode
 
     In QML: the singleton \c CountrySubdivision of \c zanfor.i18n.localeData.
+    Its values have the read-only properties \c code, \c name, \c country,
+    \c parent and \c subdivisions (the functions of those names) and
+    \c timeZoneIds (timeZoneIdList()).
 
     \sa ZCountry, ZTimeZone
 */
 class ZX6I18NLOCALEDATA_EXPORT ZCountrySubdivision
 {
     Q_GADGET
-    /*! \sa code() */
+    // Each property reads the function of its name; timeZoneIds reads
+    // timeZoneIdList(). The class comment lists them.
     Q_PROPERTY(QString code READ code)
-    /*! \sa name() */
     Q_PROPERTY(QString name READ name)
-    /*! \sa country() */
     Q_PROPERTY(ZCountry country READ country)
-    /*! \sa parent() */
     Q_PROPERTY(ZCountrySubdivision parent READ parent)
-    /*! \sa subdivisions() */
     Q_PROPERTY(QList<ZCountrySubdivision> subdivisions READ subdivisions)
-    /*! The zones of timeZoneIds() as strings. */
     Q_PROPERTY(QStringList timeZoneIds READ timeZoneIdList)
 
 public:
@@ -69,6 +68,9 @@ public:
     /*! The IANA time zones of the subdivision; the strings belong to the
         library and live as long as the process. */
     QList<const char *> timeZoneIds() const;
+    /*! The zones of timeZoneIds() as strings, for code that keeps them in
+        Qt containers (and for the property \c timeZoneIds). */
+    QStringList timeZoneIdList() const;
 
     /*! True when both are the same subdivision, or both invalid. */
     bool operator==(const ZCountrySubdivision &other) const { return m_key == other.m_key; }
@@ -88,7 +90,6 @@ private:
     explicit ZCountrySubdivision(quint32 key)
         : m_key(key)
     { }
-    QStringList timeZoneIdList() const;
 
     quint32 m_key = 0;
 

@@ -3,6 +3,7 @@
 
 #include "zuitcharacters_p.h"
 
+#include "logtext_p.h"
 #include "zuit_p.h"
 
 namespace {
@@ -33,17 +34,35 @@ bool isPlainInArgument(char16_t c)
         || (c >= 0xe000 && c < protectionMark) || (c > protectionMark && c < 0xfffe);
 }
 
-// Where the first character that the reader refuses, or a surrogate, stands:
-// most messages have none. One comparison covers U+0020 to U+D7FF.
-qsizetype firstGuardedForReader(QStringView text)
+// Where the first character that the reader refuses, a surrogate or, in
+// terminal text, DEL or a C1 control stands: most messages have none. One
+// comparison covers U+0020 to U+D7FF, one more DEL and C1.
+qsizetype firstGuardedForReader(QStringView text, bool terminal)
 {
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
     const char16_t *at = begin;
     while (at != end
-           && (char16_t(*at - 0x20) < char16_t(0xd800 - 0x20) || (*at > 0xdfff && *at < 0xfffe)))
+           && (char16_t(*at - 0x20) < char16_t(0xd800 - 0x20) || (*at > 0xdfff && *at < 0xfffe))
+           && !(terminal && char16_t(*at - 0x7f) < char16_t(0xa0 - 0x7f)))
         ++at;
     return at - begin;
+}
+
+// The reader makes a line feed of a carriage return that ends no line, text
+// without tags keeps it, and a terminal goes back to the start of the line.
+bool isLoneCarriageReturn(QStringView text, qsizetype i)
+{
+    return text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n');
+}
+
+// Terminal text also guards what XML allows but a terminal must not get raw.
+bool isGuardedForReader(QStringView text, qsizetype i, bool terminal)
+{
+    const char16_t c = text[i].unicode();
+    if (isRefusedByReader(c))
+        return true;
+    return terminal && ((c >= 0x7f && c < 0xa0) || isLoneCarriageReturn(text, i));
 }
 
 char16_t payloadFor(char16_t c)
@@ -92,14 +111,6 @@ void appendProtected(QString &out, char16_t c)
 {
     out += QChar(protectionMark);
     out += QChar(payloadFor(c));
-}
-
-void appendHexEscape(QString &out, int code)
-{
-    static const char digits[] = "0123456789abcdef";
-    out += QLatin1String("\\x");
-    out += QLatin1Char(digits[(code >> 4) & 0xf]);
-    out += QLatin1Char(digits[code & 0xf]);
 }
 
 bool isProtectedPair(QStringView text, qsizetype i)
@@ -155,24 +166,51 @@ void Zuit::appendResolvedCharacter(QString &out, QStringView character)
         out += character;
 }
 
-QString Zuit::protectForReader(const QString &text)
+void Zuit::appendTokenText(QString &out, QStringView text, Zuit::VisualFormat format)
+{
+    if (format != Zuit::TermText) {
+        appendEscaped(out, text);
+        return;
+    }
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // The special characters and the controls are all below U+00A0.
+        if (c >= 0xa0)
+            continue;
+        const QLatin1String reference = entityReferenceOf(text[i]);
+        const bool control = isControl(c);
+        if (reference.isEmpty() && !control)
+            continue;
+        out += text.sliced(runStart, i - runStart);
+        if (control)
+            appendProtected(out, c);
+        else
+            out += reference;
+        runStart = i + 1;
+    }
+    out += text.sliced(runStart);
+}
+
+QString Zuit::protectForReader(const QString &text, Zuit::VisualFormat format)
 {
     const QStringView view(text);
-    const qsizetype first = firstGuardedForReader(view);
+    const bool terminal = format == Zuit::TermText;
+    const qsizetype first = firstGuardedForReader(view, terminal);
     if (first == view.size())
         return text;
     QString result;
     qsizetype runStart = 0;
     for (qsizetype i = first; i < view.size(); ++i) {
         const char16_t c = view[i].unicode();
-        const bool refused = isRefusedByReader(c);
+        const bool guarded = isGuardedForReader(view, i, terminal);
         const bool lone = QChar::isSurrogate(c) && isLoneSurrogate(view, i);
-        if (!refused && !lone)
+        if (!guarded && !lone)
             continue;
         if (result.isNull())
             result.reserve(text.size() + 16);
         result += view.sliced(runStart, i - runStart);
-        if (refused)
+        if (guarded)
             appendProtected(result, c);
         else
             result += QChar(QChar::ReplacementCharacter);
@@ -198,7 +236,7 @@ QString Zuit::restoreProtected(const QString &text, Zuit::VisualFormat format)
         result += view.sliced(runStart, i - runStart);
         const int c = characterOfPayload(view[i + 1].unicode());
         if (format == Zuit::TermText && isControl(char16_t(c)))
-            appendHexEscape(result, c);
+            LogText::appendCodeEscape(result, char16_t(c));
         else
             result += QChar(char16_t(c));
         ++i;
@@ -210,28 +248,5 @@ QString Zuit::restoreProtected(const QString &text, Zuit::VisualFormat format)
 
 QString Zuit::quotedForLog(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        const bool pair = isProtectedPair(text, i);
-        if (!pair && !isControl(u) && u != u'\n' && u != 0xfffe && u != 0xffff)
-            continue;
-        result += text.sliced(runStart, i - runStart);
-        const int c = pair ? characterOfPayload(text[++i].unicode()) : u;
-        if (c == u'\n')
-            result += QLatin1String("\\n");
-        else if (c == u'\r')
-            result += QLatin1String("\\r");
-        else if (isControl(char16_t(c)))
-            appendHexEscape(result, c);
-        else if (c == 0xfffe || c == 0xffff)
-            result += QChar(QChar::ReplacementCharacter);
-        else
-            result += QChar(char16_t(c));
-        runStart = i + 1;
-    }
-    result += text.sliced(runStart);
-    return result;
+    return LogText::escaped(restoreProtected(text.toString(), Zuit::PlainText));
 }

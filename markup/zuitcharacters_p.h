@@ -27,16 +27,24 @@ QString escapeArgument(const QString &text);
 // character, so that terminal text shows it escaped like any other.
 void appendResolvedCharacter(QString &out, QStringView character);
 
-// The text with what the XML reader refuses protected; the text itself when
+// The text of a token as rendering holds it: the five special characters as
+// entity references and, in terminal text, the control characters that
+// references stood for protected (those written as they are were protected
+// before reading).
+void appendTokenText(QString &out, QStringView text, Zuit::VisualFormat format);
+
+// The text with what the XML reader refuses protected, and in terminal text
+// also what XML allows but a terminal must not get raw: DEL, the C1
+// controls and a carriage return that ends no line. The text itself when
 // there is nothing to protect.
-QString protectForReader(const QString &text);
+QString protectForReader(const QString &text, Zuit::VisualFormat format);
 
 // The protected characters back in place; in terminal text the control
 // characters among them are shown escaped ("\x1b").
 QString restoreProtected(const QString &text, Zuit::VisualFormat format);
 
-// User text as a warning may quote it: control characters, newlines and
-// protected characters shown escaped, so that a log line is one line.
+// Rendered or protected text as a warning may quote it: the protected
+// characters back in place, then escaped like any text a log line quotes.
 QString quotedForLog(QStringView text);
 
 } // namespace Zuit

@@ -369,6 +369,6 @@ QString ZuitFormatter::render(ConversionContext &context, const QByteArray &doma
     if (format == Zuit::UndefinedFormat)
         format = markerFormat(context, markerContext, setup, *data);
     const QString rendered
-        = renderText(context, Zuit::protectForReader(text), format, setup, *data);
+        = renderText(context, Zuit::protectForReader(text, format), format, setup, *data);
     return Zuit::restoreProtected(rendered, format);
 }

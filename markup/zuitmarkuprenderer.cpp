@@ -8,8 +8,8 @@
 #include "zuitmarkuprenderer_p.h"
 
 #include "conversioncontext_p.h"
+#include "logtext_p.h"
 
-#include "zuit_p.h"
 #include "zuitcharacters_p.h"
 #include "zuitlogging_p.h"
 #include "zuitoutputbudget_p.h"
@@ -36,13 +36,12 @@ qsizetype trailingNewlineCount(QStringView text)
     return count;
 }
 
-// Attribute values are held with the special characters as entity
-// references, like content, so that argument text cannot break out of an
-// attribute of the rich text made from them.
-QString escapedValue(const ZuitToken::Attribute &attribute)
+// Attribute values are held as content is, so that argument text cannot
+// break out of an attribute of the rich text made from them.
+QString escapedValue(const ZuitToken::Attribute &attribute, Zuit::VisualFormat format)
 {
     QString escaped;
-    Zuit::appendEscaped(escaped, attribute.value);
+    Zuit::appendTokenText(escaped, attribute.value, format);
     return escaped;
 }
 
@@ -61,7 +60,7 @@ QString lowerCaseName(const ZuitToken::Attribute &attribute)
 }
 
 // The attributes of an unknown tag, written back as they stood.
-QString attributeText(std::span<const ZuitToken::Attribute> attributes)
+QString attributeText(std::span<const ZuitToken::Attribute> attributes, Zuit::VisualFormat format)
 {
     QString text;
     for (const ZuitToken::Attribute &attribute : attributes) {
@@ -70,7 +69,7 @@ QString attributeText(std::span<const ZuitToken::Attribute> attributes)
         text += lowerCaseName(attribute);
         text += QLatin1Char('=');
         text += quote;
-        text += escapedValue(attribute);
+        text += escapedValue(attribute, format);
         text += quote;
     }
     return text;
@@ -114,14 +113,14 @@ void ZuitMarkupRenderer::warnMarkupError(const QString &error) const
             quoted.chop(1);
         qCWarning(ZUIT_LOG).noquote()
             << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3.")
-                   .arg(name, quoted, m_lastTag);
+                   .arg(name, quoted, LogText::escaped(m_lastTag));
         return;
     }
     qCWarning(ZUIT_LOG).noquote()
         << QStringLiteral("Markup error in message {%1}: %2. Last tag parsed: %3. Complete "
                           "message follows:\n%4")
-               .arg(Zuit::shownText(m_wrapped), Zuit::quotedForLog(error), m_lastTag,
-                    Zuit::quotedForLog(m_wrapped));
+               .arg(Zuit::shownText(m_wrapped), Zuit::quotedForLog(error),
+                    LogText::escaped(m_lastTag), Zuit::quotedForLog(m_wrapped));
 }
 
 void ZuitMarkupRenderer::startElement(QStringView written, Attributes attributes)
@@ -155,7 +154,7 @@ void ZuitMarkupRenderer::startElement(QStringView written, Attributes attributes
         QString start;
         start += QLatin1Char('<');
         start += element.name;
-        start += attributeText(attributes);
+        start += attributeText(attributes, m_format);
         start += QLatin1Char('>');
         append(start);
         element.owner = parentOwner;
@@ -183,7 +182,7 @@ ZuitMarkupRenderer::OpenElement ZuitMarkupRenderer::openElement(const OpenElemen
         element.handling = Handling::Verbatim;
         warnOnce(m_warnedUnknownTag, [&] {
             return QStringLiteral("Tag '%1' is not defined in message {%2}.")
-                .arg(element.name, Zuit::shownMessage(m_context, m_wrapped));
+                .arg(LogText::escaped(element.name), Zuit::shownMessage(m_context, m_wrapped));
         });
         return element;
     }
@@ -194,17 +193,19 @@ ZuitMarkupRenderer::OpenElement ZuitMarkupRenderer::openElement(const OpenElemen
         warnOnce(m_warnedStructure, [&] {
             return QStringLiteral("Structuring tag ('%1') cannot be subtag of phrase tag ('%2') "
                                   "in message {%3}.")
-                .arg(element.name, enclosing.name, Zuit::shownMessage(m_context, m_wrapped));
+                .arg(LogText::escaped(element.name), LogText::escaped(enclosing.name),
+                     Zuit::shownMessage(m_context, m_wrapped));
         });
     }
     for (const ZuitToken::Attribute &attribute : attributes) {
         const QString name = lowerCaseName(attribute);
         if (tag->knownAttributes.contains(name)) {
-            element.attributes.insert(name, escapedValue(attribute));
+            element.attributes.insert(name, escapedValue(attribute, m_format));
         } else {
             warnOnce(m_warnedAttribute, [&] {
                 return QStringLiteral("Attribute '%1' not defined for tag '%2' in message {%3}.")
-                    .arg(name, element.name, Zuit::shownMessage(m_context, m_wrapped));
+                    .arg(LogText::escaped(name), LogText::escaped(element.name),
+                         Zuit::shownMessage(m_context, m_wrapped));
             });
         }
     }

@@ -4,7 +4,7 @@
 #ifndef ZUITMARKUPRENDERER_P_H
 #define ZUITMARKUPRENDERER_P_H
 
-#include "zuit_p.h"
+#include "zuitcharacters_p.h"
 #include "zuitoutputbudget_p.h"
 #include "zuitsetup.h"
 #include "zuittokenstream_p.h"
@@ -102,7 +102,7 @@ private:
             return;
         QString &text = ownerText();
         const qsizetype before = text.size();
-        Zuit::appendEscaped(text, characters);
+        Zuit::appendTokenText(text, characters, m_format);
         m_budget.spend(text.size() - before);
     }
     void endElement();

@@ -3,6 +3,7 @@
 
 #include "zuitsetup.h"
 
+#include "logtext_p.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
 #include "zuitlogging_p.h"
@@ -262,11 +263,11 @@ void ZuitSetup::setFormatForMarker(const QString &marker, Zuit::VisualFormat for
         if (parsed.role.isEmpty())
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Empty role in UI marker {%1}, visual format not set.")
-                       .arg(marker);
+                       .arg(LogText::escaped(marker));
         else
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Unknown role '@%1' in UI marker {%2}, visual format not set.")
-                       .arg(parsed.role, marker);
+                       .arg(LogText::escaped(parsed.role), LogText::escaped(marker));
         return;
     }
 
@@ -276,7 +277,8 @@ void ZuitSetup::setFormatForMarker(const QString &marker, Zuit::VisualFormat for
             qCWarning(ZUIT_LOG).noquote()
                 << QStringLiteral("Subcue ':%1' does not belong to role '@%2' in UI marker "
                                   "{%3}, visual format not set.")
-                       .arg(parsed.cue, parsed.role, marker);
+                       .arg(LogText::escaped(parsed.cue), LogText::escaped(parsed.role),
+                            LogText::escaped(marker));
             return;
         }
         ZuitStaticData::changeSetup(
@@ -284,7 +286,7 @@ void ZuitSetup::setFormatForMarker(const QString &marker, Zuit::VisualFormat for
     } else if (!parsed.cue.isEmpty()) {
         qCWarning(ZUIT_LOG).noquote()
             << QStringLiteral("Unknown subcue ':%1' in UI marker {%2}, visual format not set.")
-                   .arg(parsed.cue, marker);
+                   .arg(LogText::escaped(parsed.cue), LogText::escaped(marker));
     } else {
         ZuitStaticData::changeSetup(*this, [&](ZuitSetupPrivate &setup) {
             setup.formatsByRoleCue[*role][Zuit::UndefinedCue] = format;

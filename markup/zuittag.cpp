@@ -4,6 +4,7 @@
 #include "zuittag_p.h"
 
 #include "conversioncontext_p.h"
+#include "logtext_p.h"
 #include "zuitlogging_p.h"
 #include "zuitpatterncache_p.h"
 #include "zuitstaticdata_p.h"
@@ -37,7 +38,8 @@ QString ZuitTag::format(ConversionContext &context, const QHash<QString, QString
     const auto keyPatterns = patterns.constFind(key);
     if (keyPatterns == patterns.cend()) {
         qCWarning(ZUIT_LOG).noquote()
-            << QStringLiteral("Undefined attribute combination for tag <%1>: %2.").arg(name, key);
+            << QStringLiteral("Undefined attribute combination for tag <%1>: %2.")
+                   .arg(LogText::escaped(name), LogText::escaped(key));
         return text;
     }
     const auto pattern = keyPatterns->constFind(format);
@@ -45,7 +47,7 @@ QString ZuitTag::format(ConversionContext &context, const QHash<QString, QString
         qCWarning(ZUIT_LOG).noquote()
             << QStringLiteral("Undefined visual format for tag <%1> and attribute combination %2: "
                               "%3.")
-                   .arg(name, key, formatName(format));
+                   .arg(LogText::escaped(name), LogText::escaped(key), formatName(format));
         return text;
     }
 

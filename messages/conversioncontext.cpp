@@ -4,12 +4,12 @@
 #include "conversioncontext_p.h"
 
 #include "conversionthread_p.h"
+#include "logtext_p.h"
 #include "messagecomposition_p.h"
 #include "scriptinghost_p.h"
 #include "threadobject_p.h"
 #include "translationconstants_p.h"
 #include "zlocalizedstring_p.h"
-#include "zuitcharacters_p.h"
 #include "zuitsetup.h"
 #include "zuitsetup_p.h"
 
@@ -93,12 +93,13 @@ QString ConversionContext::messageName() const
     if (!named)
         return QString();
     const ZLocalizedStringPrivate &message = *named->m_message;
-    QString name = Zuit::quotedForLog(abbreviateForLog(QString::fromUtf8(message.text())));
+    QString name = LogText::escaped(abbreviateForLog(QString::fromUtf8(message.text())));
     name = QLatin1Char('"') + name + QLatin1String("\" (");
     if (!message.context().isNull())
-        name += QLatin1String("context \"")
-            + Zuit::quotedForLog(QString::fromUtf8(message.context())) + QLatin1String("\", ");
-    return name + QLatin1String("domain ") + QString::fromUtf8(*named->m_domain) + QLatin1Char(')');
+        name += QLatin1String("context \"") + LogText::escaped(QString::fromUtf8(message.context()))
+            + QLatin1String("\", ");
+    return name + QLatin1String("domain ") + LogText::escaped(QString::fromUtf8(*named->m_domain))
+        + QLatin1Char(')');
 }
 
 void ConversionContext::setPatternLanguages(QStringView found, const QStringList &searched)

@@ -9,6 +9,7 @@
 #include "conversioncontext_p.h"
 #include "conversiongeneration_p.h"
 #include "conversionthread_p.h"
+#include "logtext_p.h"
 #include "lookupmemo_p.h"
 #include "lookuptrace_p.h"
 #include "pseudolanguage_p.h"
@@ -182,13 +183,13 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
 {
     warnAboutEmptyContextOrPlural(message);
     if (domain.isEmpty()) {
-        qCWarning(ZI18N_LOG)
+        qCWarning(ZI18N_LOG).noquote()
             << "ZLocalizedString: Domain is not set for this string, translation will not work. "
                "Please see"
             << "docs/programming-guide.md"
-            << "msgid:" << QString::fromUtf8(message.text())
-            << "msgid_plural:" << QString::fromUtf8(message.plural())
-            << "msgctxt:" << QString::fromUtf8(message.context());
+            << "msgid:" << LogText::quoted(QString::fromUtf8(message.text()))
+            << "msgid_plural:" << LogText::quoted(QString::fromUtf8(message.plural()))
+            << "msgctxt:" << LogText::quoted(QString::fromUtf8(message.context()));
         found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
         return;
     }
@@ -404,9 +405,10 @@ QString composeMessage(const ZLocalizedStringPrivate &message, const QByteArray 
     ScriptingHost &scripting = context.scripting();
 
     if (!message.plural().isEmpty() && !message.numberSet) {
-        qCWarning(ZI18N_LOG) << "Plural argument to message"
-                             << abbreviateForLog(QString::fromUtf8(message.text()))
-                             << "not supplied before conversion.";
+        qCWarning(ZI18N_LOG).noquote()
+            << "Plural argument to message"
+            << LogText::quoted(abbreviateForLog(QString::fromUtf8(message.text())))
+            << "not supplied before conversion.";
     }
 
     const QByteArray &effectiveDomain = domain.isEmpty() ? settings.applicationDomain : domain;

@@ -3,7 +3,14 @@
 
 #include "pseudolanguage_p.h"
 
+#include "translationconstants_p.h"
+#include "zuit_p.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -16,9 +23,6 @@ constexpr char16_t padding[] = u"one two three four five six seven eight nine te
 constexpr char16_t rightToLeftMark = 0x200f;
 constexpr char16_t rightToLeftOverride = 0x202e;
 constexpr char16_t popDirectionalFormatting = 0x202c;
-
-// The library's default fence before a scripted part.
-constexpr QStringView fence = u"|/|";
 
 bool isAsciiDigit(QChar c)
 {
@@ -62,6 +66,62 @@ qsizetype entityLength(QStringView text, qsizetype at)
     return end < text.size() && text[end] == u';' ? end + 1 - at : 0;
 }
 
+// Comments, CDATA sections and processing instructions end at a sequence
+// of their own, which may come after a '>'.
+struct Delimited
+{
+    QStringView open;
+    QStringView close;
+};
+constexpr Delimited delimitedMarkup[] = {{u"<!--", u"-->"}, {u"<![CDATA[", u"]]>"}, {u"<?", u"?>"}};
+
+// A '>' in an attribute value belongs to the value.
+qsizetype endOutsideQuotes(QStringView text, qsizetype at)
+{
+    QChar quote;
+    bool valueNext = false;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'>')
+            return i + 1;
+        if (valueNext && (c == u'"' || c == u'\''))
+            quote = c;
+        valueNext = c == u'=' || (valueNext && Zuit::isAsciiSpace(c));
+    }
+    return 0;
+}
+
+// The end of the markup at text[at] == '<' as the markup reader reads it,
+// or 0 when it has none. What is left open makes the text malformed, and
+// the salvage rendering reads a tag to the first '>'.
+qsizetype markupEnd(QStringView text, qsizetype at)
+{
+    qsizetype end = 0;
+    const auto delimited = std::find_if(
+        std::begin(delimitedMarkup), std::end(delimitedMarkup),
+        [rest = text.sliced(at)](const Delimited &markup) { return rest.startsWith(markup.open); });
+    if (delimited != std::end(delimitedMarkup)) {
+        const qsizetype close = text.indexOf(delimited->close, at + delimited->open.size());
+        end = close < 0 ? 0 : close + delimited->close.size();
+    } else {
+        end = endOutsideQuotes(text, at);
+    }
+    if (end > 0)
+        return end;
+    return text.indexOf(u'>', at) + 1;
+}
+
+bool startsMarkup(QChar next)
+{
+    return next.isLetter() || next == u'_' || next == u':' || next == u'/' || next == u'!'
+        || next == u'?';
+}
+
 // A piece of the text that stays as written.
 struct Kept
 {
@@ -75,7 +135,7 @@ Kept keptAt(QStringView text, qsizetype at)
 {
     const QChar c = text[at];
     const QChar next = at + 1 < text.size() ? text[at + 1] : QChar();
-    if (text.sliced(at).startsWith(fence))
+    if (text.sliced(at).startsWith(TranslationConstants::fence))
         return {text.size() - at, true};
     if (c == u'%') {
         if (next >= u'1' && next <= u'9')
@@ -85,16 +145,49 @@ Kept keptAt(QStringView text, qsizetype at)
         if (next == u'%' || next == u'n')
             return {2};
     }
-    if (c == u'<' && (isAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?')) {
-        const qsizetype close = text.indexOf(u'>', at);
-        if (close > 0)
-            return {close + 1 - at, true};
+    if (c == u'<' && startsMarkup(next)) {
+        if (const qsizetype end = markupEnd(text, at))
+            return {end - at, true};
     }
     if (c == u'&' && !next.isNull()) {
-        const qsizetype entity = entityLength(text, at);
-        return {entity > 0 ? entity : 2};
+        if (next == u'&')
+            return {2};
+        if (const qsizetype entity = entityLength(text, at))
+            return {entity};
+        // The key is the grapheme after the marker, unless what follows
+        // stays as written anyway.
+        return {keptAt(text, at + 1).length > 0 ? 1 : 2};
     }
     return {};
+}
+
+// A grapheme of text to change, or a piece that stays as written. Nothing
+// is put inside a character or a grapheme: a piece ends where a grapheme
+// does, or where the next piece that stays as written starts.
+struct Piece
+{
+    enum Kind { Text, Kept, Markup };
+    Kind kind = Text;
+    qsizetype end = 0;
+};
+
+Piece pieceAt(QStringView text, qsizetype at, QTextBoundaryFinder &graphemes)
+{
+    const Kept kept = keptAt(text, at);
+    qsizetype end = at + std::max<qsizetype>(kept.length, 1);
+    for (; end < text.size(); ++end) {
+        graphemes.setPosition(end);
+        if (graphemes.isAtBoundary() || keptAt(text, end).length > 0)
+            break;
+    }
+    if (kept.length == 0)
+        return {Piece::Text, end};
+    return {kept.markup ? Piece::Markup : Piece::Kept, end};
+}
+
+QTextBoundaryFinder graphemesOf(QStringView text)
+{
+    return QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
 }
 
 QChar accented(QChar c)
@@ -120,27 +213,29 @@ QString paddingOf(qsizetype length)
 }
 
 // en_XA: "[Ŝàṽé ƒîļé one two]", the brackets inside the tags around the
-// text, so that no structuring tag gets text before it.
+// text, so that no structuring tag gets text before it. A letter with marks
+// of its own stays as written.
 QString accentedAndLonger(QStringView text)
 {
     QString result;
     result.reserve(text.size() * 2 + 16);
+    QTextBoundaryFinder graphemes = graphemesOf(text);
     qsizetype letters = 0;
     qsizetype openAt = -1;
     qsizetype closeAt = -1;
     for (qsizetype at = 0; at < text.size();) {
-        const Kept kept = keptAt(text, at);
-        if (!kept.markup && openAt < 0)
+        const Piece piece = pieceAt(text, at, graphemes);
+        if (piece.kind != Piece::Markup && openAt < 0)
             openAt = result.size();
-        if (kept.length > 0) {
-            result += text.sliced(at, kept.length);
-            at += kept.length;
-        } else {
-            result += accented(text[at++]);
+        if (piece.kind == Piece::Text && piece.end == at + 1)
+            result += accented(text[at]);
+        else
+            result += text.sliced(at, piece.end - at);
+        if (piece.kind == Piece::Text)
             ++letters;
-        }
-        if (!kept.markup)
+        if (piece.kind != Piece::Markup)
             closeAt = result.size();
+        at = piece.end;
     }
     if (openAt < 0)
         return result;
@@ -156,19 +251,16 @@ QString mirrored(QStringView text)
 {
     QString result;
     result.reserve(text.size() + 16);
+    QTextBoundaryFinder graphemes = graphemesOf(text);
     result += rightToLeftMark;
     bool inRun = false;
     for (qsizetype at = 0; at < text.size();) {
-        if (const qsizetype kept = keptAt(text, at).length) {
-            if (std::exchange(inRun, false))
-                result += popDirectionalFormatting;
-            result += text.sliced(at, kept);
-            at += kept;
-            continue;
-        }
-        if (!std::exchange(inRun, true))
-            result += rightToLeftOverride;
-        result += text[at++];
+        const Piece piece = pieceAt(text, at, graphemes);
+        const bool isText = piece.kind == Piece::Text;
+        if (std::exchange(inRun, isText) != isText)
+            result += isText ? rightToLeftOverride : popDirectionalFormatting;
+        result += text.sliced(at, piece.end - at);
+        at = piece.end;
     }
     if (inRun)
         result += popDirectionalFormatting;

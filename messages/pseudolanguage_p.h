@@ -11,7 +11,8 @@
 // application can be tried before any translation exists: en_XA accents the
 // text and makes it about 40 % longer in brackets, ar_XB shows it mirrored
 // between right-to-left marks. Placeholders, markup tags and entities,
-// accelerator markers and scripted parts stay as they are.
+// accelerator markers and scripted parts stay as they are, and nothing is
+// put inside a character or a grapheme.
 bool isPseudoLanguage(QStringView language);
 QString pseudoLocalized(QStringView language, QStringView text);
 

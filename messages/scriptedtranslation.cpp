@@ -4,6 +4,7 @@
 #include "scriptedtranslation_p.h"
 
 #include "conversioncontext_p.h"
+#include "logtext_p.h"
 #include "messagecomposition_p.h"
 #include "scriptinghost_p.h"
 #include "translationconstants_p.h"
@@ -74,8 +75,9 @@ void warnSyntax(const char *problem, const ScriptedPart &part, qsizetype start)
         *part.problem = problem;
         return;
     }
-    qCWarning(ZI18N_LOG) << problem << part.script.sliced(start) << "in message"
-                         << abbreviateForLog(part.script);
+    qCWarning(ZI18N_LOG).noquote()
+        << problem << LogText::quoted(part.script.sliced(start)) << "in message"
+        << LogText::quoted(abbreviateForLog(part.script));
 }
 
 qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QString &result,
@@ -193,8 +195,10 @@ qsizetype interpolate(const ScriptedPart &part, qsizetype start, int depth, QStr
         fallback = true;
     if (!error.isEmpty()) {
         fallback = true;
-        qCWarning(ZI18N_LOG) << "Interpolation" << part.script.sliced(start, at - start) << "in"
-                             << abbreviateForLog(part.script) << "failed:" << error;
+        qCWarning(ZI18N_LOG).noquote()
+            << "Interpolation" << LogText::quoted(part.script.sliced(start, at - start)) << "in"
+            << LogText::quoted(abbreviateForLog(part.script))
+            << "failed:" << LogText::quoted(error);
     }
     return at;
 }
@@ -205,9 +209,10 @@ void runPostCall(const ScriptCall &call, const QString &name)
     bool ignoredFallback = false;
     callEngine(call, {QVariant(name)}, error, ignoredFallback);
     if (!error.isEmpty()) {
-        qCWarning(ZI18N_LOG) << "Post call" << name << "for message"
-                             << abbreviateForLog(QString::fromUtf8(call.message.text()))
-                             << "failed:" << error;
+        qCWarning(ZI18N_LOG).noquote()
+            << "Post call" << LogText::quoted(name) << "for message"
+            << LogText::quoted(abbreviateForLog(QString::fromUtf8(call.message.text())))
+            << "failed:" << LogText::quoted(error);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "scriptinghost_p.h"
 
 #include "languagename_p.h"
+#include "logtext_p.h"
 #include "translationconstants_p.h"
 #include "zi18nlogging_p.h"
 #include "ztranscript.h"
@@ -68,7 +69,8 @@ void ScriptingHost::loadEngine()
     // The library stays loaded when the QLibrary object goes: the engine lives in it.
     QLibrary library(pluginPath);
     if (!library.load()) {
-        qCWarning(ZI18N_LOG) << "Cannot load Transcript plugin:" << library.errorString();
+        qCWarning(ZI18N_LOG).noquote()
+            << "Cannot load Transcript plugin:" << LogText::quoted(library.errorString());
         return;
     }
 

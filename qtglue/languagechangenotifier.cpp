@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMutexLocker>
@@ -22,6 +23,11 @@ namespace {
 constexpr int SettlingTime = 300; // ms
 
 std::atomic<LanguageChangeNotifier *> currentNotifier {nullptr};
+
+CatalogFileIdentity identityOf(const QString &path)
+{
+    return CatalogFileIdentity::of(QFile::encodeName(path).constData());
+}
 
 void createLanguageChangeNotifier()
 {
@@ -78,6 +84,8 @@ void LanguageChangeNotifier::translationsChanged()
 
 // Called during a lookup, under the catalog layer's locks: the watch is
 // added later, from the event loop, once per file however often it is read.
+// The file as the catalog has just read it tells the watch whether it
+// changed before the watch began.
 void LanguageChangeNotifier::catalogFileLoaded(const QString &path)
 {
     LanguageChangeNotifier *notifier = instance();
@@ -89,42 +97,68 @@ void LanguageChangeNotifier::catalogFileLoaded(const QString &path)
             return;
         notifier->m_catalogFiles.insert(path);
     }
+    const CatalogFileIdentity identity = identityOf(path);
     QMetaObject::invokeMethod(
-        notifier, [notifier, path] { notifier->watch(path); }, Qt::QueuedConnection);
+        notifier, [notifier, path, identity] { notifier->watch(path, identity); },
+        Qt::QueuedConnection);
 }
 
-// The folder is watched too: a file replaced by renaming another over it
-// ends the watch of the old file.
-void LanguageChangeNotifier::watch(const QString &catalogFile)
+// The folder is watched too: a file renamed over the watched one, or one
+// installed after it was removed, is another file, which only the folder's
+// watch sees arrive.
+void LanguageChangeNotifier::watch(const QString &catalogFile, const CatalogFileIdentity &identity)
 {
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
-        const auto settle = [this] { m_settling.start(); };
-        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, settle);
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_settling.start(); });
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &LanguageChangeNotifier::folderChanged);
     }
-    m_watcher->addPath(catalogFile);
     const QString folder = QFileInfo(catalogFile).absolutePath();
+    m_seen.insert(catalogFile, SeenFile {folder, identity});
+    watchIfPresent(catalogFile);
     if (!m_watcher->directories().contains(folder))
         m_watcher->addPath(folder);
+    if (identityOf(catalogFile) != identity)
+        m_settling.start();
+}
+
+void LanguageChangeNotifier::watchIfPresent(const QString &catalogFile)
+{
+    if (QFileInfo::exists(catalogFile) && !m_watcher->files().contains(catalogFile))
+        m_watcher->addPath(catalogFile);
+}
+
+// Narrowed to the catalog files in the folder. One installed again is
+// watched at once, so that its writer is waited for.
+void LanguageChangeNotifier::folderChanged(const QString &folder)
+{
+    for (auto seen = m_seen.cbegin(); seen != m_seen.cend(); ++seen) {
+        if (seen->folder == folder && identityOf(seen.key()) != seen->identity) {
+            watchIfPresent(seen.key());
+            m_settling.start();
+        }
+    }
 }
 
 // Watched anew: a file renamed over a watched one is another file, and the
 // old one, still mapped by its catalog, keeps the watch until it is let go.
+// A catalog keeps what it read from a file that is gone, so only a file that
+// is there can change what the application shows.
 void LanguageChangeNotifier::catalogFilesSettled()
 {
     const QStringList watched = m_watcher->files();
     if (!watched.isEmpty())
         m_watcher->removePaths(watched);
-    QSet<QString> catalogFiles;
-    {
-        const QMutexLocker locker(&m_catalogFilesMutex);
-        catalogFiles = m_catalogFiles;
+    bool changed = false;
+    for (auto seen = m_seen.begin(); seen != m_seen.end(); ++seen) {
+        watchIfPresent(seen.key());
+        const CatalogFileIdentity identity = identityOf(seen.key());
+        changed = changed || (identity.isValid() && identity != seen->identity);
+        seen->identity = identity;
     }
-    for (const QString &file : std::as_const(catalogFiles)) {
-        if (QFileInfo::exists(file))
-            m_watcher->addPath(file);
-    }
+    if (!changed)
+        return;
     CatalogChanges::recheckAll();
     announce();
 }

@@ -4,6 +4,9 @@
 #ifndef LANGUAGECHANGENOTIFIER_P_H
 #define LANGUAGECHANGENOTIFIER_P_H
 
+#include "catalogfileidentity_p.h"
+
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -16,8 +19,10 @@ class QFileSystemWatcher;
 // translator does: one QEvent::LanguageChange to the application object,
 // then languageChanged() for the QML contexts. It follows the languages,
 // the application domain and the catalog folders set on the state, and the
-// catalog files read so far, which it watches once the first is read; a
-// file being written is announced once it has been quiet for a moment.
+// catalog files read so far, which it watches with their folders once the
+// first is read. Only a change of such a file is announced, once it has
+// been quiet for a moment: the other files in the folders, another
+// domain's catalogs among them, are no concern of the application.
 // Made with the application object, as its child, in its thread.
 class LanguageChangeNotifier : public QObject
 {
@@ -36,7 +41,16 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
-    void watch(const QString &catalogFile);
+    // A catalog file as last seen, and the folder watched for it.
+    struct SeenFile
+    {
+        QString folder;
+        CatalogFileIdentity identity;
+    };
+
+    void watch(const QString &catalogFile, const CatalogFileIdentity &identity);
+    void watchIfPresent(const QString &catalogFile);
+    void folderChanged(const QString &folder);
     void catalogFilesSettled();
 
     static void translationsChanged();
@@ -46,6 +60,8 @@ private:
     // Every catalog file reported, from any thread.
     QMutex m_catalogFilesMutex;
     QSet<QString> m_catalogFiles;
+    // In the notifier's thread: those watched so far.
+    QHash<QString, SeenFile> m_seen;
     QTimer m_settling;
 };
 

@@ -5,11 +5,13 @@
 #include "zlocalizedcontext_p.h"
 
 #include "languagechangenotifier_p.h"
+#include "logtext_p.h"
 #include "qmlretranslation_p.h"
 #include "translationrevision_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -26,6 +28,15 @@ using Arguments = std::array<const QVariant *, 10>;
 
 // QML numbers are doubles: whole numbers up to 2^53 are exact in them.
 constexpr double largestExactInteger = 9007199254740992.0;
+
+// A value from QML as a warning shows it: as QDebug writes a variant, with
+// what QDebug leaves raw in its strings (line separators) escaped too.
+QString shownValue(const QVariant &value)
+{
+    QString text;
+    QDebug(&text).nospace() << value;
+    return LogText::escaped(text);
+}
 
 std::optional<qlonglong> exactInteger(double value)
 {
@@ -74,8 +85,8 @@ ZLocalizedString substituteCount(const ZLocalizedString &message, const QVariant
             return message.subs(*integer, 0, 10, QLatin1Char(' '));
     }
     const qlonglong count = isNumber ? roundedCount(number) : 0;
-    qCWarning(ZI18N_LOG) << "Plural count" << value << "is no whole number up to 2^53, counted as"
-                         << count;
+    qCWarning(ZI18N_LOG).noquote() << "Plural count" << shownValue(value)
+                                   << "is no whole number up to 2^53, counted as" << count;
     return message.subs(count, 0, 10, QLatin1Char(' '));
 }
 
@@ -97,7 +108,7 @@ ZLocalizedString substituteArgument(const ZLocalizedString &message, const QVari
     }
     if (value.canConvert<QString>())
         return message.subs(value.toString(), 0, QLatin1Char(' '));
-    qCWarning(ZI18N_LOG) << "couldn't convert" << value << "to translate";
+    qCWarning(ZI18N_LOG).noquote() << "couldn't convert" << shownValue(value) << "to translate";
     return message.subs(QStringLiteral("???"), 0, QLatin1Char(' '));
 }
 

@@ -6,6 +6,8 @@
 #include "scriptfile.h"
 #include "transcriptlogging.h"
 
+#include "logtext_p.h"
+
 #include <QUrl>
 
 namespace {
@@ -209,7 +211,7 @@ void LanguageScope::addLoadError(const char *what, const QString &error)
 {
     if (m_loadErrors.contains(error))
         return;
-    qCWarning(ZX6_TRANSCRIPT_LOG) << what << error;
+    qCWarning(ZX6_TRANSCRIPT_LOG).noquote() << what << LogText::quoted(error);
     m_loadErrors.append(error);
 }
 

@@ -6,6 +6,8 @@
 #include "languagescope.h"
 #include "transcriptlogging.h"
 
+#include "logtext_p.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -307,9 +309,9 @@ void ScriptWorker::settleMemory(const QString &language)
     if (engine.held <= keptMemoryLimit)
         return;
 
-    qCWarning(ZX6_TRANSCRIPT_LOG) << "Scripts of" << language << "hold more than"
-                                  << (keptMemoryLimit >> 20)
-                                  << "MiB; they are loaded again into a new engine";
+    qCWarning(ZX6_TRANSCRIPT_LOG).noquote()
+        << "Scripts of" << LogText::quoted(language) << "hold more than" << (keptMemoryLimit >> 20)
+        << "MiB; they are loaded again into a new engine";
     QStringList again;
     engine.scope = engine.scope->renewed(again);
     malloc_trim(0);

@@ -10,16 +10,22 @@
 #include <zlocalizedstring.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMap>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "ratioreporter.h"
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +37,89 @@ QString jsonPath(const char *name)
                                   "iso-codes/json/"_L1 + QLatin1String(name));
 }
 
-// The first fromName of a process learns every language's names.
+const char FromNameChild[] = "--fromname-child";
+
+// Run in the fresh process: prints the nanoseconds of its first fromName.
+int runFromNameChild(const char *name)
+{
+    const QString text = QString::fromUtf8(name);
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(ZCountry::fromName(text));
+    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+    return 0;
+}
+
+// The inputs of the first call: an English name needs no catalog, any other
+// input may need every language's.
+struct FirstCall
+{
+    const char *label;
+    const char *name;
+    double target; // seconds
+    std::vector<double> times;
+};
+
+std::array<FirstCall, 5> &firstCalls()
+{
+    static std::array<FirstCall, 5> calls {{
+        {"English", "Germany", 5e-3, {}},
+        {"German", "Deutschland", 10e-3, {}},
+        {"Japanese", "\u30c9\u30a4\u30c4", 10e-3, {}},
+        {"partial", "Bosnia", 10e-3, {}},
+        {"no match", "Xyzzyland", 10e-3, {}},
+    }};
+    return calls;
+}
+
+// The first fromName of a process, timed inside a new process for each
+// iteration: nothing of an earlier call is kept but the files' pages.
+void fromNameFirstProcess(benchmark::State &state, FirstCall *call)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QLatin1String(FromNameChild), QString::fromUtf8(call->name)});
+        child.waitForFinished(-1);
+        const qint64 nanoseconds = child.readAllStandardOutput().trimmed().toLongLong();
+        if (child.exitCode() != 0 || nanoseconds <= 0) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        state.SetIterationTime(double(nanoseconds) / 1e9);
+        call->times.push_back(double(nanoseconds) / 1e9);
+    }
+}
+
+void registerFirstCalls()
+{
+    for (FirstCall &call : firstCalls()) {
+        benchmark::RegisterBenchmark(("fromNameFirstProcess/"_L1 + QLatin1String(call.label))
+                                         .toUtf8()
+                                         .replace(' ', '_')
+                                         .constData(),
+                                     fromNameFirstProcess, &call)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+    }
+}
+
+void printFirstCallTargets()
+{
+    for (FirstCall &call : firstCalls()) {
+        if (call.times.empty())
+            continue;
+        std::sort(call.times.begin(), call.times.end());
+        const double median = call.times[call.times.size() / 2];
+        const std::string what = std::string("first fromName of a process, ") + call.label;
+        std::printf("%-52s real %8.2f ms  (median of %zu, target <= %.0f ms: %s)\n", what.c_str(),
+                    median * 1e3, call.times.size(), call.target * 1e3,
+                    median <= call.target ? "met" : "missed");
+    }
+}
+
+// A matcher made anew, in a process that has made one before.
 void fromNameFirst(benchmark::State &state)
 {
     const QString name = CountryNameMatcher::normalize(u"Deutschland");
@@ -41,6 +129,20 @@ void fromNameFirst(benchmark::State &state)
     }
 }
 BENCHMARK(fromNameFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The second lookup of a matcher indexes every language's names.
+void fromNameSecond(benchmark::State &state)
+{
+    const QString name = CountryNameMatcher::normalize(u"Deutschland");
+    for (auto _ : state) {
+        state.PauseTiming();
+        CountryNameMatcher fresh;
+        fresh.match(name);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fresh.match(name));
+    }
+}
+BENCHMARK(fromNameSecond)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Later calls: an exact name, a unique partial one, and one that matches
 // nothing (every partial rule is tried).
@@ -143,16 +245,22 @@ BENCHMARK_CAPTURE(parseJson, subdivisions, "iso_3166-2.json")->Unit(benchmark::k
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Caches go to a scratch home, never to the user's cache directory.
+    if (argc == 3 && qstrcmp(argv[1], FromNameChild) == 0)
+        return runFromNameChild(argv[2]);
+    // Caches go to a scratch home, never to the user's cache directory; the
+    // child processes find them there, built.
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
     qunsetenv("XDG_CACHE_HOME");
+    Iso3166Cache::instance()->loadCountries();
     std::printf("iso-codes languages: %lld\n",
                 qlonglong(ZCatalog::availableCatalogLanguages("iso_3166-1").size()));
 
+    registerFirstCalls();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFirstCallTargets();
     reporter.printRatioAtLeast("first fromName vs later", "fromNameFirst/iterations:5",
                                "fromNameLater/exact", 20);
     for (const char *name : {"fromNameLater/exact", "fromNameLater/partial", "fromNameLater/none"})

@@ -10,6 +10,7 @@
 #include "zlocaledatasingletons_p.h"
 
 #include <QFile>
+#include <QJSValue>
 #include <QList>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -58,6 +59,18 @@ void writeProperties(QTextStream &out, const QMetaObject *metaObject)
     }
 }
 
+// What a method gives QML: a QJSValue stands for the type that the class
+// names in its "<method> returns" class info.
+QByteArray returnTypeOf(const QMetaObject *metaObject, const QMetaMethod &method)
+{
+    if (method.returnMetaType() == QMetaType::fromType<QJSValue>()) {
+        const int info = metaObject->indexOfClassInfo(method.name() + " returns");
+        if (info >= 0)
+            return metaObject->classInfo(info).value();
+    }
+    return method.typeName();
+}
+
 void writeMethods(QTextStream &out, const QMetaObject *metaObject)
 {
     for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i) {
@@ -65,7 +78,7 @@ void writeMethods(QTextStream &out, const QMetaObject *metaObject)
         out << "        Method {\n"
             << "            name: \"" << method.name() << "\"\n";
         if (method.returnType() != QMetaType::Void)
-            out << "            type: \"" << method.typeName() << "\"\n";
+            out << "            type: \"" << returnTypeOf(metaObject, method) << "\"\n";
         const QList<QByteArray> names = method.parameterNames();
         const QList<QByteArray> types = method.parameterTypes();
         for (qsizetype p = 0; p < types.size(); ++p) {
@@ -95,22 +108,27 @@ void writeComponent(QTextStream &out, const QMetaObject *metaObject, const char 
     out << "    }\n";
 }
 
-// The value types reachable from the singletons' properties, and from theirs.
+// The value types reachable from the singletons' properties and methods,
+// and from theirs.
 QList<const QMetaObject *> valueTypes()
 {
     QList<const QMetaObject *> found;
     QList<const QMetaObject *> pending;
     for (const LocaleDataSingleton &singleton : localeDataSingletons())
         pending.append(singleton.metaObject);
+    const auto reach = [&](const QByteArray &typeName) {
+        const QMetaObject *gadget = gadgetOf(typeName);
+        if (gadget && !found.contains(gadget)) {
+            found.append(gadget);
+            pending.append(gadget);
+        }
+    };
     while (!pending.isEmpty()) {
         const QMetaObject *metaObject = pending.takeFirst();
-        for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
-            const QMetaObject *gadget = gadgetOf(metaObject->property(i).typeName());
-            if (gadget && !found.contains(gadget)) {
-                found.append(gadget);
-                pending.append(gadget);
-            }
-        }
+        for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
+            reach(metaObject->property(i).typeName());
+        for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i)
+            reach(returnTypeOf(metaObject, metaObject->method(i)));
     }
     return found;
 }

@@ -15,6 +15,12 @@ class QJSEngine;
 class ZCountryFactory
 {
     Q_GADGET
+    // What each lookup's QJSValue holds when it finds something (else
+    // undefined), for the module's type information.
+    Q_CLASSINFO("fromAlpha2 returns", "ZCountry")
+    Q_CLASSINFO("fromAlpha3 returns", "ZCountry")
+    Q_CLASSINFO("fromName returns", "ZCountry")
+    Q_CLASSINFO("fromLocation returns", "ZCountry")
     Q_PROPERTY(QList<ZCountry> allCountries READ allCountries)
 
 public:

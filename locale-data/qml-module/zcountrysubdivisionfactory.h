@@ -13,6 +13,10 @@ class QJSEngine;
 class ZCountrySubdivisionFactory
 {
     Q_GADGET
+    // What each lookup's QJSValue holds when it finds something (else
+    // undefined), for the module's type information.
+    Q_CLASSINFO("fromCode returns", "ZCountrySubdivision")
+    Q_CLASSINFO("fromLocation returns", "ZCountrySubdivision")
 
 public:
     explicit ZCountrySubdivisionFactory(QJSEngine *engine = nullptr);

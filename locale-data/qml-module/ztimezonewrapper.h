@@ -13,6 +13,10 @@ class QJSEngine;
 class ZTimeZoneWrapper
 {
     Q_GADGET
+    // What each lookup's QJSValue holds when it finds something (else
+    // undefined), for the module's type information.
+    Q_CLASSINFO("fromLocation returns", "QString")
+    Q_CLASSINFO("country returns", "ZCountry")
 
 public:
     explicit ZTimeZoneWrapper(QJSEngine *engine = nullptr);

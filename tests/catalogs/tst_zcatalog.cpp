@@ -84,6 +84,7 @@ private Q_SLOTS:
     void languageNotAName_data();
     void languageNotAName();
     void lookupTrace();
+    void outsideTextEscaped();
     void concurrentLookups();
     void answersKeptWhileLookingUp();
 
@@ -457,6 +458,42 @@ void tst_ZCatalog::lookupTrace()
                  "0 catalog zx6trace de: found " + brokenPath,
                  "0 catalog zx6trace de: found " + brokenPath,
                  "1 Cannot load catalog " + brokenPath + ": not an MO file",
+             }));
+}
+
+// A catalog's folder, its header and a language come from outside the
+// program: the trail and the warnings show them escaped, each on one line.
+void tst_ZCatalog::outsideTextEscaped()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("a\nwarning: forged \x1b]0;title\x07");
+    const QString path = folder + "/de/LC_MESSAGES/zx6escape.mo";
+    QByteArray catalog = readFile(fixture("de", "zx6test"));
+    // The same length: the file's tables stay as they are.
+    QVERIFY(catalog.contains("charset=UTF-8"));
+    catalog.replace("charset=UTF-8", "charset=\x1b[2J\x07");
+    QVERIFY(writeFile(path, catalog));
+    ZCatalog::addDomainLocaleDir("zx6escape", folder);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("zx.i18n.lookup.debug=true"));
+    QStringList logged;
+    {
+        const LogCapture log(nullptr, LogCapture::EveryType);
+        const ZCatalog refused("zx6escape", QStringLiteral("../\x1b[2J"));
+        const ZCatalog catalog("zx6escape", QStringLiteral("de"));
+        QVERIFY(catalog.translate("Hello").isNull());
+        for (const LogCapture::Message &message : log.messages())
+            logged.append(message.text);
+    }
+    QLoggingCategory::setFilterRules(QString());
+
+    const QString shownPath
+        = dir.path() + "/a\\nwarning: forged \\x1b]0;title\\x07/de/LC_MESSAGES/zx6escape.mo";
+    QCOMPARE(logged,
+             (QStringList {
+                 "Language name is not a name, ignored: \"../\\x1b[2J\"",
+                 "catalog zx6escape de: found " + shownPath,
+                 "Cannot load catalog " + shownPath + ": unknown character set \\x1b[2J\\x07",
              }));
 }
 

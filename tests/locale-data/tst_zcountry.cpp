@@ -44,6 +44,7 @@ private slots:
     void subdivisionHierarchy_data();
     void subdivisionHierarchy();
     void gadget();
+    void timeZoneIdList();
     void invalidCountry();
 
 private:
@@ -244,9 +245,11 @@ void tst_ZCountry::fromNameAgainGivesTheSameCountries()
     for (const ZCountry &country : all)
         english.append({CountryNameMatcher::normalize(country.name()), country});
     tables.append(english);
-    const QSet<QString> languages = ZCatalog::availableCatalogLanguages("iso_3166-1");
+    // Matched in the order of the languages' names, after English.
+    QStringList languages = ZCatalog::availableCatalogLanguages("iso_3166-1").values();
     QVERIFY(languages.size() > 100);
-    for (const QString &language : languages) {
+    languages.sort();
+    for (const QString &language : std::as_const(languages)) {
         const ZCatalog catalog("iso_3166-1", language);
         NameTable table;
         for (const ZCountry &country : all) {
@@ -357,6 +360,37 @@ void tst_ZCountry::gadget()
     QVERIFY(QMetaType::hasRegisteredConverterFunction(
         QMetaType::fromType<QList<ZCountry>>(), QMetaType::fromType<QIterable<QMetaSequence>>()));
     QVERIFY(QMetaType::fromName("ZCountrySubdivision").isValid());
+}
+
+namespace {
+
+QStringList strings(const QList<const char *> &zones)
+{
+    QStringList list;
+    for (const char *zone : zones)
+        list.append(QString::fromUtf8(zone));
+    return list;
+}
+
+} // namespace
+
+// The string form holds the same zones in the same order, for countries and
+// subdivisions alike.
+void tst_ZCountry::timeZoneIdList()
+{
+    const ZCountry us = ZCountry::fromAlpha2(u"US");
+    QVERIFY(us.timeZoneIdList().size() > 10);
+    QVERIFY(us.timeZoneIdList().contains(u"America/New_York"_s));
+    for (const ZCountry &country : ZCountry::allCountries())
+        QCOMPARE(country.timeZoneIdList(), strings(country.timeZoneIds()));
+    for (const char *code : {"US-CA", "DE-BY", "AU-NSW", "FR-75", "GB-KEN"}) {
+        const ZCountrySubdivision subdivision = ZCountrySubdivision::fromCode(code);
+        QVERIFY2(subdivision.isValid(), code);
+        QCOMPARE(subdivision.timeZoneIdList(), strings(subdivision.timeZoneIds()));
+    }
+    QVERIFY(!ZCountrySubdivision::fromCode(u"US-CA").timeZoneIdList().isEmpty());
+    QVERIFY(ZCountry().timeZoneIdList().isEmpty());
+    QVERIFY(ZCountrySubdivision().timeZoneIdList().isEmpty());
 }
 
 void tst_ZCountry::invalidCountry()

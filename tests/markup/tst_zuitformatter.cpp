@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "logcapture.h"
+#include "logtext_p.h"
 #include "shownargument.h"
+#include "terminalcontrol.h"
 #include "zlocalizedstring.h"
 #include "zuitformatter_p.h"
 #include "zuitsetup.h"
@@ -79,6 +81,12 @@ private Q_SLOTS:
     void argumentsAreData();
     void controlCharacters_data();
     void controlCharacters();
+    void terminalControls_data();
+    void terminalControls();
+    void terminalTextHoldsNoControl_data();
+    void terminalTextHoldsNoControl();
+    void loneSurrogateReferences_data();
+    void loneSurrogateReferences();
     void nestedMessageFill_data();
     void nestedMessageFill();
     void hostileTranslations_data();
@@ -757,14 +765,21 @@ void tst_ZuitFormatter::controlCharacters_data()
     QTest::newRow("refused by the reader")
         << u"<emphasis>a\x01\x1b\uFFFFb</emphasis>"_s << u"*a\x01\x1b\uFFFFb*"_s
         << u"<html><i>a\x01\x1b\uFFFFb</i></html>"_s << u"*a\\x01\\x1b\uFFFFb*"_s;
-    QTest::newRow("allowed by the reader stays")
+    // A comment leaves the text to the reader.
+    QTest::newRow("U+FFFE alone, for the reader")
+        << u"<emphasis>a\uFFFEb</emphasis><!-- -->"_s << u"*a\uFFFEb*"_s
+        << u"<html><i>a\uFFFEb</i></html>"_s << u"*a\uFFFEb*"_s;
+    QTest::newRow("allowed by the reader")
         << u"<emphasis>a\x7f\x9b\tb</emphasis>"_s << u"*a\x7f\x9b\tb*"_s
-        << u"<html><i>a\x7f\x9b\tb</i></html>"_s << u"*a\x7f\x9b\tb*"_s;
+        << u"<html><i>a\x7f\x9b\tb</i></html>"_s << u"*a\\x7f\\x9b\tb*"_s;
     QTest::newRow("in an attribute")
         << u"<link url='u\x02'>t</link>"_s << u"t (u\x02)"_s
         << u"<html><a href=\"u\x02\">t</a></html>"_s << u"t (u\\x02)"_s;
     QTest::newRow("without tags") << u"a\x1b b"_s << u"a\x1b b"_s << u"<html>a\x1b b</html>"_s
                                   << u"a\\x1b b"_s;
+    QTest::newRow("without tags, C1 and carriage returns")
+        << u"a\x9b\rb\r\nc&#x85;"_s << u"a\x9b\rb\r\nc\x85"_s
+        << u"<html>a\x9b\rb\r\nc&#x85;</html>"_s << u"a\\x9b\\x0db\r\nc\\x85"_s;
     const QString high(QChar(0xd800));
     const QString low(QChar(0xdc00));
     QTest::newRow("lone surrogate")
@@ -775,6 +790,9 @@ void tst_ZuitFormatter::controlCharacters_data()
         << u"<html>&#27;&#x9b;&#9;<i>&#x1b;</i></html>"_s << u"\\x1b\\x9b\t*\\x1b*"_s;
     QTest::newRow("in salvage") << u"<emphasis>\x1b</emphasis><"_s << u"*\x1b*<"_s
                                 << u"<html><i>\x1b</i><</html>"_s << u"*\\x1b*<"_s;
+    QTest::newRow("in salvage, C1 and a carriage return reference")
+        << u"<emphasis>\x9b&#13;</emphasis>\r<"_s << u"*\x9b\r*\r<"_s
+        << u"<html><i>\x9b&#13;</i>\r<</html>"_s << u"*\\x9b\\x0d*\\x0d<"_s;
 }
 
 // Characters of the message text that the reader refuses still render as
@@ -790,6 +808,142 @@ void tst_ZuitFormatter::controlCharacters()
     QCOMPARE(render(text, Zuit::PlainText), plain);
     QCOMPARE(render(text, Zuit::RichText), rich);
     QCOMPARE(render(text, Zuit::TermText), term);
+}
+
+void tst_ZuitFormatter::terminalControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("term");
+
+    QTest::newRow("one-byte CSI, raw") << u"<emphasis>m</emphasis> \x9b"
+                                          "31mRED"_s
+                                       << u"*m* \\x9b"
+                                          "31mRED"_s;
+    QTest::newRow("NEL and DEL, raw") << u"<emphasis>a\x85"
+                                         "b\x7f</emphasis>"_s
+                                      << u"*a\\x85"
+                                         "b\\x7f*"_s;
+    QTest::newRow("C1 references") << u"<emphasis>&#x9b;31m&#155;</emphasis>&#x85;"_s
+                                   << u"*\\x9b"
+                                      "31m\\x9b*\\x85"_s;
+    QTest::newRow("DEL reference") << u"&#127;<emphasis>x</emphasis>"_s << u"\\x7f*x*"_s;
+    QTest::newRow("carriage return reference")
+        << u"<emphasis>m</emphasis> &#13;X"_s << u"*m* \\x0dX"_s;
+    QTest::newRow("lone carriage return")
+        << u"<emphasis>a</emphasis>\rb\r"_s << u"*a*\\x0db\\x0d"_s;
+    QTest::newRow("carriage return ending a line")
+        << u"<emphasis>a</emphasis>\r\nb"_s << u"*a*\nb"_s;
+    QTest::newRow("tab and line feed stay")
+        << u"<emphasis>a\tb\nc</emphasis>&#9;&#10;"_s << u"*a\tb\nc*\t\n"_s;
+    QTest::newRow("in an attribute, raw") << u"<link url='a\x9b"
+                                             "b\x7f'>t</link>"_s
+                                          << u"t (a\\x9b"
+                                             "b\\x7f)"_s;
+    QTest::newRow("in an attribute, references")
+        << u"<link url='&#x9b;&#13;&#x85;'>t</link>"_s << u"t (\\x9b\\x0d\\x85)"_s;
+    QTest::newRow("in an unknown tag and its attribute")
+        << u"<foo a='&#x9b;\x9b'>&#x85;\x85</foo>"_s << u"<foo a='\\x9b\\x9b'>\\x85\\x85</foo>"_s;
+    QTest::newRow("C1, references and a carriage return together") << u"<emphasis>m</emphasis> \x9b"
+                                                                      "31mRED &#13;X"_s
+                                                                   << u"*m* \\x9b"
+                                                                      "31mRED \\x0dX"_s;
+}
+
+// What XML allows but a terminal must not see raw (DEL, C1 controls, a
+// carriage return that ends no line) is shown escaped in terminal text like
+// the controls XML refuses, whether the tokenizer reads the text or the
+// reader does (a comment sends it there).
+void tst_ZuitFormatter::terminalControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, term);
+
+    LogCapture capture("zx.i18n.zuit");
+    QCOMPARE(render(text, Zuit::TermText), term);
+    QCOMPARE(render(text + u"<!-- -->"_s, Zuit::TermText), term);
+}
+
+void tst_ZuitFormatter::terminalTextHoldsNoControl_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const char *const places[][2] = {
+        {"content", "<emphasis>a%1b</emphasis>"},
+        {"attribute", "<link url='a%1b'>t</link>"},
+        {"attribute of an unknown tag", "<foo x='a%1b'>t</foo>"},
+        {"without tags", "a%1b"},
+        {"salvage", "<emphasis>a%1b</emphasis><"},
+    };
+    QList<char16_t> controls;
+    for (char16_t c = 0; c < 0xa0; ++c) {
+        if ((c < 0x20 && c != u'\t' && c != u'\n') || c >= 0x7f)
+            controls.append(c);
+    }
+    for (const auto &[place, pattern] : places) {
+        for (const char16_t c : std::as_const(controls)) {
+            const QString shown = u"\\x%1"_s.arg(uint(c), 2, 16, QChar(u'0'));
+            const std::pair<const char *, QString> forms[] = {
+                {"raw", QString(QChar(c))},
+                {"decimal reference", u"&#%1;"_s.arg(uint(c))},
+                {"hexadecimal reference", u"&#x%1;"_s.arg(uint(c), 0, 16)},
+            };
+            for (const auto &[form, written] : forms) {
+                QTest::addRow("%s, %s U+%04X", place, form, uint(c))
+                    << QString::fromLatin1(pattern).arg(written) << shown;
+            }
+        }
+    }
+}
+
+// Every control character, raw or as a reference, in content or an
+// attribute, read by the tokenizer, the reader or the salvage.
+void tst_ZuitFormatter::terminalTextHoldsNoControl()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    LogCapture capture("zx.i18n.zuit");
+    QStringList texts {text};
+    if (text.contains(u'<') && !text.endsWith(u'<'))
+        texts.append(text + u"<!-- -->"_s);
+    for (const QString &written : std::as_const(texts)) {
+        const QString term = render(written, Zuit::TermText);
+        QVERIFY2(terminalControlAt(term) < 0, qPrintable(LogText::escaped(term)));
+        QVERIFY2(term.contains(shown), qPrintable(LogText::escaped(term)));
+    }
+}
+
+void tst_ZuitFormatter::loneSurrogateReferences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reference");
+
+    QTest::newRow("content") << u"<emphasis>&#xDFFF;</emphasis>"_s << u"&#xDFFF;"_s;
+    QTest::newRow("decimal") << u"<emphasis>&#57343;</emphasis>"_s << u"&#57343;"_s;
+    QTest::newRow("leading zeros") << u"<emphasis>&#x000D800;</emphasis>"_s << u"&#x000D800;"_s;
+    QTest::newRow("attribute") << u"<link url='a&#xDFFF;'>t</link>"_s << u"&#xDFFF;"_s;
+    QTest::newRow("a pair split in two references")
+        << u"<emphasis>x</emphasis>&#xD83D;&#xDE00;"_s << u"&#xD83D;&#xDE00;"_s;
+    QTest::newRow("without tags") << u"a &#xDFFF; b"_s << u"&#xDFFF;"_s;
+}
+
+// A reference to a surrogate stands for no character: the tokenizer leaves
+// it to the reader, which refuses it, and the salvage and the finishing keep
+// it as text. No output holds a lone surrogate.
+void tst_ZuitFormatter::loneSurrogateReferences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reference);
+
+    LogCapture capture("zx.i18n.zuit");
+    for (const auto format : {Zuit::PlainText, Zuit::RichText, Zuit::TermText}) {
+        const QString rendered = render(text, format);
+        QVERIFY2(rendered.contains(reference), qPrintable(rendered));
+        QVERIFY2(std::none_of(rendered.cbegin(), rendered.cend(),
+                              [](QChar c) { return c.isSurrogate(); }),
+                 qPrintable(rendered));
+    }
 }
 
 void tst_ZuitFormatter::nestedMessageFill_data()
@@ -988,6 +1142,10 @@ void tst_ZuitFormatter::warningsQuoteOnOneLine_data()
         << u"<emphasis>\x07\n"_s << QString()
         << u"Markup error in message {<__zuit_internal_top__><emphasis>\\x07\\n</"
            "__zuit_internal_top__>}: "_s;
+    QTest::newRow("markup error, separators and C1")
+        << u"<emphasis>\u2028\x85\u2029"_s << QString()
+        << u"Markup error in message {<__zuit_internal_top__><emphasis>\\u{2028}\\x85\\u{2029}</"
+           "__zuit_internal_top__>}: "_s;
 }
 
 // Messages and contexts come from users and translators: a warning quoting
@@ -1007,7 +1165,7 @@ void tst_ZuitFormatter::warningsQuoteOnOneLine()
         const char16_t u = c.unicode();
         // The markup error puts the whole message on a line of its own.
         if (u != u'\n')
-            QVERIFY(u >= 0x20 && (u < 0x7f || u >= 0xa0));
+            QVERIFY(u >= 0x20 && (u < 0x7f || u >= 0xa0) && u != 0x2028 && u != 0x2029);
     }
     QCOMPARE(warnings[0].count(u'\n'), warning.startsWith(u"Markup error"_s) ? 1 : 0);
 }

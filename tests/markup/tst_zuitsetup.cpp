@@ -133,6 +133,10 @@ void tst_ZuitSetup::invalidMarkers_data()
                              << u"Empty role in UI marker {tooltip}, visual format not set."_s;
     QTest::newRow("empty role") << u"@:button"_s
                                 << u"Empty role in UI marker {@:button}, visual format not set."_s;
+    QTest::newRow("controls and new lines")
+        << u"@action:b\x1b[2J\nnew\x9b"_s
+        << u"Unknown subcue ':b\\x1b[2j' in UI marker {@action:b\\x1b[2J\\nnew\\x9b}, visual "
+           "format not set."_s;
 }
 
 void tst_ZuitSetup::invalidMarkers()

@@ -44,6 +44,8 @@ void TestZuitTokenizer::readsAsTheReader_data()
     QTest::newRow("predefined entities") << u"&lt;&gt;&amp;&apos;&quot; <x a='&lt;&amp;'/>"_s;
     QTest::newRow("resolved entity") << u"a&nbsp;b <x a='&nbsp;'/>"_s;
     QTest::newRow("character references") << u"&#65;&#x42;&#x10437;&#9;&#10; <x a='&#65;'/>"_s;
+    QTest::newRow("DEL and C1 as they stand and as references")
+        << u"\x7f\x85\x9b&#127;&#x85;&#155; <x a='\x9b&#x9b;'/>"_s;
     QTest::newRow("markup characters as text") << u"a > b ]] ] > \"'"_s;
     QTest::newRow("greater-than in an attribute") << u"<x a='>'/>"_s;
     QTest::newRow("line feeds and tabs") << u"one\ntwo\tthree\n"_s;
@@ -85,6 +87,8 @@ void TestZuitTokenizer::leavesTheRestToTheReader_data()
     QTest::newRow("line feed reference in attribute") << u"<x a='1&#10;2'/>"_s;
     QTest::newRow("null reference") << u"&#0;"_s;
     QTest::newRow("surrogate reference") << u"&#xD800;"_s;
+    QTest::newRow("low surrogate reference") << u"&#xDFFF;"_s;
+    QTest::newRow("surrogate reference in an attribute") << u"<x a='&#57343;'/>"_s;
     QTest::newRow("reference past Unicode") << u"&#x110000;"_s;
     QTest::newRow("long reference") << u"&#99999999999999999999;"_s;
     QTest::newRow("upper-case X reference") << u"&#X41;"_s;

@@ -61,6 +61,14 @@ void tst_LookupDiagnostics::trail_data()
         << QStringList {u"message \"%1 file\" in tst_messages_none: languages de"_s,
                         u"  de: not translated"_s,
                         u"  source language en_US: untranslated text used"_s};
+    // Each from outside the program, each shown escaped.
+    QTest::newRow("controls and newlines")
+        << zi18ndc("tst\x1b]0;t\x07", "ctx\x07\n", "Hi\x1b[2J\nforged")
+        << QStringList {u"de\x1b[31m"_s, u"xx\u2028"_s}
+        << QStringList {u"message \"Hi\\x1b[2J\\nforged\" context \"ctx\\x07\\n\" in "
+                        "tst\\x1b]0;t\\x07: languages de\\x1b[31m, xx\\u{2028}"_s,
+                        u"  de\\x1b[31m: not translated"_s, u"  xx\\u{2028}: not translated"_s,
+                        u"  source language en_US: untranslated text used"_s};
 }
 
 void tst_LookupDiagnostics::trail()

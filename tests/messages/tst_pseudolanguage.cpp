@@ -110,6 +110,55 @@ void tst_PseudoLanguage::rendered_data()
     QTest::newRow("en_XA structuring tags get no text before them")
         << u"en_XA"_s << paragraphs.withFormat(Zuit::PlainText) << u"[Öñé\n\nŢŵö one]"_s;
     QTest::newRow("en_XA scripted part split off") << u"en_XA"_s << scripted << u"[Öþéñ 3 one]"_s;
+
+    // Nothing goes inside a character or a grapheme, nor inside a tag's
+    // quoted attribute value or a comment, whatever they hold.
+    const ZLocalizedString emoji = zi18n("&👍🏽 Like");
+    const ZLocalizedString decomposed = zi18n("&Éditer café");
+    const ZLocalizedString acceleratedArgument = zi18n("&%1 recent").subs(5);
+    const ZLocalizedString doubleQuoted
+        = zxi18n("Read <link url=\"http://x/?a>b\">the guide</link>").withFormat(Zuit::RichText);
+    const ZLocalizedString singleQuoted
+        = zxi18n("Read <link url='http://x/?a>b'>the guide</link>").withFormat(Zuit::PlainText);
+    const ZLocalizedString comment = zxi18n("<!-- a > b -->Open").withFormat(Zuit::RichText);
+    const ZLocalizedString characterData
+        = zxi18n("Type <![CDATA[a > b]]> here").withFormat(Zuit::RichText);
+    const ZLocalizedString underscoreTag = zxi18n("Open <_x>now</_x>").withFormat(Zuit::RichText);
+
+    QTest::newRow("ar_XB accelerator before an emoji with a modifier")
+        << u"ar_XB"_s << emoji
+        << QString(rightToLeftMark + u"&👍🏽"_s + rightToLeftOverride + u" Like"_s
+                   + popDirectionalFormatting + rightToLeftMark);
+    QTest::newRow("en_XA letters with marks of their own")
+        << u"en_XA"_s << decomposed << u"[&Éðîţéŕ çáƒé one]"_s;
+    QTest::newRow("ar_XB accelerator key with its mark")
+        << u"ar_XB"_s << decomposed
+        << QString(rightToLeftMark + u"&É"_s + rightToLeftOverride + u"diter café"_s
+                   + popDirectionalFormatting + rightToLeftMark);
+    QTest::newRow("ar_XB accelerator before a placeholder")
+        << u"ar_XB"_s << acceleratedArgument
+        << QString(rightToLeftMark + u"&"_s + isolated(u"5"_s) + rightToLeftOverride + u" recent"_s
+                   + popDirectionalFormatting + rightToLeftMark);
+    QTest::newRow("en_XA > in a double-quoted link target")
+        << u"en_XA"_s << doubleQuoted
+        << u"<html>[Ŕéáð <a href=\"http://x/?a&gt;b\">ţĥé ĝûîðé one two]</a></html>"_s;
+    QTest::newRow("ar_XB > in a single-quoted link target")
+        << u"ar_XB"_s << singleQuoted
+        << QString(rightToLeftMark + rightToLeftOverride + u"Read "_s + popDirectionalFormatting
+                   + rightToLeftOverride + u"the guide"_s + popDirectionalFormatting
+                   + u" (http://x/?a>b)"_s + rightToLeftMark);
+    QTest::newRow("en_XA > in a comment") << u"en_XA"_s << comment << u"<html>[Öþéñ one]</html>"_s;
+    QTest::newRow("en_XA > in character data")
+        << u"en_XA"_s << characterData << u"<html>[Ţýþé a &gt; b ĥéŕé one]</html>"_s;
+    QTest::newRow("en_XA tag name with an underscore")
+        << u"en_XA"_s << underscoreTag << u"<html>[Öþéñ <_x>ñöŵ one]</_x></html>"_s;
+    // A quote left open: the tag ends at its first '>', as the rendering of
+    // a malformed text reads it.
+    QTest::newRow("ar_XB tag with a quote left open")
+        << u"ar_XB"_s << zi18n("Sort <b x='1>2 now")
+        << QString(rightToLeftMark + rightToLeftOverride + u"Sort "_s + popDirectionalFormatting
+                   + u"<b x='1>"_s + rightToLeftOverride + u"2 now"_s + popDirectionalFormatting
+                   + rightToLeftMark);
 }
 
 void tst_PseudoLanguage::rendered()

@@ -3,6 +3,8 @@
 
 #include "testfiles.h"
 
+#include <zlocalizedstring.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionInterface>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -27,6 +30,8 @@ private slots:
     void lookups_data();
     void lookups();
     void allCountriesAsModel();
+    void namesFollowTheLanguage_data();
+    void namesFollowTheLanguage();
     void pluginComesFromImportFolder();
     void qmldir();
     void pluginMetaData();
@@ -137,6 +142,55 @@ void tst_QmlModule::allCountriesAsModel()
     QVERIFY(codes.contains(u"DE"_s));
     QVERIFY(codes.contains(u"NZ"_s));
     QVERIFY(!codes.contains(QString()));
+}
+
+void tst_QmlModule::namesFollowTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("binding");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("country of a zone")
+        << "TimeZone.country('Asia/Tokyo').name"_ba << u"Japan"_s << u"Japon"_s;
+    QTest::newRow("country by code")
+        << "Country.fromAlpha2('DE').name"_ba << u"Deutschland"_s << u"Allemagne"_s;
+    QTest::newRow("country by alpha-3")
+        << "Country.fromAlpha3('AUT').name"_ba << u"Österreich"_s << u"Autriche"_s;
+    QTest::newRow("country by name")
+        << "Country.fromName('Frankreich').name"_ba << u"Frankreich"_s << u"France"_s;
+    QTest::newRow("country at location")
+        << "Country.fromLocation(52.52, 13.40).name"_ba << u"Deutschland"_s << u"Allemagne"_s;
+    QTest::newRow("subdivision by code")
+        << "CountrySubdivision.fromCode('DE-BY').name"_ba << u"Bayern"_s << u"Bavière"_s;
+    QTest::newRow("country of a subdivision")
+        << "CountrySubdivision.fromCode('DE-BY').country.name"_ba << u"Deutschland"_s
+        << u"Allemagne"_s;
+    QTest::newRow("subdivision at location")
+        << "CountrySubdivision.fromLocation(48.14, 11.58).name"_ba << u"Bayern"_s << u"Bavière"_s;
+    QTest::newRow("list of all countries")
+        << "Country.allCountries.find(c => c.alpha2 === 'DE').name"_ba << u"Deutschland"_s
+        << u"Allemagne"_s;
+    // The value is held in a property; the binding that reads its name
+    // follows because the holding property is given a new value.
+    QTest::newRow("held value") << "held.name; property var held: Country.fromAlpha2('CH')"_ba
+                                << u"Schweiz"_s << u"Suisse"_s;
+}
+
+void tst_QmlModule::namesFollowTheLanguage()
+{
+    QFETCH(QByteArray, binding);
+    QFETCH(QString, german);
+    QFETCH(QString, french);
+
+    const auto restore = qScopeGuard([] { ZLocalizedString::setLanguages({u"de"_s}); });
+    ZLocalizedString::setLanguages({u"de"_s});
+    const auto object = create("QtObject { property string result: " + binding + " }");
+    QVERIFY(object);
+    QCOMPARE(object->property("result").toString(), german);
+    ZLocalizedString::setLanguages({u"fr"_s});
+    QTRY_COMPARE(object->property("result").toString(), french);
+    ZLocalizedString::setLanguages({u"de"_s});
+    QTRY_COMPARE(object->property("result").toString(), german);
 }
 
 void tst_QmlModule::pluginComesFromImportFolder()

@@ -45,7 +45,11 @@ protected:
 class StatusLabel : public QLabel
 {
 public:
-    StatusLabel() { retranslate(); }
+    explicit StatusLabel(const QByteArray &domain = "qtglueswitch")
+        : m_domain(domain)
+    {
+        retranslate();
+    }
 
 protected:
     void changeEvent(QEvent *event) override
@@ -56,8 +60,33 @@ protected:
     }
 
 private:
-    void retranslate() { setText(zi18nd("qtglueswitch", "Status").toString()); }
+    void retranslate() { setText(zi18nd(m_domain.constData(), "Status").toString()); }
+
+    const QByteArray m_domain;
 };
+
+// Generous for a loaded machine; a test waits this long only when it fails.
+constexpr int Patience = 5000; // ms
+// Longer than the notifier waits for quiet, with room to spare: what it
+// would announce has been announced by then.
+constexpr int QuietPeriodPassed = 800; // ms
+
+// Writes the file in place in pieces, pausing between them, as msgfmt or a
+// slow disk does: longer in all than the notifier waits for quiet, while
+// each pause is well within it.
+bool writeInPieces(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const qsizetype piece = bytes.size() / 10 + 1;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        if (file.write(bytes.mid(at, piece)) < 0 || !file.flush())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
 
 const char switchCatalog[] = "msgid \"\"\n"
                              "msgstr \"\"\n"
@@ -83,10 +112,15 @@ private slots:
     void qtPathsFollow();
     void recompiledCatalogShows_data();
     void recompiledCatalogShows();
+    void onlyCatalogsInUseAnnounce_data();
+    void onlyCatalogsInUseAnnounce();
+    void reinstalledCatalogShows_data();
+    void reinstalledCatalogShows();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &qml, QQmlEngine *engine = nullptr);
     QByteArray compiledCatalog(const QString &translation);
+    QString readCatalog(const QByteArray &domain, const QString &translation);
 
     QTemporaryDir m_dir;
     QQmlEngine m_engine;
@@ -286,28 +320,127 @@ void tst_LanguageSwitch::recompiledCatalogShows()
         = create("property string status: i18nd('qtglueswitch', 'Status')");
     QVERIFY(object);
     StatusLabel label;
-    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), u"Entwurf"_s, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Entwurf"_s, 1000);
-    QTest::qWait(500); // the file is watched, and the draft announced, from here on
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), u"Entwurf"_s, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Entwurf"_s, Patience);
+    // The file is watched, and the draft written over the last row's file
+    // announced, from here on.
+    QTest::qWait(QuietPeriodPassed);
 
     LanguageChangeCounter counter;
     if (byRename) {
         QVERIFY(replaceFile(catalogPath, done));
     } else {
-        QFile catalog(catalogPath);
-        QVERIFY(catalog.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const qsizetype piece = done.size() / 4 + 1;
-        for (qsizetype at = 0; at < done.size(); at += piece) {
-            catalog.write(done.mid(at, piece));
-            catalog.flush();
-            QTest::qWait(60);
-        }
-        catalog.close();
+        QVERIFY(writeInPieces(catalogPath, done));
     }
 
-    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), translation, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), translation, 1000);
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("status").toString(), translation, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), translation, Patience);
+    QTest::qWait(QuietPeriodPassed);
+    QCOMPARE(counter.count, 1);
+}
+
+// The German catalog of `domain` with "Status" as `translation`, in a folder
+// of its own, read when this returns and watched once the event loop runs:
+// its path.
+QString tst_LanguageSwitch::readCatalog(const QByteArray &domain, const QString &translation)
+{
+    const QString localeDir = m_dir.filePath(QString::fromLatin1(domain));
+    const QString path = localeDir + u"/de/LC_MESSAGES/"_s + QString::fromLatin1(domain) + u".mo"_s;
+    if (!writeFile(path, compiledCatalog(translation)))
+        return QString();
+    ZLocalizedString::addDomainLocaleDir(domain, localeDir);
+    ZLocalizedString::setLanguages({u"de"_s});
+    if (zi18nd(domain.constData(), "Status").toString() != translation)
+        return QString();
+    return path;
+}
+
+// Another domain's catalog beside one in use may change as often as it
+// likes (a package upgrade writes many into one folder): the application
+// hears only of the catalog it reads.
+void tst_LanguageSwitch::onlyCatalogsInUseAnnounce_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("events");
+
+    QTest::newRow("another domain's catalog written") << 0 << 0;
+    QTest::newRow("another domain's catalog renamed over") << 1 << 0;
+    QTest::newRow("another domain's catalog removed") << 2 << 0;
+    QTest::newRow("the catalog in use renamed over") << 3 << 1;
+    QTest::newRow("the catalog in use renamed over before the watch began") << 4 << 1;
+    QTest::newRow("the catalog in use written in place") << 5 << 1;
+}
+
+void tst_LanguageSwitch::onlyCatalogsInUseAnnounce()
+{
+    QFETCH(int, change);
+    QFETCH(int, events);
+
+    const QByteArray domain = "qtglueinuse" + QByteArray::number(change);
+    const QString neighbour
+        = m_dir.filePath(QString::fromLatin1(domain) + u"/de/LC_MESSAGES/qtglueneighbour.mo"_s);
+    const QByteArray catalog = compiledCatalog(u"Fertig"_s);
+    // Before the folder is watched.
+    if (change == 1 || change == 2)
+        QVERIFY(writeFile(neighbour, catalog));
+    const QString inUse = readCatalog(domain, u"Bereit"_s);
+    QVERIFY(!inUse.isEmpty());
+    LanguageChangeCounter counter;
+    if (change == 4)
+        QVERIFY(replaceFile(inUse, catalog));
+    QCoreApplication::processEvents(); // the folder is watched from here on
+
+    switch (change) {
+    case 0:
+        QVERIFY(writeFile(neighbour, catalog));
+        break;
+    case 1:
+        QVERIFY(replaceFile(neighbour, catalog));
+        break;
+    case 2:
+        QVERIFY(QFile::remove(neighbour));
+        break;
+    case 3:
+        QVERIFY(replaceFile(inUse, catalog));
+        break;
+    case 5:
+        QVERIFY(writeFile(inUse, catalog));
+        break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(counter.count, events, Patience);
+    QTest::qWait(QuietPeriodPassed);
+    QCOMPARE(counter.count, events);
+}
+
+// A package upgrade removes a catalog in use and installs it again a second
+// later: the new translation shows, announced once. A catalog keeps what it
+// read from a file that is gone, so the removal alone changes nothing shown.
+void tst_LanguageSwitch::reinstalledCatalogShows_data()
+{
+    QTest::addColumn<bool>("byRename");
+    QTest::newRow("written in pieces") << false;
+    QTest::newRow("renamed into place") << true;
+}
+
+void tst_LanguageSwitch::reinstalledCatalogShows()
+{
+    QFETCH(bool, byRename);
+
+    const QByteArray domain = byRename ? "qtgluereinstalled1" : "qtgluereinstalled0";
+    const QString path = readCatalog(domain, u"Alt"_s);
+    QVERIFY(!path.isEmpty());
+    QCoreApplication::processEvents(); // the file is watched from here on
+    StatusLabel label(domain);
+    QCOMPARE(label.text(), u"Alt"_s);
+
+    LanguageChangeCounter counter;
+    QVERIFY(QFile::remove(path));
+    QTest::qWait(1000);
+    QCOMPARE(label.text(), u"Alt"_s);
+    const QByteArray fresh = compiledCatalog(u"Neu"_s);
+    QVERIFY(byRename ? replaceFile(path, fresh) : writeInPieces(path, fresh));
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), u"Neu"_s, Patience);
+    QTest::qWait(QuietPeriodPassed);
     QCOMPARE(counter.count, 1);
 }
 

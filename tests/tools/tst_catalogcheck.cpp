@@ -35,6 +35,7 @@ private slots:
     void diagnostics();
     void correctCatalogPasses();
     void compiledCatalog();
+    void outsideTextEscaped();
 
 private:
     Result check(const QStringList &files);
@@ -144,6 +145,19 @@ void CatalogCheckTest::diagnostics_data()
     QTest::newRow("accelerator lost")
         << QByteArray("msgid \"&Open\"\nmsgstr \"Öffnen\"\n") << 0
         << QStringList {"7: warning: the accelerator marker (&) of the source text is missing"};
+    // The message is quoted up to 40 characters, then cut.
+    QTest::newRow("quoted message of 40 characters")
+        << QByteArray("msgid \"&Open the file that the list shows first\"\n"
+                      "msgstr \"Die erste Datei der Liste öffnen\"\n")
+        << 0
+        << QStringList {"7: warning: the accelerator marker (&) of the source text is missing "
+                        "(message \"&Open the file that the list shows first\")"};
+    QTest::newRow("quoted message of 41 characters")
+        << QByteArray("msgid \"&Open the file that the list shows first!\"\n"
+                      "msgstr \"Die erste Datei der Liste öffnen!\"\n")
+        << 0
+        << QStringList {"7: warning: the accelerator marker (&) of the source text is missing "
+                        "(message \"&Open the file that the list shows first...\")"};
     QTest::newRow("two accelerators") << QByteArray("msgid \"&Open\"\nmsgstr \"Ö&ff&nen\"\n") << 0
                                       << QStringList {"7: warning: 2 accelerator markers (&)"};
     QTest::newRow("literal ampersand is no accelerator")
@@ -203,6 +217,48 @@ void CatalogCheckTest::compiledCatalog()
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.contains(QStringLiteral("error: placeholder %4 is not in the source text")),
              qPrintable(result.err));
+}
+
+// Checking untrusted files is what the tool is for: whatever a file or its
+// name holds, each diagnostic is one line and no control reaches the terminal.
+void CatalogCheckTest::outsideTextEscaped()
+{
+    const QString path = writePo(QStringLiteral("evil\n\x1b]0;title\x07.po"),
+                                 "msgctxt \"@info\x1b[2J\"\n"
+                                 "msgid \"Open %1\x1b]0;title\\a\"\n"
+                                 "msgstr \"\xc3\x96"
+                                 "ffnen\"\n\n"
+                                 "msgid \"&Save\xc2\x9b\\n\"\n"
+                                 "msgstr \"Speichern\"\n\n"
+                                 "msgid \"%1 file\x1b[1m\"\nmsgid_plural \"%1 files\"\n"
+                                 "msgstr[0] \"%1 Datei\"\n\n"
+                                 "msgid \"<b>Run</b>\"\n"
+                                 "msgstr \"<b>Lauf\x1b</b>\"\n\n"
+                                 "\x1b[31mmsgfoo \"x\"\n");
+    QVERIFY(!path.isEmpty());
+    const Result result = check({path});
+    QCOMPARE(result.status, 1);
+    const QString shown = m_dir.path() + QStringLiteral("/evil\\n\\x1b]0;title\\x07.po:");
+    const QStringList expected {
+        "6: warning: Unknown role '@info\\x1b[2j' in UI marker in context {@info\\x1b[2J}.",
+        "8: error: placeholder %1 of the source text is missing (message \"Open "
+        "%1\\x1b]0;title\\x07\" in context \"@info\\x1b[2J\")",
+        "11: warning: the accelerator marker (&) of the source text is missing (message "
+        "\"&Save\\x9b\\n\")",
+        "15: error: plural forms: 1, but Plural-Forms in the header has nplurals=2 (message \"%1 "
+        "file\\x1b[1m\")",
+        "18: error: malformed markup: ",
+        "20: error: unknown keyword \\x1b[31mmsgfoo",
+    };
+    QStringList lines = result.err.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(lines[i].startsWith(shown + expected[i]), qPrintable(lines[i]));
+        for (const QChar c : std::as_const(lines[i]))
+            QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() >= 0xa0),
+                     qPrintable(lines[i]));
+    }
 }
 
 QTEST_GUILESS_MAIN(CatalogCheckTest)

@@ -50,6 +50,7 @@ private slots:
     void zi18nExplains_data();
     void zi18nExplains();
     void zi18nVerbose();
+    void zi18nTrailEscapesOutsideText();
 
 private:
     Result run(const QString &tool, const QStringList &arguments,
@@ -489,6 +490,10 @@ void ToolCommandsTest::zi18nRefuses_data()
                                               << "Unbekannte Option --quiet. Siehe zi18n --help.";
     QTest::newRow("bad format in German") << "de" << QStringList {"-f", "html", "Hello"}
                                           << "-f nimmt plain, rich oder term, nicht „html“.";
+    // What the user typed stays on the one line of the error.
+    QTest::newRow("bad format with a new line")
+        << "en_US" << QStringList {"-f", "x\nzi18n: forged\x1b[2J", "Hello"}
+        << "-f takes plain, rich or term, not “x\\nzi18n: forged\\x1b[2J”.";
 }
 
 void ToolCommandsTest::zi18nRefuses()
@@ -601,6 +606,48 @@ void ToolCommandsTest::zi18nVerbose()
     const Result quiet
         = run(QStringLiteral("zi18n"), {"-d", "zlocale", "-L", "de", "-c", "@label", "Country:"});
     QCOMPARE(quiet.err, QString());
+}
+
+// The domain, languages, message and catalog folder come from the user and
+// the files, like the catalog's header: the trail shows each escaped, every
+// record on one line. The translation itself is printed as it is.
+void ToolCommandsTest::zi18nTrailEscapesOutsideText()
+{
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    QByteArray catalog = readFile(locale + QStringLiteral("/de/LC_MESSAGES/zlocale.mo"));
+    // The same length: the file's tables stay as they are.
+    QVERIFY(catalog.contains("charset=UTF-8"));
+    catalog.replace("charset=UTF-8", "charset=\x1b[2J\x07");
+    const QString folder = m_home.filePath(QStringLiteral("a\nwarning: forged \x1b]0;title\x07"));
+    const QString domain = QStringLiteral("zx6\x1b[31mevil");
+    QVERIFY(writeFile(folder + QStringLiteral("/de/LC_MESSAGES/") + domain + QStringLiteral(".mo"),
+                      catalog));
+
+    const Result result = run(
+        QStringLiteral("zi18n"),
+        {"--explain", "-d", domain, "-L", "xx\x1b[1m:de", "-c", "ctx\x07", "Open\x1b[2J\nforged"},
+        QStringLiteral("en_US"), {"TEXTDOMAINDIR=" + folder});
+    QCOMPARE(result.status, 0);
+    QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    const QString notIn = QStringLiteral("catalog zx6\\x1b[31mevil xx\\x1b[1m: not in ");
+    QVERIFY(lines.contains(notIn + m_home.path()
+                           + QStringLiteral("/a\\nwarning: forged \\x1b]0;title\\x07")));
+    lines.removeIf([](const QString &line) { return line.contains(QLatin1String(": not in ")); });
+    const QString shownFile = m_home.path()
+        + QStringLiteral("/a\\nwarning: forged \\x1b]0;title\\x07/de/LC_MESSAGES/"
+                         "zx6\\x1b[31mevil.mo");
+    QCOMPARE(
+        lines,
+        (QStringList {
+            "message \"Open\\x1b[2J\\nforged\" context \"ctx\\x07\" in "
+            "zx6\\x1b[31mevil: languages xx\\x1b[1m, de",
+            "catalog zx6\\x1b[31mevil xx\\x1b[1m: no catalog found", "  xx\\x1b[1m: not translated",
+            "catalog zx6\\x1b[31mevil de: found " + shownFile,
+            "warning: Cannot load catalog " + shownFile + ": unknown character set \\x1b[2J\\x07",
+            "  de: not translated", "  source language en_US: untranslated text used",
+            "Open\x1b[2J", "forged"}));
 }
 
 QTEST_GUILESS_MAIN(ToolCommandsTest)

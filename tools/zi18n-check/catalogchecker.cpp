@@ -119,8 +119,8 @@ int acceleratorMarkers(const QString &text)
 QString quoted(const QString &text)
 {
     constexpr qsizetype maxLength = 40;
-    QString shown = text.size() > maxLength ? text.left(maxLength) + QLatin1String("...") : text;
-    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const QString shown
+        = text.size() > maxLength ? text.left(maxLength) + QLatin1String("...") : text;
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 

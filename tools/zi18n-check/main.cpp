@@ -3,6 +3,7 @@
 
 // zi18n-check: checks translation catalogs the way the library reads them.
 #include "catalogchecker.h"
+#include "logtext_p.h"
 #include "pofile.h"
 
 #include <QCoreApplication>
@@ -42,11 +43,13 @@ std::optional<QByteArray> contentOf(const QString &path)
     return file.readAll();
 }
 
+// The file's name and what a diagnostic quotes of it come from outside:
+// escaped, so that each diagnostic is one line and reaches no terminal raw.
 void print(const QString &path, const Diagnostic &diagnostic)
 {
     const char *severity = diagnostic.severity == Diagnostic::Error ? "error" : "warning";
-    std::fprintf(stderr, "%s:%d: %s: %s\n", qPrintable(path), diagnostic.line, severity,
-                 diagnostic.text.toUtf8().constData());
+    std::fprintf(stderr, "%s:%d: %s: %s\n", qPrintable(LogText::escaped(path)), diagnostic.line,
+                 severity, LogText::escaped(diagnostic.text).toUtf8().constData());
 }
 
 // True when the file has no error.
@@ -54,7 +57,8 @@ bool checkFile(const QString &path)
 {
     const std::optional<QByteArray> content = contentOf(path);
     if (!content) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", qPrintable(path));
+        std::fprintf(stderr, "%s: error: cannot read the file\n",
+                     qPrintable(LogText::escaped(path)));
         return false;
     }
     bool clean = true;

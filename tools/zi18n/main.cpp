@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // zi18n: translate one message from the shell, with markup and plurals.
+#include "logtext_p.h"
+
 #include <zcatalog.h>
 #include <zlocalizedstring.h>
 
@@ -58,10 +60,12 @@ struct Request
     QStringList arguments;
 };
 
-// One line that names what is wrong, not the whole help.
+// One line that names what is wrong, not the whole help. It quotes what the
+// user typed, which stays on the line.
 int usageError(const ZLocalizedString &problem)
 {
-    const QString line = QStringLiteral("zi18n: ") + problem.toString() + QLatin1Char('\n');
+    const QString line
+        = QStringLiteral("zi18n: ") + LogText::escaped(problem.toString()) + QLatin1Char('\n');
     std::fputs(line.toUtf8().constData(), stderr);
     return 2;
 }

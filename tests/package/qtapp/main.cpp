@@ -107,7 +107,6 @@ void tst_QtApplication::switchesToFrench()
     QCOMPARE(m_qml->property("title").toString(), u"Client"_s);
     QCOMPARE(m_qml->property("quit").toString(), u"Quitter"_s);
     QCOMPARE(m_qml->property("files").toString(), u"2 fichiers"_s);
-    QEXPECT_FAIL("", "Waits for locale-data QML values to notify a language change", Continue);
     QCOMPARE(m_qml->property("tokyo").toString(), u"Japon"_s);
 }
 
