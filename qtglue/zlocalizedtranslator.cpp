@@ -6,7 +6,9 @@
 
 #include "catalogregistry_p.h"
 #include "coarseclock_p.h"
+#include "contextkey_p.h"
 #include "conversioncontext_p.h"
+#include "readsection_p.h"
 #include "translationconstants_p.h"
 #include "zcatalog_p.h"
 #include "zi18nlogging_p.h"
@@ -80,8 +82,12 @@ bool insideALookup()
 bool translates(const ZCatalog &catalog, const QByteArray &context, const QByteArray &text,
                 const QByteArray &plural, int n, qint64 now)
 {
-    return !ZCatalogPrivate::get(catalog)
-                .lookUp(context, text, plural, qulonglong(qMax(n, 0)), now)
+    ContextKey storage;
+    const LookupKey key = ZCatalogPrivate::keyOf(context, text, storage);
+    const ReadSection reading;
+    return key.data
+        && !ZCatalogPrivate::get(catalog)
+                .lookUp(key, plural, qulonglong(qMax(n, 0)), now)
                 .form.isNull();
 }
 
