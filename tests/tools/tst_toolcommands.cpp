@@ -49,6 +49,7 @@ private slots:
     void zi18nHelpOnlyBeforeTheMessage();
     void zi18nExplains_data();
     void zi18nExplains();
+    void zi18nNamesTheFoldersSearched();
     void zi18nVerbose();
     void zi18nTrailEscapesOutsideText();
 
@@ -413,6 +414,32 @@ void ToolCommandsTest::zi18nTranslates_data()
                                                                   "%1 subdivision: %2",
                                                                   "DE-BY, DE-BE"}
                                                   << "2 Unterteilungen: DE-BY, DE-BE";
+    // ngettext's order: the singular first, the count last.
+    QTest::newRow("plural in ngettext's order, one")
+        << "de" << QStringList {"-d", "zlocale", "-p", "%1 subdivision", "%1 subdivisions", "1"}
+        << "1 Unterteilung";
+    QTest::newRow("plural in ngettext's order, many")
+        << "de"
+        << QStringList {"-d", "zlocale", "--plural", "%1 subdivision", "%1 subdivisions", "12"}
+        << "12 Unterteilungen";
+    QTest::newRow("plural in ngettext's order, untranslated singular")
+        << "en_US" << QStringList {"-d", "zx6none", "-p", "%1 file", "%1 files", "1"} << "1 file";
+    QTest::newRow("plural in ngettext's order, untranslated zero")
+        << "en_US" << QStringList {"-d", "zx6none", "-p", "%1 file", "%1 files", "0"} << "0 files";
+    QTest::newRow("plural in ngettext's order, then arguments")
+        << "de" << QStringList {"-p",
+                                "-d",
+                                "zlocale",
+                                "-c",
+                                "@info:shell",
+                                "%1 subdivision: %2",
+                                "%1 subdivisions: %2",
+                                "2",
+                                "DE-BY, DE-BE"}
+        << "2 Unterteilungen: DE-BY, DE-BE";
+    QTest::newRow("plural in ngettext's order, a count that looks like an option")
+        << "en_US" << QStringList {"-d", "zx6none", "-p", "%1 step", "%1 steps", "-3"}
+        << "-3 steps";
     QTest::newRow("markup with the German patterns")
         << "de"
         << QStringList {"-d",          "zlocale",
@@ -494,6 +521,22 @@ void ToolCommandsTest::zi18nRefuses_data()
     QTest::newRow("plural without number")
         << "en_US" << QStringList {"-d", "x", "-n", "many", "%1 files", "%1 file"}
         << "-n takes a whole number and a plural form. See zi18n --help.";
+    QTest::newRow("ngettext's order without a count")
+        << "en_US" << QStringList {"-d", "x", "-p", "%1 file", "%1 files"}
+        << "-p takes MSGID, MSGID-PLURAL and a whole number COUNT. See zi18n --help.";
+    QTest::newRow("ngettext's order, count not a number")
+        << "en_US" << QStringList {"-d", "x", "-p", "%1 file", "%1 files", "many"}
+        << "-p takes MSGID, MSGID-PLURAL and a whole number COUNT. See zi18n --help.";
+    QTest::newRow("ngettext's order, singular only")
+        << "en_US" << QStringList {"-d", "x", "-p", "%1 file"}
+        << "-p takes MSGID, MSGID-PLURAL and a whole number COUNT. See zi18n --help.";
+    QTest::newRow("both plural forms of the call")
+        << "en_US"
+        << QStringList {"-d", "x", "-n", "2", "%1 files", "-p", "%1 file", "%1 files", "2"}
+        << "Give the plural form with -n or with -p, not both.";
+    QTest::newRow("locale folder without value")
+        << "en_US" << QStringList {"-d", "x", "--localedir"}
+        << "The option --localedir needs a value. See zi18n --help.";
     QTest::newRow("option without value") << "en_US" << QStringList {"-c", "ctx", "-d"}
                                           << "The option -d needs a value. See zi18n --help.";
     QTest::newRow("unknown option")
@@ -559,8 +602,15 @@ void ToolCommandsTest::zi18nExplains_data()
                         "%1 subdivision"}
         << QStringList {}
         << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
-                        "catalog zlocale fr: no catalog found", "  fr: not translated",
-                        "  source language en_US: untranslated text used", "3 subdivisions"}
+                        "catalog zlocale fr: no catalog found",
+                        "  fr: not translated",
+                        "  source language en_US: untranslated text used",
+                        "No catalog of zlocale found for fr. Folders searched:",
+                        "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D "
+                        "FOLDER",
+                        "or set TEXTDOMAINDIR=FOLDER; an application calls",
+                        "ZLocalizedString::addDomainLocaleDir(\"zlocale\", FOLDER).",
+                        "3 subdivisions"}
         << true;
     QTest::newRow("damaged file") << QStringList {"--explain", "-d", "zx6damaged",
                                                   "-L",        "de", "Open"}
@@ -573,12 +623,42 @@ void ToolCommandsTest::zi18nExplains_data()
                                                   "  source language en_US: untranslated text used",
                                                   "Open"}
                                   << false;
+    QTest::newRow("damaged file in the folder option")
+        << QStringList {"--explain", "-d", "zx6damaged", "-L", "de", "-D", m_home.path(), "Open"}
+        << QStringList {}
+        << QStringList {"message \"Open\" in zx6damaged: languages de",
+                        "catalog zx6damaged de: found " + damaged,
+                        "warning: Cannot load catalog " + damaged
+                            + ": string tables outside the file",
+                        "  de: not translated",
+                        "  source language en_US: untranslated text used",
+                        "Open"}
+        << false;
+    QTest::newRow("folder option over TEXTDOMAINDIR")
+        << QStringList {"--explain",  "--localedir", m_home.path(), "-d",
+                        "zx6damaged", "-L",          "de",          "Open"}
+        << QStringList {"TEXTDOMAINDIR=" + locale}
+        << QStringList {"message \"Open\" in zx6damaged: languages de",
+                        "catalog zx6damaged de: found " + damaged,
+                        "warning: Cannot load catalog " + damaged
+                            + ": string tables outside the file",
+                        "  de: not translated",
+                        "  source language en_US: untranslated text used",
+                        "Open"}
+        << false;
     QTest::newRow("unknown language")
         << QStringList {"--explain", "-d", "zlocale", "-L", "xx:en_US:de", "Country:"}
         << QStringList {}
         << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
-                        "catalog zlocale xx: no catalog found", "  xx: not translated",
-                        "  source language en_US: untranslated text used", "Country:"}
+                        "catalog zlocale xx: no catalog found",
+                        "  xx: not translated",
+                        "  source language en_US: untranslated text used",
+                        "No catalog of zlocale found for xx. Folders searched:",
+                        "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D "
+                        "FOLDER",
+                        "or set TEXTDOMAINDIR=FOLDER; an application calls",
+                        "ZLocalizedString::addDomainLocaleDir(\"zlocale\", FOLDER).",
+                        "Country:"}
         << true;
 }
 
@@ -603,8 +683,61 @@ void ToolCommandsTest::zi18nExplains()
     QCOMPARE(lines.takeLast(), QString());
     const QString notInTools = QStringLiteral(": not in ") + locale;
     QCOMPARE(lines.filter(notInTools).isEmpty(), !searchesToolsFolder);
-    lines.removeIf([](const QString &line) { return line.contains(QLatin1String(": not in ")); });
+    // So are the folders named again when no catalog was found.
+    lines.removeIf([](const QString &line) {
+        return line.contains(QLatin1String(": not in ")) || line.startsWith(QLatin1String("  /"));
+    });
     QCOMPARE(lines, expectedLines);
+}
+
+// Every folder searched, once each, in the order searched, the user's own
+// first: the ones of the trail, again below it.
+void ToolCommandsTest::zi18nNamesTheFoldersSearched()
+{
+    const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
+                                           + QStringLiteral("/../share/locale"));
+    const QString folder = m_home.filePath(QStringLiteral("app\x1b[2J\nlocale"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString shownFolder = m_home.path() + QStringLiteral("/app\\x1b[2J\\nlocale");
+    const Result result
+        = run(QStringLiteral("zi18n"),
+              {"--explain", "-D", folder, "-d", "zx6\x07nowhere", "-L", "fr:de", "Open"});
+    QCOMPARE(result.status, 0);
+    QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.takeLast(), QStringLiteral("Open"));
+    QStringList trailFolders;
+    for (const QString &line : lines) {
+        const qsizetype at = line.indexOf(QLatin1String(": not in "));
+        if (at >= 0 && !trailFolders.contains(line.mid(at + 9)))
+            trailFolders.append(line.mid(at + 9));
+    }
+    QCOMPARE(trailFolders.value(0), shownFolder);
+    QVERIFY2(trailFolders.contains(locale), qPrintable(result.out));
+    const qsizetype heading = lines.indexOf(
+        QStringLiteral("No catalog of zx6\\x07nowhere found for fr, de. Folders searched:"));
+    QVERIFY2(heading > 0, qPrintable(result.out));
+    QStringList named = lines.mid(heading + 1, trailFolders.size());
+    for (QString &line : named) {
+        QVERIFY(line.startsWith(QLatin1String("  ")));
+        line.remove(0, 2);
+    }
+    QCOMPARE(named, trailFolders);
+    QCOMPARE(lines.mid(heading + 1 + trailFolders.size()),
+             (QStringList {"To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zx6\\x07nowhere.mo "
+                           "and give -D FOLDER",
+                           "or set TEXTDOMAINDIR=FOLDER; an application calls",
+                           "ZLocalizedString::addDomainLocaleDir(\"zx6\\x07nowhere\", FOLDER)."}));
+    // Found in one language: nothing to add.
+    const Result found = run(
+        QStringLiteral("zi18n"),
+        {"--explain", "-D", folder, "-d", "zlocale", "-L", "fr:de", "-c", "@label", "Country:"});
+    QVERIFY2(!found.out.contains(QLatin1String("No catalog")), qPrintable(found.out));
+    QVERIFY2(found.out.endsWith(QLatin1String("\nLand:\n")), qPrintable(found.out));
+    // Without a trail there is nothing to repeat.
+    const Result quiet = run(QStringLiteral("zi18n"), {"-D", folder, "-d", "zx6nowhere", "Open"});
+    QCOMPARE(quiet.out, QStringLiteral("Open\n"));
+    QCOMPARE(quiet.err, QString());
 }
 
 // The trail goes to standard error, the text alone to standard output.
