@@ -17,5 +17,11 @@ void traceLookup(const ZLocalizedStringPrivate &message, const QByteArray &domai
                  const QStringList &languages);
 void traceLanguage(const QString &language, bool translated);
 void traceSourceLanguage(QStringView language);
+// After a search that found no translation: where the message almost was,
+// in the catalogs of the languages searched (the same text under another
+// context) and in a .po file beside each catalog (an entry that is fuzzy,
+// untranslated, or newer than the catalog). Reads files: traced path only.
+void traceNearMisses(const ZLocalizedStringPrivate &message, const QByteArray &domain,
+                     const QStringList &languages);
 
 #endif

@@ -251,9 +251,10 @@ void lookUpTranslation(ConversionThread &thread, const QByteArray &domain,
         if (catalog)
             answer.passedOver.append(catalog);
     }
-    if (traced)
+    if (traced) {
+        traceNearMisses(message, domain, languages.first(end));
         traceSourceLanguage(sourceLanguage);
-    else if (memoAsked && !answer.passedOver.isEmpty())
+    } else if (memoAsked && !answer.passedOver.isEmpty())
         rememberSearch(thread.lookupMemo, domain, message, key, languages, std::move(answer));
     found.setOwned(sourceLanguage, sourceText(message, !message.plural().isNull()));
 }

@@ -4,10 +4,14 @@
 // What a conversion tells about itself: the lookup trail of the
 // "zx.i18n.lookup" category and markup warnings that name the message.
 #include "logcapture.h"
+#include "testfiles.h"
 
 #include <zlocalizedstring.h>
 
+#include <QDir>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ZLocalizedString)
@@ -23,14 +27,83 @@ private slots:
     void init();
     void trail_data();
     void trail();
+    void nearMisses_data();
+    void nearMisses();
     void trailOffByDefault();
     void markupWarningsNameTheMessage();
+
+private:
+    QTemporaryDir m_dir;
 };
+
+namespace {
+
+// What a translator has: contexts, a plural, an entry msgfmt leaves out as
+// fuzzy and one not translated yet.
+constexpr char nearMissPo[] = R"(msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+"Plural-Forms: nplurals=2; plural=(n != 1);\n"
+
+msgctxt "@action"
+msgid "Open"
+msgstr "Öffnen"
+
+msgctxt "@title"
+msgid "Open"
+msgstr "Offen"
+
+msgid "Close"
+msgstr "Schließen"
+
+msgctxt "@info"
+msgid "%1 file"
+msgid_plural "%1 files"
+msgstr[0] "%1 Datei"
+msgstr[1] "%1 Dateien"
+
+#, fuzzy
+msgid "Save"
+msgstr "Sichern"
+
+msgctxt "@action"
+msgid ""
+"Quit "
+"now"
+msgstr ""
+)";
+
+// Translated since the catalog was made.
+constexpr char laterEntry[] = R"(
+#, c-format
+msgid "Print"
+msgstr "Drucken"
+)";
+
+bool compileCatalog(const QString &po, const QString &mo)
+{
+    return QProcess::execute(QStringLiteral(ZX6_MSGFMT), {u"-o"_s, mo, po}) == 0;
+}
+
+} // namespace
 
 void tst_LookupDiagnostics::initTestCase()
 {
     ZLocalizedString::addDomainLocaleDir("tst_messages", QStringLiteral(ZX6_TEST_LOCALE_DIR));
     ZLocalizedString::setApplicationDomain("tst_messages");
+
+    // The .po beside its catalog, and in a po/ folder next to the locale folder.
+    QVERIFY(m_dir.isValid());
+    const QString messages = m_dir.filePath(u"locale/de/LC_MESSAGES"_s);
+    QVERIFY(writeFile(messages + u"/tst_nearmiss.po"_s, QByteArray(nearMissPo) + laterEntry));
+    QVERIFY(writeFile(m_dir.filePath(u"first.po"_s), nearMissPo));
+    QVERIFY(compileCatalog(m_dir.filePath(u"first.po"_s), messages + u"/tst_nearmiss.mo"_s));
+    QVERIFY(writeFile(m_dir.filePath(u"po/de.po"_s), nearMissPo));
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"build/de/LC_MESSAGES"_s)));
+    QVERIFY(compileCatalog(m_dir.filePath(u"po/de.po"_s),
+                           m_dir.filePath(u"build/de/LC_MESSAGES/tst_nearmiss_po.mo"_s)));
+    ZLocalizedString::addDomainLocaleDir("tst_nearmiss", m_dir.filePath(u"locale"_s));
+    ZLocalizedString::addDomainLocaleDir("tst_nearmiss_po", m_dir.filePath(u"build"_s));
 }
 
 void tst_LookupDiagnostics::init()
@@ -82,6 +155,63 @@ void tst_LookupDiagnostics::trail()
     // The catalog layer's lines come between; their folders vary.
     trail.removeIf([](const QString &line) { return line.startsWith(u"catalog "_s); });
     QCOMPARE(trail, expected);
+}
+
+// The trail's lines after the languages searched, before the source
+// language's.
+void tst_LookupDiagnostics::nearMisses_data()
+{
+    QTest::addColumn<ZLocalizedString>("message");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString besideCatalog = m_dir.filePath(u"locale/de/LC_MESSAGES/tst_nearmiss.po"_s);
+    const QString miss = u"  de: near miss: "_s;
+    QTest::newRow("under other contexts")
+        << zi18ndc("tst_nearmiss", "@info", "Open")
+        << QStringList {miss + u"the catalog has it under context \"@action\""_s,
+                        miss + u"the catalog has it under context \"@title\""_s};
+    QTest::newRow("only under contexts")
+        << zi18nd("tst_nearmiss", "Open")
+        << QStringList {miss + u"the catalog has it under context \"@action\""_s,
+                        miss + u"the catalog has it under context \"@title\""_s};
+    QTest::newRow("only without a context")
+        << zi18ndc("tst_nearmiss", "@action", "Close")
+        << QStringList {miss + u"the catalog has it without a context"_s};
+    QTest::newRow("an empty context is a context")
+        << zi18ndc("tst_nearmiss", "", "Close")
+        << QStringList {miss + u"the catalog has it without a context"_s};
+    QTest::newRow("plural under another context")
+        << zi18ndp("tst_nearmiss", "%1 file", "%1 files").subs(2)
+        << QStringList {miss + u"the catalog has it under context \"@info\""_s};
+    QTest::newRow("fuzzy beside the catalog")
+        << zi18nd("tst_nearmiss", "Save") << QStringList {miss + u"fuzzy in "_s + besideCatalog};
+    QTest::newRow("untranslated beside the catalog, in two lines")
+        << zi18ndc("tst_nearmiss", "@action", "Quit now")
+        << QStringList {miss + u"untranslated in "_s + besideCatalog};
+    QTest::newRow("translated since the catalog was made")
+        << zi18nd("tst_nearmiss", "Print")
+        << QStringList {miss + u"translated in "_s + besideCatalog
+                        + u", which is newer than the catalog"_s};
+    QTest::newRow("in the po folder next to the locale folder")
+        << zi18nd("tst_nearmiss_po", "Save")
+        << QStringList {miss + u"fuzzy in "_s + m_dir.filePath(u"po/de.po"_s)};
+    QTest::newRow("the start of a text is no near miss")
+        << zi18ndc("tst_nearmiss", "@action", "Ope") << QStringList {};
+    QTest::newRow("nothing like it") << zi18nd("tst_nearmiss", "Nothing") << QStringList {};
+}
+
+void tst_LookupDiagnostics::nearMisses()
+{
+    QFETCH(ZLocalizedString, message);
+    QFETCH(QStringList, expected);
+    const LogCapture lookup("zx.i18n.lookup", LogCapture::EveryType);
+    message.toString(QStringList {u"de"_s, u"de"_s, u"en_US"_s});
+    QStringList trail = lookup.texts(QtDebugMsg);
+    trail.removeIf([](const QString &line) { return line.startsWith(u"catalog "_s); });
+    // The message's line, each language's, then the near misses.
+    QCOMPARE(trail.size(), 3 + expected.size() + 1);
+    QCOMPARE(trail.mid(3, expected.size()), expected);
+    QCOMPARE(trail.last(), u"  source language en_US: untranslated text used"_s);
 }
 
 void tst_LookupDiagnostics::trailOffByDefault()
