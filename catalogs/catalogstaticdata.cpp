@@ -23,6 +23,12 @@ QString CatalogStaticData::customCatalogDir(const QByteArray &domain)
     return customCatalogDirs.value(domain);
 }
 
+QList<QByteArray> CatalogStaticData::registeredDomains()
+{
+    QMutexLocker locker(&mutex);
+    return customCatalogDirs.keys();
+}
+
 void CatalogStaticData::setCustomCatalogDir(const QByteArray &domain, const QString &directory)
 {
     QMutexLocker locker(&mutex);

@@ -25,6 +25,8 @@ public:
 
     QString customCatalogDir(const QByteArray &domain);
     void setCustomCatalogDir(const QByteArray &domain, const QString &directory);
+    // The domains that have a registered folder, for the lookup trace.
+    QList<QByteArray> registeredDomains();
 
     // Package-store handles, fixed for the life of the process.
     const std::unique_ptr<const AssetStore> assetStore;

@@ -4,6 +4,7 @@
 #include "lookuptrace_p.h"
 
 #include "catalogregistry_p.h"
+#include "catalogstaticdata_p.h"
 #include "logtext_p.h"
 #include "messagecomposition_p.h"
 #include "moformat_p.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 void traceLookup(const ZLocalizedStringPrivate &message, const QByteArray &domain,
@@ -227,6 +229,34 @@ void tracePoMisses(const ZLocalizedStringPrivate &message, const QString &langua
     }
 }
 
+// The translation of the message in another domain's catalog.
+QString translationIn(const ZCatalog &catalog, const ZLocalizedStringPrivate &message,
+                      const Context &context)
+{
+    const QByteArray text = message.text();
+    if (message.plural().isNull())
+        return context ? catalog.translate(*context, text) : catalog.translate(text);
+    const qulonglong count = message.number;
+    return context ? catalog.translate(*context, text, message.plural(), count)
+                   : catalog.translate(text, message.plural(), count);
+}
+
+void traceDomainMisses(const ZLocalizedStringPrivate &message, const QByteArray &domain,
+                       const QString &language, const Context &context)
+{
+    QList<QByteArray> domains = CatalogStaticData::instance()->registeredDomains();
+    std::sort(domains.begin(), domains.end());
+    for (const QByteArray &other : std::as_const(domains)) {
+        if (other == domain)
+            continue;
+        const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(other, language);
+        if (catalog && !translationIn(*catalog, message, context).isEmpty())
+            traceNearMiss(language,
+                          QLatin1String("domain ") + shownText(other)
+                              + QLatin1String(" translates it"));
+    }
+}
+
 } // namespace
 
 void traceNearMisses(const ZLocalizedStringPrivate &message, const QByteArray &domain,
@@ -239,12 +269,12 @@ void traceNearMisses(const ZLocalizedStringPrivate &message, const QByteArray &d
             continue;
         seen.append(language);
         const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(domain, language);
-        if (!catalog)
-            continue;
-        const ZCatalogPrivate &record = ZCatalogPrivate::get(*catalog);
-        if (record.catalogPath.isEmpty() || record.inPackage)
-            continue;
-        traceContextMisses(message, language, QString::fromLocal8Bit(record.catalogPath), context);
-        tracePoMisses(message, language, record, context);
+        const ZCatalogPrivate *record = catalog ? &ZCatalogPrivate::get(*catalog) : nullptr;
+        if (record && !record->catalogPath.isEmpty() && !record->inPackage) {
+            traceContextMisses(message, language, QString::fromLocal8Bit(record->catalogPath),
+                               context);
+            tracePoMisses(message, language, *record, context);
+        }
+        traceDomainMisses(message, domain, language, context);
     }
 }

@@ -19,8 +19,9 @@ void traceLanguage(const QString &language, bool translated);
 void traceSourceLanguage(QStringView language);
 // After a search that found no translation: where the message almost was,
 // in the catalogs of the languages searched (the same text under another
-// context) and in a .po file beside each catalog (an entry that is fuzzy,
-// untranslated, or newer than the catalog). Reads files: traced path only.
+// context), in a .po file beside each catalog (an entry that is fuzzy,
+// untranslated, or newer than the catalog) and in the catalogs of the other
+// registered domains. Reads files: traced path only.
 void traceNearMisses(const ZLocalizedStringPrivate &message, const QByteArray &domain,
                      const QStringList &languages);
 

@@ -195,6 +195,19 @@ void tst_LookupDiagnostics::nearMisses_data()
     QTest::newRow("in the po folder next to the locale folder")
         << zi18nd("tst_nearmiss_po", "Save")
         << QStringList {miss + u"fuzzy in "_s + m_dir.filePath(u"po/de.po"_s)};
+    QTest::newRow("in another registered domain")
+        << zi18ndc("tst_nearmiss", "greeting", "Hello")
+        << QStringList {miss + u"domain tst_messages translates it"_s};
+    QTest::newRow("in another domain, none in this one")
+        << zi18nd("tst_nearmiss_none", "Hello")
+        << QStringList {miss + u"domain tst_messages translates it"_s};
+    QTest::newRow("plural in two other domains")
+        << zi18ndcp("tst_nearmiss_none", "@info", "%1 file", "%1 files").subs(3)
+        << QStringList {miss + u"domain tst_nearmiss translates it"_s,
+                        miss + u"domain tst_nearmiss_po translates it"_s};
+    QTest::newRow("another context, in no other domain")
+        << zi18ndc("tst_nearmiss_po", "@title", "Close")
+        << QStringList {miss + u"the catalog has it without a context"_s};
     QTest::newRow("the start of a text is no near miss")
         << zi18ndc("tst_nearmiss", "@action", "Ope") << QStringList {};
     QTest::newRow("nothing like it") << zi18nd("tst_nearmiss", "Nothing") << QStringList {};
