@@ -8,6 +8,7 @@
 #include "logtext_p.h"
 #include "messagecomposition_p.h"
 #include "moformat_p.h"
+#include "translationconstants_p.h"
 #include "zcatalog_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring_p.h"
@@ -247,7 +248,8 @@ void traceDomainMisses(const ZLocalizedStringPrivate &message, const QByteArray 
     QList<QByteArray> domains = CatalogStaticData::instance()->registeredDomains();
     std::sort(domains.begin(), domains.end());
     for (const QByteArray &other : std::as_const(domains)) {
-        if (other == domain)
+        // The library's own texts are no application's.
+        if (other == domain || other == TranslationConstants::ownDomain)
             continue;
         const ZCatalog *catalog = CatalogRegistry::instance().catalogFor(other, language);
         if (catalog && !translationIn(*catalog, message, context).isEmpty())

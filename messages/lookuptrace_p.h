@@ -21,7 +21,7 @@ void traceSourceLanguage(QStringView language);
 // in the catalogs of the languages searched (the same text under another
 // context), in a .po file beside each catalog (an entry that is fuzzy,
 // untranslated, or newer than the catalog) and in the catalogs of the other
-// registered domains. Reads files: traced path only.
+// registered domains but the library's own. Reads files: traced path only.
 void traceNearMisses(const ZLocalizedStringPrivate &message, const QByteArray &domain,
                      const QStringList &languages);
 

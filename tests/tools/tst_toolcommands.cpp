@@ -581,8 +581,6 @@ void ToolCommandsTest::zi18nExplains_data()
     QTest::addColumn<QStringList>("environment");
     // The trail without the "not in <folder>" lines, which depend on the
     // data folders of the machine; the catalog folder of the tools is one.
-    // After a search that found nothing, the trail looks in the library's
-    // own domain, registered by the tool, for a near miss.
     QTest::addColumn<QStringList>("expectedLines");
     QTest::addColumn<bool>("searchesToolsFolder");
 
@@ -606,7 +604,6 @@ void ToolCommandsTest::zi18nExplains_data()
         << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
                         "catalog zlocale fr: no catalog found",
                         "  fr: not translated",
-                        "catalog zi18n6 fr: found " + locale + "/fr/LC_MESSAGES/zi18n6.mo",
                         "  source language en_US: untranslated text used",
                         "No catalog of zlocale found for fr. Folders searched:",
                         "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D "
@@ -623,8 +620,6 @@ void ToolCommandsTest::zi18nExplains_data()
                                                   "warning: Cannot load catalog " + damaged
                                                       + ": string tables outside the file",
                                                   "  de: not translated",
-                                                  "catalog zi18n6 de: found " + locale
-                                                      + "/de/LC_MESSAGES/zi18n6.mo",
                                                   "  source language en_US: untranslated text used",
                                                   "Open"}
                                   << false;
@@ -636,7 +631,6 @@ void ToolCommandsTest::zi18nExplains_data()
                         "warning: Cannot load catalog " + damaged
                             + ": string tables outside the file",
                         "  de: not translated",
-                        "catalog zi18n6 de: found " + locale + "/de/LC_MESSAGES/zi18n6.mo",
                         "  source language en_US: untranslated text used",
                         "Open"}
         << false;
@@ -649,7 +643,6 @@ void ToolCommandsTest::zi18nExplains_data()
                         "warning: Cannot load catalog " + damaged
                             + ": string tables outside the file",
                         "  de: not translated",
-                        "catalog zi18n6 de: found " + locale + "/de/LC_MESSAGES/zi18n6.mo",
                         "  source language en_US: untranslated text used",
                         "Open"}
         << false;
@@ -659,7 +652,6 @@ void ToolCommandsTest::zi18nExplains_data()
         << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
                         "catalog zlocale xx: no catalog found",
                         "  xx: not translated",
-                        "catalog zi18n6 xx: no catalog found",
                         "  source language en_US: untranslated text used",
                         "No catalog of zlocale found for xx. Folders searched:",
                         "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D "
@@ -799,9 +791,8 @@ void ToolCommandsTest::zi18nTrailEscapesOutsideText()
             "catalog zx6\\x1b[31mevil xx\\x1b[1m: no catalog found", "  xx\\x1b[1m: not translated",
             "catalog zx6\\x1b[31mevil de: found " + shownFile,
             "warning: Cannot load catalog " + shownFile + ": unknown character set \\x1b[2J\\x07",
-            "  de: not translated", "catalog zi18n6 xx\\x1b[1m: no catalog found",
-            "catalog zi18n6 de: found " + locale + "/de/LC_MESSAGES/zi18n6.mo",
-            "  source language en_US: untranslated text used", "Open\x1b[2J", "forged"}));
+            "  de: not translated", "  source language en_US: untranslated text used",
+            "Open\x1b[2J", "forged"}));
 }
 
 QTEST_GUILESS_MAIN(ToolCommandsTest)
