@@ -587,6 +587,21 @@ void ToolCommandsTest::zi18nExplains_data()
     const QString locale = QDir::cleanPath(qEnvironmentVariable("ZX6_TOOLS_BIN")
                                            + QStringLiteral("/../share/locale"));
     const QString damaged = m_home.filePath(QStringLiteral("de/LC_MESSAGES/zx6damaged.mo"));
+    const QStringList damagedTrail {"message \"Open\" in zx6damaged: languages de",
+                                    "catalog zx6damaged de: found " + damaged,
+                                    "warning: Cannot load catalog " + damaged
+                                        + ": string tables outside the file",
+                                    "  de: not translated",
+                                    "  source language en_US: untranslated text used",
+                                    "Open"};
+    // After the trail of a domain without any catalog, before the text.
+    const auto noCatalogOfZlocale = [](const QString &languages) {
+        return QStringList {
+            "No catalog of zlocale found for " + languages + ". Folders searched:",
+            "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D FOLDER",
+            "or set TEXTDOMAINDIR=FOLDER; an application calls",
+            "ZLocalizedString::addDomainLocaleDir(\"zlocale\", FOLDER)."};
+    };
     QTest::newRow("found and translated")
         << QStringList {"-d", "zlocale", "-L", "fr:de", "-c", "@label", "--explain", "Currency:"}
         << QStringList {}
@@ -601,64 +616,29 @@ void ToolCommandsTest::zi18nExplains_data()
         << QStringList {"--explain",     "-d", "zlocale", "-L", "fr", "-n", "3", "%1 subdivisions",
                         "%1 subdivision"}
         << QStringList {}
-        << QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
-                        "catalog zlocale fr: no catalog found",
-                        "  fr: not translated",
-                        "  source language en_US: untranslated text used",
-                        "No catalog of zlocale found for fr. Folders searched:",
-                        "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D "
-                        "FOLDER",
-                        "or set TEXTDOMAINDIR=FOLDER; an application calls",
-                        "ZLocalizedString::addDomainLocaleDir(\"zlocale\", FOLDER).",
-                        "3 subdivisions"}
+        << (QStringList {"message \"%1 subdivision\" in zlocale: languages fr",
+                         "catalog zlocale fr: no catalog found", "  fr: not translated",
+                         "  source language en_US: untranslated text used"}
+            + noCatalogOfZlocale("fr") + QStringList {"3 subdivisions"})
         << true;
     QTest::newRow("damaged file") << QStringList {"--explain", "-d", "zx6damaged",
                                                   "-L",        "de", "Open"}
-                                  << QStringList {"TEXTDOMAINDIR=" + m_home.path()}
-                                  << QStringList {"message \"Open\" in zx6damaged: languages de",
-                                                  "catalog zx6damaged de: found " + damaged,
-                                                  "warning: Cannot load catalog " + damaged
-                                                      + ": string tables outside the file",
-                                                  "  de: not translated",
-                                                  "  source language en_US: untranslated text used",
-                                                  "Open"}
+                                  << QStringList {"TEXTDOMAINDIR=" + m_home.path()} << damagedTrail
                                   << false;
     QTest::newRow("damaged file in the folder option")
         << QStringList {"--explain", "-d", "zx6damaged", "-L", "de", "-D", m_home.path(), "Open"}
-        << QStringList {}
-        << QStringList {"message \"Open\" in zx6damaged: languages de",
-                        "catalog zx6damaged de: found " + damaged,
-                        "warning: Cannot load catalog " + damaged
-                            + ": string tables outside the file",
-                        "  de: not translated",
-                        "  source language en_US: untranslated text used",
-                        "Open"}
-        << false;
+        << QStringList {} << damagedTrail << false;
     QTest::newRow("folder option over TEXTDOMAINDIR")
         << QStringList {"--explain",  "--localedir", m_home.path(), "-d",
                         "zx6damaged", "-L",          "de",          "Open"}
-        << QStringList {"TEXTDOMAINDIR=" + locale}
-        << QStringList {"message \"Open\" in zx6damaged: languages de",
-                        "catalog zx6damaged de: found " + damaged,
-                        "warning: Cannot load catalog " + damaged
-                            + ": string tables outside the file",
-                        "  de: not translated",
-                        "  source language en_US: untranslated text used",
-                        "Open"}
-        << false;
+        << QStringList {"TEXTDOMAINDIR=" + locale} << damagedTrail << false;
     QTest::newRow("unknown language")
         << QStringList {"--explain", "-d", "zlocale", "-L", "xx:en_US:de", "Country:"}
         << QStringList {}
-        << QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
-                        "catalog zlocale xx: no catalog found",
-                        "  xx: not translated",
-                        "  source language en_US: untranslated text used",
-                        "No catalog of zlocale found for xx. Folders searched:",
-                        "To add one, put it at FOLDER/LANGUAGE/LC_MESSAGES/zlocale.mo and give -D "
-                        "FOLDER",
-                        "or set TEXTDOMAINDIR=FOLDER; an application calls",
-                        "ZLocalizedString::addDomainLocaleDir(\"zlocale\", FOLDER).",
-                        "Country:"}
+        << (QStringList {"message \"Country:\" in zlocale: languages xx, en_US, de",
+                         "catalog zlocale xx: no catalog found", "  xx: not translated",
+                         "  source language en_US: untranslated text used"}
+            + noCatalogOfZlocale("xx") + QStringList {"Country:"})
         << true;
 }
 
