@@ -71,6 +71,19 @@ msgid ""
 "Quit "
 "now"
 msgstr ""
+
+#, fuzzy
+msgctxt ""
+"@info:"
+"status"
+msgid "Ready"
+msgstr "Bereit"
+
+msgid "%1 folder"
+msgid_plural ""
+"%1 folders"
+msgstr[0] ""
+msgstr[1] ""
 )";
 
 // Translated since the catalog was made.
@@ -187,6 +200,12 @@ void tst_LookupDiagnostics::nearMisses_data()
         << zi18nd("tst_nearmiss", "Save") << QStringList {miss + u"fuzzy in "_s + besideCatalog};
     QTest::newRow("untranslated beside the catalog, in two lines")
         << zi18ndc("tst_nearmiss", "@action", "Quit now")
+        << QStringList {miss + u"untranslated in "_s + besideCatalog};
+    QTest::newRow("fuzzy, its context in lines")
+        << zi18ndc("tst_nearmiss", "@info:status", "Ready")
+        << QStringList {miss + u"fuzzy in "_s + besideCatalog};
+    QTest::newRow("untranslated plural, its plural in lines")
+        << zi18ndp("tst_nearmiss", "%1 folder", "%1 folders").subs(2)
         << QStringList {miss + u"untranslated in "_s + besideCatalog};
     QTest::newRow("translated since the catalog was made")
         << zi18nd("tst_nearmiss", "Print")
