@@ -445,9 +445,7 @@ QString paddingOf(qsizetype length)
     return result.trimmed();
 }
 
-// How a tag sits at the edge of the text inside the brackets: the brackets
-// go outside the phrase elements the text starts and ends in, and inside
-// the structuring ones.
+// How a tag sits at the edge of the text inside it.
 enum class Edge { None, PhraseOpen, PhraseClose };
 
 Edge edgeOf(QStringView markup)
@@ -458,6 +456,42 @@ Edge edgeOf(QStringView markup)
     return markup.startsWith(u"</") ? Edge::PhraseClose : Edge::PhraseOpen;
 }
 
+// Where the brackets of en_XA and the marks of ar_XB go in the result:
+// outside the phrase elements the text starts or ends in, and inside the
+// structuring ones, so that no structuring tag gets text before it.
+class TextEdges
+{
+public:
+    // Each piece in order, with the size of the result before anything is
+    // written for it and after it.
+    void add(Piece::Kind kind, QStringView written, qsizetype before, qsizetype after)
+    {
+        if (kind == Piece::Markup) {
+            const Edge edge = edgeOf(written);
+            if (m_openAt < 0 && edge != Edge::PhraseOpen)
+                m_phraseOpenAt = -1;
+            else if (m_openAt < 0 && m_phraseOpenAt < 0)
+                m_phraseOpenAt = before;
+            m_closing = m_closing && edge == Edge::PhraseClose;
+        } else {
+            if (m_openAt < 0)
+                m_openAt = m_phraseOpenAt < 0 ? before : m_phraseOpenAt;
+            m_closing = true;
+        }
+        if (m_closing)
+            m_closeAt = after;
+    }
+    bool hasText() const { return m_openAt >= 0; }
+    qsizetype openAt() const { return m_openAt; }
+    qsizetype closeAt() const { return m_closeAt; }
+
+private:
+    qsizetype m_openAt = -1;
+    qsizetype m_phraseOpenAt = -1;
+    qsizetype m_closeAt = -1;
+    bool m_closing = false;
+};
+
 // en_XA: "[Ŝàṽé ƒîļé one two]". A letter with marks of its own stays as
 // written.
 QString accentedAndLonger(QStringView text, QStringView script)
@@ -466,39 +500,25 @@ QString accentedAndLonger(QStringView text, QStringView script)
     result.reserve(text.size() * 2 + script.size() + 16);
     QTextBoundaryFinder graphemes = graphemesOf(text);
     qsizetype letters = 0;
-    qsizetype openAt = -1;
-    qsizetype phraseOpenAt = -1;
-    qsizetype closeAt = -1;
-    bool closing = false;
+    TextEdges edges;
     for (qsizetype at = 0; at < text.size();) {
         const Piece piece = pieceAt(text, at, graphemes);
         const QStringView written = text.sliced(at, piece.end - at);
-        if (piece.kind == Piece::Markup) {
-            const Edge edge = edgeOf(written);
-            if (openAt < 0 && edge != Edge::PhraseOpen)
-                phraseOpenAt = -1;
-            else if (openAt < 0 && phraseOpenAt < 0)
-                phraseOpenAt = result.size();
-            closing = closing && edge == Edge::PhraseClose;
-        } else if (openAt < 0) {
-            openAt = phraseOpenAt < 0 ? result.size() : phraseOpenAt;
-        }
+        const qsizetype before = result.size();
         if (piece.kind == Piece::Text && piece.end == at + 1)
             result += accented(text[at]);
         else
             result += written;
         if (piece.kind == Piece::Text)
             ++letters;
-        if (piece.kind != Piece::Markup)
-            closing = true;
-        if (closing)
-            closeAt = result.size();
+        edges.add(piece.kind, written, before, result.size());
         at = piece.end;
     }
-    if (openAt >= 0) {
+    if (edges.hasText()) {
         const QString filler = paddingOf((letters * 2 + 4) / 5);
-        result.insert(closeAt, filler.isEmpty() ? QStringLiteral("]") : u' ' + filler + u']');
-        result.insert(openAt, u'[');
+        result.insert(edges.closeAt(),
+                      filler.isEmpty() ? QStringLiteral("]") : u' ' + filler + u']');
+        result.insert(edges.openAt(), u'[');
     }
     return result += script;
 }
@@ -510,21 +530,25 @@ QString mirrored(QStringView text, QStringView script)
     QString result;
     result.reserve(text.size() + script.size() + 16);
     QTextBoundaryFinder graphemes = graphemesOf(text);
-    result += rightToLeftMark;
+    TextEdges edges;
     bool inRun = false;
     for (qsizetype at = 0; at < text.size();) {
         const Piece piece = pieceAt(text, at, graphemes);
+        const QStringView written = text.sliced(at, piece.end - at);
         const bool isText = piece.kind == Piece::Text;
+        const qsizetype before = result.size();
         if (std::exchange(inRun, isText) != isText)
             result += isText ? rightToLeftOverride : popDirectionalFormatting;
-        result += text.sliced(at, piece.end - at);
+        result += written;
+        // A run ends before the next piece that is not text, or at the end.
+        edges.add(piece.kind, written, before, result.size() + (isText ? 1 : 0));
         at = piece.end;
     }
     if (inRun)
         result += popDirectionalFormatting;
-    result += script;
-    result += rightToLeftMark;
-    return result;
+    result.insert(edges.hasText() ? edges.closeAt() : result.size(), rightToLeftMark);
+    result.insert(edges.hasText() ? edges.openAt() : 0, rightToLeftMark);
+    return result += script;
 }
 
 } // namespace

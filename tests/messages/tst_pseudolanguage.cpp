@@ -171,19 +171,22 @@ void tst_PseudoLanguage::rendered_data()
     // shortcut keys, paths, URLs, environment variables and the content of
     // code-like elements. ar_XB leaves them outside the mirrored runs.
     QTest::newRow("en_XA printf and Qt directives")
-        << u"en_XA"_s << zi18n("Saved %s in %5.2f s, %1$s, %-10d%%, %lld, % d, %L1, %Ln")
-        << u"[Šáṽéð %s îñ %5.2f š, %1$s, %-10d%%, %lld, % d, %L1, %Ln one two three]"_s;
+        << u"en_XA"_s
+        << zi18n("Saved %s in %5.2f s, %1$s, %-10d%%, %lld, % d, %L1, %Ln, %*d, %2$*1$d")
+        << u"[Šáṽéð %s îñ %5.2f š, %1$s, %-10d%%, %lld, % d, %L1, %Ln, %*d, %2$*1$d one two three]"_s;
     QTest::newRow("en_XA directives next to a percent sign")
-        << u"en_XA"_s << zi18n("%s%d of %ld% done") << u"[%s%d öƒ %ld% döñé one]"_s;
+        << u"en_XA"_s << zi18n("%s%d of %ld% done, 9 jobs%")
+        << u"[%s%d öƒ %ld% döñé, 9 ĵöƀš% one two]"_s;
     QTest::newRow("en_XA shortcut keys")
         << u"en_XA"_s << zi18n("Press Ctrl+S or ctrl+shift+F5, Ctrl++ and F11, not Shift or F123")
         << u"[Þŕéšš Ctrl+S öŕ ctrl+shift+F5, Ctrl++ áñð F11, ñöţ Šĥîƒţ öŕ Ƒ123 one two three "
            "four]"_s;
     QTest::newRow("en_XA paths")
         << u"en_XA"_s
-        << zi18n("Look in /usr/share/icons, C:\\Users\\me, ~/.config and ../lib, not and/or.")
-        << u"[Ļööķ îñ /usr/share/icons, C:\\Users\\me, ~/.config áñð ../lib, ñöţ áñð/öŕ. one two "
-           "three]"_s;
+        << zi18n("Look in /usr/share/icons, C:\\Users\\me, ~/.config and ../lib, D:/data, not "
+                 "and/or in plan B: now.")
+        << u"[Ļööķ îñ /usr/share/icons, C:\\Users\\me, ~/.config áñð ../lib, D:/data, ñöţ áñð/öŕ "
+           "îñ þļáñ Ɓ: ñöŵ. one two three four]"_s;
     QTest::newRow("en_XA environment variables and URLs")
         << u"en_XA"_s
         << zi18n(
@@ -191,6 +194,8 @@ void tst_PseudoLanguage::rendered_data()
         << u"[Šéţ $HOME, ${XDG_DATA_HOME}/apps öŕ %APPDATA%\\Apps; šéé https://example.org/a?b. "
            u"one "
            "two]"_s;
+    QTest::newRow("en_XA text starting with a path")
+        << u"en_XA"_s << zi18n("/etc/hosts is read-only") << u"[/etc/hosts îš ŕéáð-öñļý one two]"_s;
     QTest::newRow("en_XA path before the scripted part")
         << u"en_XA"_s << zi18n("Open /tmp/%1|/|$[plural %1 'x']").subs(3) << u"[Öþéñ /tmp/3 one]"_s;
     const ZLocalizedString codeLike
@@ -212,12 +217,19 @@ void tst_PseudoLanguage::rendered_data()
     QTest::newRow("en_XA text starting with a shortcut")
         << u"en_XA"_s << zxi18n("<shortcut>Ctrl+S</shortcut> saves").withFormat(Zuit::RichText)
         << u"<html>[<b>Ctrl+S</b> šáṽéš one]</html>"_s;
+    QTest::newRow("ar_XB paragraphs get no text before them")
+        << u"ar_XB"_s << zxi18n("<para>One</para><para>Two</para>").withFormat(Zuit::PlainText)
+        << mirroredText(u"⟪One⟫\n\n⟪Two⟫"_s);
+    QTest::newRow("ar_XB scripted part split off")
+        << u"ar_XB"_s << zi18n("Open %1|/|$[plural %1 'x']").subs(3)
+        << mirroredText(u"⟪Open ⟫"_s + isolated(u"3"_s));
     QTest::newRow("ar_XB printf directives") << u"ar_XB"_s << zi18n("Saved %s in %5.2f s, %1$s")
                                              << mirroredText(u"⟪Saved ⟫%s⟪ in ⟫%5.2f⟪ s, ⟫%1$s"_s);
     QTest::newRow("ar_XB shortcut keys") << u"ar_XB"_s << zi18n("Press Ctrl+S or alt+tab.")
                                          << mirroredText(u"⟪Press ⟫Ctrl+S⟪ or ⟫alt+tab⟪.⟫"_s);
-    QTest::newRow("ar_XB paths and variables") << u"ar_XB"_s << zi18n("Open ~/.config or $HOME.")
-                                               << mirroredText(u"⟪Open ⟫~/.config⟪ or ⟫$HOME⟪.⟫"_s);
+    QTest::newRow("ar_XB paths and variables")
+        << u"ar_XB"_s << zi18n("Open ~/.config, %APPDATA% or $HOME.")
+        << mirroredText(u"⟪Open ⟫~/.config⟪, ⟫%APPDATA%⟪ or ⟫$HOME⟪.⟫"_s);
     QTest::newRow("ar_XB code-like elements, the shortcut normalised")
         << u"ar_XB"_s
         << zxi18n("Press <shortcut>ctrl+s</shortcut> in <filename>my dir</filename>")
