@@ -75,12 +75,13 @@ qsizetype lettersEnd(QStringView text, qsizetype at)
     return at;
 }
 
+// The end of an environment variable's name at text[at], or at.
 qsizetype nameEnd(QStringView text, qsizetype at)
 {
-    if (at >= text.size() || !(isAsciiLetter(text[at]) || text[at] == u'_'))
+    if (at >= text.size() || isAsciiDigit(text[at]))
         return at;
-    while (++at < text.size() && (isAsciiLetterOrDigit(text[at]) || text[at] == u'_'))
-        ;
+    while (at < text.size() && (isAsciiLetterOrDigit(text[at]) || text[at] == u'_'))
+        ++at;
     return at;
 }
 
@@ -143,8 +144,10 @@ qsizetype environmentVariableLength(QStringView text, qsizetype at)
         const qsizetype end = nameEnd(text, at + 2);
         return end > at + 2 && charAt(text, end) == u'}' ? end + 1 - at : 0;
     }
-    if (c == u'$')
-        return nameEnd(text, at + 1) - at;
+    if (c == u'$') {
+        const qsizetype end = nameEnd(text, at + 1);
+        return end > at + 1 ? end - at : 0;
+    }
     if (c != u'%')
         return 0;
     const qsizetype end = nameEnd(text, at + 1);
@@ -162,8 +165,8 @@ bool startsWord(QStringView text, qsizetype at)
     return previous.isSpace() || QStringView(u"([{\"'‘“=:>").contains(previous);
 }
 
-// F1 to F35 by itself, or keys joined by "+" after at least one modifier:
-// "Ctrl+S", "Ctrl+Shift+F5", "Ctrl++".
+// A function key by itself (F1 to F99), or keys joined by "+" after at
+// least one modifier: "Ctrl+S", "Ctrl+Shift+F5", "Ctrl++".
 qsizetype shortcutLength(QStringView text, qsizetype at)
 {
     qsizetype end = at;

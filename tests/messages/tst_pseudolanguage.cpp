@@ -189,11 +189,10 @@ void tst_PseudoLanguage::rendered_data()
            "îñ þļáñ Ɓ: ñöŵ. one two three four]"_s;
     QTest::newRow("en_XA environment variables and URLs")
         << u"en_XA"_s
-        << zi18n(
-               "Set $HOME, ${XDG_DATA_HOME}/apps or %APPDATA%\\Apps; see https://example.org/a?b.")
-        << u"[Šéţ $HOME, ${XDG_DATA_HOME}/apps öŕ %APPDATA%\\Apps; šéé https://example.org/a?b. "
-           u"one "
-           "two]"_s;
+        << zi18n("Set $HOME, ${XDG_DATA_HOME}/apps or %APPDATA%\\Apps; see https://example.org/a?b "
+                 "for $/month.")
+        << u"[Šéţ $HOME, ${XDG_DATA_HOME}/apps öŕ %APPDATA%\\Apps; šéé https://example.org/a?b ƒöŕ "
+           "$/ɱöñţĥ. one two three]"_s;
     QTest::newRow("en_XA text starting with a path")
         << u"en_XA"_s << zi18n("/etc/hosts is read-only") << u"[/etc/hosts îš ŕéáð-öñļý one two]"_s;
     QTest::newRow("en_XA path before the scripted part")
@@ -223,8 +222,9 @@ void tst_PseudoLanguage::rendered_data()
     QTest::newRow("ar_XB scripted part split off")
         << u"ar_XB"_s << zi18n("Open %1|/|$[plural %1 'x']").subs(3)
         << mirroredText(u"⟪Open ⟫"_s + isolated(u"3"_s));
-    QTest::newRow("ar_XB printf directives") << u"ar_XB"_s << zi18n("Saved %s in %5.2f s, %1$s")
-                                             << mirroredText(u"⟪Saved ⟫%s⟪ in ⟫%5.2f⟪ s, ⟫%1$s"_s);
+    QTest::newRow("ar_XB printf directives")
+        << u"ar_XB"_s << zi18n("Saved %s in %5.2f s, %1$s, %2$*1$d at 50%.")
+        << mirroredText(u"⟪Saved ⟫%s⟪ in ⟫%5.2f⟪ s, ⟫%1$s⟪, ⟫%2$*1$d⟪ at 50%.⟫"_s);
     QTest::newRow("ar_XB shortcut keys") << u"ar_XB"_s << zi18n("Press Ctrl+S or alt+tab.")
                                          << mirroredText(u"⟪Press ⟫Ctrl+S⟪ or ⟫alt+tab⟪.⟫"_s);
     QTest::newRow("ar_XB paths and variables")
