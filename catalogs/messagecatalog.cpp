@@ -18,16 +18,23 @@ namespace {
 // many strings is no catalog, and its lookups decode each time instead.
 constexpr std::size_t MaxDecodedEntries = std::size_t(1) << 24;
 
+// The longest text that the answer buffer holds: what each thread keeps
+// for good, however long the texts it hands out.
+constexpr qsizetype MaxBufferedAnswer = 1024;
+
 // The text in the calling thread's own buffer, which is used again once
 // every holder of the last text has let go of it. The catalog's decoding is
 // not handed out itself, as an answer may outlive the catalog; one shared
 // copy of it would have every thread that looks it up write its reference
-// count, a cache line that then moves between the threads. A null text stays
-// null.
+// count, a cache line that then moves between the threads. A longer text
+// than the buffer takes is a copy of its own, gone with its holders. A null
+// text stays null.
 QString threadCopyOf(QStringView text)
 {
     if (text.isNull())
         return QString();
+    if (text.size() > MaxBufferedAnswer)
+        return text.toString();
     struct Buffer
     {
         QString text;

@@ -5,10 +5,12 @@
 
 #include "messagecatalog_p.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -77,6 +79,81 @@ bool loadCandidate(const char *domain, const char *path)
     return registerLoaded(domain, status, std::move(catalog)) == 1;
 }
 
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A codeset as the C library also looks for it: its ASCII letters in lower
+// case and its digits, nothing else, after "iso" when no letter is left.
+std::string normalizedCodeset(std::string_view codeset)
+{
+    std::string normalized;
+    for (const char c : codeset) {
+        if (isAsciiLetter(c))
+            normalized += char(c | 0x20);
+        else if (isAsciiDigit(c))
+            normalized += c;
+    }
+    const bool letters = std::any_of(normalized.cbegin(), normalized.cend(), isAsciiLetter);
+    return letters ? normalized : "iso" + normalized;
+}
+
+// The part of `name` that `mark` starts, up to the first of `stops`, taken
+// off it; empty when `name` does not start with `mark`. No mark for the
+// first part.
+std::string_view takePart(std::string_view &name, char mark, const char *stops)
+{
+    if (mark) {
+        if (!name.starts_with(mark))
+            return std::string_view();
+        name.remove_prefix(1);
+    }
+    const std::size_t end = std::min(name.find_first_of(stops), name.size());
+    const std::string_view part = name.substr(0, end);
+    name.remove_prefix(end);
+    return part;
+}
+
+// One language of "LANGUAGE", language[_territory][.codeset][@modifier], and
+// then each name the C library falls back to from it, in its order: the
+// parts left out in turn, the modifier kept longest, an empty part never
+// written (fr_FR.UTF-8@euro, fr_FR.utf8@euro, fr_FR@euro, fr.UTF-8@euro,
+// ..., fr@euro, fr_FR.UTF-8, ..., fr). True once `tryName` takes one.
+template<typename TryName> bool tryLanguageNames(std::string_view name, TryName tryName)
+{
+    enum Part { NormalizedCodeset = 1, Codeset = 2, Territory = 4, Modifier = 8 };
+    const std::string_view language = takePart(name, 0, "_.@");
+    const std::string_view territory = takePart(name, '_', ".@");
+    const std::string_view codeset = takePart(name, '.', "@");
+    const std::string_view modifier = takePart(name, '@', "");
+    const std::string normalized = codeset.empty() ? std::string() : normalizedCodeset(codeset);
+    const int parts = (territory.empty() ? 0 : Territory) | (codeset.empty() ? 0 : Codeset)
+        | (normalized.empty() || normalized == codeset ? 0 : NormalizedCodeset)
+        | (modifier.empty() ? 0 : Modifier);
+    for (int chosen = Modifier | Territory | Codeset | NormalizedCodeset; chosen >= 0; --chosen) {
+        if ((chosen & ~parts) || (chosen & Codeset && chosen & NormalizedCodeset))
+            continue;
+        std::string candidate(language);
+        if (chosen & Territory)
+            candidate.append("_").append(territory);
+        if (chosen & Codeset)
+            candidate.append(".").append(codeset);
+        if (chosen & NormalizedCodeset)
+            candidate.append(".").append(normalized);
+        if (chosen & Modifier)
+            candidate.append("@").append(modifier);
+        if (!candidate.empty() && tryName(candidate))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace MoRuntime {
@@ -109,12 +186,16 @@ int loadMessageCatalog(const char *domain, const char *path)
         if (loadCandidate(domain, path))
             return 1;
         const char *languages = std::getenv("LANGUAGE");
+        const auto loadBelow = [&](const std::string &language) {
+            return loadCandidate(
+                domain,
+                MoRuntime::catalogFileBelow(path, language.data(), language.size(), domain)
+                    .c_str());
+        };
         for (const char *element = languages ? languages : ""; *element;) {
             const char *end = std::strchr(element, ':');
             const std::size_t length = end ? std::size_t(end - element) : std::strlen(element);
-            if (length > 0
-                && loadCandidate(
-                    domain, MoRuntime::catalogFileBelow(path, element, length, domain).c_str()))
+            if (length > 0 && tryLanguageNames(std::string_view(element, length), loadBelow))
                 return 1;
             element += end ? length + 1 : length;
         }

@@ -1,10 +1,37 @@
 // SPDX-FileCopyrightText: 2026 The ZX6I18n developers
 // SPDX-License-Identifier: MIT
 
+// Plural formulas: the C expressions of gettext headers, from the
+// conditional operator down to numbers, `n` and parentheses.
+//
+//   expression = or [ "?" expression ":" expression ]    (right to left)
+//   or         = and { "||" and }
+//   and        = equality { "&&" equality }
+//   equality   = relation { ( "==" | "!=" ) relation }
+//   relation   = sum { ( "<" | ">" | "<=" | ">=" ) sum }
+//   sum        = product { ( "+" | "-" ) product }
+//   product    = unary { ( "*" | "/" | "%" ) unary }
+//   unary      = "!" unary | primary
+//   primary    = "n" | digits | "(" expression ")"
+//
+// The parser keeps the operators that wait for their right operand on a
+// stack of its own rather than on the call stack, so that no nesting of any
+// depth can exhaust it, and writes a program for a stack machine: operands
+// and operators in postfix order, with jumps over the operands that "&&",
+// "||" and "?:" leave unevaluated, as C leaves them. Parsing and each
+// evaluation take time and memory in proportion to the expression's length.
+// All arithmetic is that of unsigned long, numbers included: a number too
+// large wraps around, as the C library reads it.
+
 #include "pluralforms_p.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -18,197 +45,227 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// How tightly each operator binds; the conditional operator least.
+enum Precedence : std::uint8_t {
+    Conditional = 1,
+    LogicalOr,
+    LogicalAnd,
+    Equality,
+    Relational,
+    Additive,
+    Multiplicative,
+    Unary,
+};
+
 } // namespace
 
-// Recursive descent over the C expression grammar of plural formulas, from
-// the conditional operator down to numbers, `n` and parentheses.
 class PluralParser
 {
 public:
     using Op = PluralForms::Op;
-    using Node = PluralForms::Node;
+    using Step = PluralForms::Step;
 
-    PluralParser(const char *begin, const char *end, std::vector<Node> *nodes)
+    PluralParser(const char *begin, const char *end)
         : m_pos(begin)
         , m_end(end)
-        , m_nodes(nodes)
     { }
 
-    int parseAll()
+    // False when the text is not one whole expression.
+    bool parse(std::vector<Step> *program, std::size_t *stackSize)
     {
-        const int root = conditional();
-        skipSpaces();
-        return m_pos == m_end ? root : -1;
+        for (bool operandDue = true;;) {
+            skipSpaces();
+            if (operandDue) {
+                if (!readOperand(&operandDue))
+                    return false;
+            } else if (m_pos == m_end) {
+                break;
+            } else if (!readOperator(&operandDue)) {
+                return false;
+            }
+        }
+        if (!closeUntil(Pending::None))
+            return false;
+        Q_ASSERT(m_depth == 1);
+        *program = std::move(m_program);
+        *stackSize = m_deepest;
+        return true;
     }
 
 private:
-    int conditional()
+    // What waits on the stack: an operator for its right operand, an open
+    // parenthesis, a condition for its ":", the operand after ":".
+    enum class Pending : std::uint8_t { None, Operator, Parenthesis, Condition, Alternative };
+    struct Waiting
     {
-        if (++m_nesting > PluralForms::MaxDepth)
-            return -1;
-        int result = logicalOr();
-        if (result >= 0 && accept("?")) {
-            const int whenTrue = conditional();
-            const int whenFalse = whenTrue >= 0 && accept(":") ? conditional() : -1;
-            result = whenFalse >= 0 ? add(Op::Conditional, result, whenTrue, whenFalse) : -1;
-        }
-        --m_nesting;
-        return result;
-    }
+        Pending kind;
+        Op op;
+        std::uint8_t precedence;
+        // The step of the jump to set once its target is known.
+        std::size_t jump;
+    };
+    struct BinaryOperator
+    {
+        char token[3];
+        Op op;
+        std::uint8_t precedence;
+    };
+    // Two-character tokens before the one-character ones they start with.
+    static constexpr BinaryOperator binaryOperators[] = {
+        {"||", Op::OrJump, LogicalOr},
+        {"&&", Op::AndJump, LogicalAnd},
+        {"==", Op::Equal, Equality},
+        {"!=", Op::NotEqual, Equality},
+        {"<=", Op::LessEqual, Relational},
+        {">=", Op::GreaterEqual, Relational},
+        {"<", Op::Less, Relational},
+        {">", Op::Greater, Relational},
+        {"+", Op::Add, Additive},
+        {"-", Op::Subtract, Additive},
+        {"*", Op::Multiply, Multiplicative},
+        {"/", Op::Divide, Multiplicative},
+        {"%", Op::Modulo, Multiplicative},
+    };
 
-    int logicalOr()
+    // "(" and "!" leave the operand due; "n" and a number complete it.
+    bool readOperand(bool *operandDue)
     {
-        int left = logicalAnd();
-        while (left >= 0 && accept("||"))
-            left = binary(Op::Or, left, logicalAnd());
-        return left;
-    }
-
-    int logicalAnd()
-    {
-        int left = equality();
-        while (left >= 0 && accept("&&"))
-            left = binary(Op::And, left, equality());
-        return left;
-    }
-
-    int equality()
-    {
-        int left = relational();
-        while (left >= 0) {
-            if (accept("=="))
-                left = binary(Op::Equal, left, relational());
-            else if (accept("!="))
-                left = binary(Op::NotEqual, left, relational());
-            else
-                break;
-        }
-        return left;
-    }
-
-    int relational()
-    {
-        int left = additive();
-        while (left >= 0) {
-            if (accept("<="))
-                left = binary(Op::LessEqual, left, additive());
-            else if (accept(">="))
-                left = binary(Op::GreaterEqual, left, additive());
-            else if (accept("<"))
-                left = binary(Op::Less, left, additive());
-            else if (accept(">"))
-                left = binary(Op::Greater, left, additive());
-            else
-                break;
-        }
-        return left;
-    }
-
-    int additive()
-    {
-        int left = multiplicative();
-        while (left >= 0) {
-            if (accept("+"))
-                left = binary(Op::Add, left, multiplicative());
-            else if (accept("-"))
-                left = binary(Op::Subtract, left, multiplicative());
-            else
-                break;
-        }
-        return left;
-    }
-
-    int multiplicative()
-    {
-        int left = unary();
-        while (left >= 0) {
-            if (accept("*"))
-                left = binary(Op::Multiply, left, unary());
-            else if (accept("/"))
-                left = binary(Op::Divide, left, unary());
-            else if (accept("%"))
-                left = binary(Op::Modulo, left, unary());
-            else
-                break;
-        }
-        return left;
-    }
-
-    int unary()
-    {
-        skipSpaces();
-        // "!=" never starts an operand, so a single '!' here is negation.
-        if (accept("!")) {
-            if (++m_nesting > PluralForms::MaxDepth)
-                return -1;
-            const int operand = unary();
-            --m_nesting;
-            return operand >= 0 ? add(Op::Not, operand, -1, -1) : -1;
-        }
-        return primary();
-    }
-
-    int primary()
-    {
-        skipSpaces();
-        if (accept("(")) {
-            const int inner = conditional();
-            return inner >= 0 && accept(")") ? inner : -1;
-        }
-        if (m_pos < m_end && *m_pos == 'n') {
+        if (m_pos == m_end)
+            return false;
+        const char c = *m_pos;
+        if (c == '(' || c == '!') {
             ++m_pos;
-            return add(Op::Variable, -1, -1, -1);
+            m_waiting.push_back(c == '(' ? Waiting {Pending::Parenthesis, Op::Number, 0, 0}
+                                         : Waiting {Pending::Operator, Op::Not, Unary, 0});
+            return true;
         }
-        if (m_pos < m_end && isDigit(*m_pos))
-            return number();
-        return -1;
+        if (c == 'n') {
+            ++m_pos;
+            emitValue(Op::Variable, 0);
+        } else if (isDigit(c)) {
+            emitValue(Op::Number, readNumber());
+        } else {
+            return false;
+        }
+        *operandDue = false;
+        return true;
     }
 
-    int number()
+    // After an operand: a binary operator, "?", ":" or ")".
+    bool readOperator(bool *operandDue)
+    {
+        const char c = *m_pos;
+        if (c == ')') {
+            ++m_pos;
+            if (!closeUntil(Pending::Parenthesis))
+                return false;
+            m_waiting.pop_back();
+            return true;
+        }
+        if (c == '?') {
+            ++m_pos;
+            reduce(LogicalOr);
+            m_waiting.push_back(
+                {Pending::Condition, Op::Number, Conditional, emitJump(Op::JumpIfZero)});
+            *operandDue = true;
+            return true;
+        }
+        if (c == ':') {
+            ++m_pos;
+            if (!closeUntil(Pending::Condition))
+                return false;
+            // The other operand starts without the value of this one.
+            Waiting &condition = m_waiting.back();
+            const std::size_t skip = emitJump(Op::Jump);
+            --m_depth;
+            m_program[condition.jump].value = m_program.size();
+            condition = Waiting {Pending::Alternative, Op::Number, Conditional, skip};
+            *operandDue = true;
+            return true;
+        }
+        for (const BinaryOperator &binary : binaryOperators) {
+            const std::size_t length = std::strlen(binary.token);
+            if (std::size_t(m_end - m_pos) < length
+                || std::memcmp(m_pos, binary.token, length) != 0)
+                continue;
+            m_pos += length;
+            reduce(binary.precedence);
+            const bool jumps = binary.op == Op::AndJump || binary.op == Op::OrJump;
+            m_waiting.push_back(
+                {Pending::Operator, binary.op, binary.precedence, jumps ? emitJump(binary.op) : 0});
+            *operandDue = true;
+            return true;
+        }
+        return false;
+    }
+
+    // Digits, wrapping around past the largest value.
+    unsigned long readNumber()
     {
         unsigned long value = 0;
-        while (m_pos < m_end && isDigit(*m_pos)) {
-            const unsigned long digit = static_cast<unsigned long>(*m_pos - '0');
-            if (value > (static_cast<unsigned long>(-1) - digit) / 10)
-                return -1;
-            value = value * 10 + digit;
-            ++m_pos;
-        }
-        const int node = add(Op::Number, -1, -1, -1);
-        if (node >= 0)
-            (*m_nodes)[static_cast<std::size_t>(node)].value = value;
-        return node;
+        for (; m_pos < m_end && isDigit(*m_pos); ++m_pos)
+            value = value * 10 + static_cast<unsigned long>(*m_pos - '0');
+        return value;
     }
 
-    int binary(Op op, int left, int right) { return right >= 0 ? add(op, left, right, -1) : -1; }
-
-    int add(Op op, int a, int b, int c)
+    // Writes the operators that bind at least as tightly as `precedence`:
+    // their operands are complete.
+    void reduce(std::uint8_t precedence)
     {
-        int depth = 0;
-        for (int operand : {a, b, c}) {
-            if (operand >= 0 && (*m_nodes)[static_cast<std::size_t>(operand)].depth > depth)
-                depth = (*m_nodes)[static_cast<std::size_t>(operand)].depth;
+        while (!m_waiting.empty() && m_waiting.back().kind == Pending::Operator
+               && m_waiting.back().precedence >= precedence) {
+            emitOperator(m_waiting.back());
+            m_waiting.pop_back();
         }
-        // Bounds the recursion of the evaluation, left-leaning chains included.
-        if (depth + 1 > PluralForms::MaxDepth || m_nodes->size() >= 32767)
-            return -1;
-        m_nodes->push_back(Node {op,
-                                 static_cast<std::uint8_t>(depth + 1),
-                                 {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
-                                  static_cast<std::int16_t>(c)},
-                                 0});
-        return static_cast<int>(m_nodes->size() - 1);
     }
 
-    bool accept(const char *token)
+    // Completes every operator and conditional down to the innermost
+    // `until`, which stays; false when another opening comes first, or no
+    // `until` (None: none of either may remain).
+    bool closeUntil(Pending until)
     {
-        skipSpaces();
-        const std::size_t length = std::strlen(token);
-        if (static_cast<std::size_t>(m_end - m_pos) < length
-            || std::memcmp(m_pos, token, length) != 0)
-            return false;
-        m_pos += length;
-        return true;
+        while (!m_waiting.empty()) {
+            const Waiting &top = m_waiting.back();
+            if (top.kind == until)
+                return true;
+            if (top.kind == Pending::Operator)
+                emitOperator(top);
+            else if (top.kind == Pending::Alternative)
+                m_program[top.jump].value = m_program.size();
+            else
+                return false;
+            m_waiting.pop_back();
+        }
+        return until == Pending::None;
+    }
+
+    void emitOperator(const Waiting &waiting)
+    {
+        Q_ASSERT(waiting.kind == Pending::Operator);
+        if (waiting.op == Op::AndJump || waiting.op == Op::OrJump) {
+            m_program.push_back({Op::ToBool, 0});
+            m_program[waiting.jump].value = m_program.size();
+            return;
+        }
+        m_program.push_back({waiting.op, 0});
+        if (waiting.op != Op::Not)
+            --m_depth;
+    }
+
+    void emitValue(Op op, unsigned long value)
+    {
+        m_program.push_back({op, value});
+        m_deepest = std::max(m_deepest, ++m_depth);
+    }
+
+    // The step of the jump, whose target comes later. Only a plain jump
+    // keeps the value where the operand after it is evaluated.
+    std::size_t emitJump(Op op)
+    {
+        m_program.push_back({op, 0});
+        if (op != Op::Jump)
+            --m_depth;
+        return m_program.size() - 1;
     }
 
     void skipSpaces()
@@ -219,23 +276,31 @@ private:
 
     const char *m_pos;
     const char *const m_end;
-    std::vector<Node> *const m_nodes;
-    int m_nesting = 0;
+    std::vector<Waiting> m_waiting;
+    std::vector<Step> m_program;
+    // The values on the machine's stack after the steps written, and the most.
+    std::size_t m_depth = 0;
+    std::size_t m_deepest = 0;
 };
+
+void PluralForms::clear()
+{
+    m_program.clear();
+    m_stackSize = 0;
+}
 
 bool PluralForms::parseExpression(const char *expression, std::size_t length)
 {
-    m_nodes.clear();
-    m_root = -1;
+    clear();
     m_formCount = ULONG_MAX;
-    if (!expression || length > MaxExpressionLength)
+    if (!expression)
         return false;
-    std::vector<Node> nodes;
-    const int root = PluralParser(expression, expression + length, &nodes).parseAll();
-    if (root < 0)
+    std::vector<Step> program;
+    std::size_t stackSize = 0;
+    if (!PluralParser(expression, expression + length).parse(&program, &stackSize))
         return false;
-    m_nodes = std::move(nodes);
-    m_root = root;
+    m_program = std::move(program);
+    m_stackSize = stackSize;
     return true;
 }
 
@@ -292,94 +357,112 @@ bool PluralForms::parseHeader(const char *header, std::size_t length)
         line = lineEnd + 1;
     }
     // Without a usable formula, the fallback's two forms.
-    m_nodes.clear();
-    m_root = -1;
+    clear();
     m_formCount = 2;
     return false;
 }
 
+// As GNU gettext's own runtime: a division by zero gives the first form.
 unsigned long PluralForms::index(unsigned long n) const
 {
+    if (m_program.empty())
+        return n != 1 ? 1 : 0;
     unsigned long result;
-    if (m_root >= 0 && evaluate(m_root, n, &result))
-        return result;
-    return n != 1 ? 1 : 0;
+    return evaluate(n, &result) ? result : 0;
 }
 
-bool PluralForms::evaluate(int node, unsigned long n, unsigned long *result) const
+// False when the program divides by zero. Real formulas hold a few values
+// at once; only one that holds more than the inline stack takes memory, and
+// without it has no answer either.
+bool PluralForms::evaluate(unsigned long n, unsigned long *result) const
 {
-    const Node &e = m_nodes[static_cast<std::size_t>(node)];
-    unsigned long a = 0;
-    unsigned long b = 0;
-    switch (e.op) {
-    case Op::Number:
-        *result = e.value;
-        return true;
-    case Op::Variable:
-        *result = n;
-        return true;
-    case Op::Conditional:
-        if (!evaluate(e.operands[0], n, &a))
+    constexpr std::size_t InlineStackSize = 32;
+    unsigned long inlineStack[InlineStackSize];
+    std::unique_ptr<unsigned long[]> heapStack;
+    unsigned long *stack = inlineStack;
+    if (m_stackSize > InlineStackSize) {
+        heapStack.reset(new (std::nothrow) unsigned long[m_stackSize]);
+        if (!heapStack)
             return false;
-        return evaluate(e.operands[a ? 1 : 2], n, result);
-    case Op::And:
-    case Op::Or:
-        if (!evaluate(e.operands[0], n, &a))
-            return false;
-        if ((e.op == Op::And) != (a != 0)) {
-            *result = a != 0;
-            return true;
+        stack = heapStack.get();
+    }
+    std::size_t size = 0;
+    const std::size_t steps = m_program.size();
+    for (std::size_t at = 0; at < steps;) {
+        const Step &step = m_program[at++];
+        switch (step.op) {
+        case Op::Number:
+        case Op::Variable:
+            Q_ASSERT(size < m_stackSize);
+            stack[size++] = step.op == Op::Number ? step.value : n;
+            continue;
+        case Op::Not:
+            stack[size - 1] = !stack[size - 1];
+            continue;
+        case Op::ToBool:
+            stack[size - 1] = stack[size - 1] != 0;
+            continue;
+        case Op::Jump:
+            at = step.value;
+            continue;
+        case Op::JumpIfZero:
+            if (stack[--size] == 0)
+                at = step.value;
+            continue;
+        case Op::AndJump:
+        case Op::OrJump:
+            if ((stack[size - 1] != 0) == (step.op == Op::OrJump)) {
+                stack[size - 1] = stack[size - 1] != 0;
+                at = step.value;
+            } else {
+                --size;
+            }
+            continue;
+        default:
+            break;
         }
-        if (!evaluate(e.operands[1], n, &b))
-            return false;
-        *result = b != 0;
-        return true;
-    case Op::Not:
-        if (!evaluate(e.operands[0], n, &a))
-            return false;
-        *result = !a;
-        return true;
-    default:
-        break;
+        Q_ASSERT(size >= 2);
+        const unsigned long b = stack[--size];
+        unsigned long &a = stack[size - 1];
+        switch (step.op) {
+        case Op::Multiply:
+            a *= b;
+            break;
+        case Op::Divide:
+        case Op::Modulo:
+            if (b == 0)
+                return false;
+            a = step.op == Op::Divide ? a / b : a % b;
+            break;
+        case Op::Add:
+            a += b;
+            break;
+        case Op::Subtract:
+            a -= b;
+            break;
+        case Op::Less:
+            a = a < b;
+            break;
+        case Op::Greater:
+            a = a > b;
+            break;
+        case Op::LessEqual:
+            a = a <= b;
+            break;
+        case Op::GreaterEqual:
+            a = a >= b;
+            break;
+        case Op::Equal:
+            a = a == b;
+            break;
+        case Op::NotEqual:
+            a = a != b;
+            break;
+        default:
+            Q_UNREACHABLE();
+        }
     }
-    if (!evaluate(e.operands[0], n, &a) || !evaluate(e.operands[1], n, &b))
-        return false;
-    switch (e.op) {
-    case Op::Multiply:
-        *result = a * b;
-        return true;
-    case Op::Divide:
-    case Op::Modulo:
-        // A formula that divides by zero for this n has no answer.
-        if (b == 0)
-            return false;
-        *result = e.op == Op::Divide ? a / b : a % b;
-        return true;
-    case Op::Add:
-        *result = a + b;
-        return true;
-    case Op::Subtract:
-        *result = a - b;
-        return true;
-    case Op::Less:
-        *result = a < b;
-        return true;
-    case Op::Greater:
-        *result = a > b;
-        return true;
-    case Op::LessEqual:
-        *result = a <= b;
-        return true;
-    case Op::GreaterEqual:
-        *result = a >= b;
-        return true;
-    case Op::Equal:
-        *result = a == b;
-        return true;
-    case Op::NotEqual:
-        *result = a != b;
-        return true;
-    default:
-        return false;
-    }
+    Q_ASSERT(size == 1);
+    *result = stack[0];
+    return true;
 }

@@ -12,8 +12,10 @@
 // file is due (once per FileCheckInterval, or at once after
 // CatalogChanges::recheckAll()) one thread re-reads a changed file while
 // the others go on answering from the catalog they have, and a catalog read
-// anew moves the conversion generation. Catalogs answered from before stay
-// in m_held, since other threads may still be reading them.
+// anew moves the conversion generation. Every lookup runs in a ReadSection
+// (ZCatalog::translate, or the conversion it belongs to), so the catalog it
+// replaces is retired: dropped, with its mapping, once the sections that
+// may still read it have closed.
 
 #include "zcatalog.h"
 #include "zcatalog_p.h"
@@ -29,6 +31,7 @@
 #include "logtext_p.h"
 #include "messagecatalog_p.h"
 #include "packagestore_p.h"
+#include "readsection_p.h"
 #include "zi18nlogging_p.h"
 
 #include <QCoreApplication>
@@ -40,6 +43,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -121,12 +125,14 @@ QString locateCatalog(const QByteArray &domain, const QString &language)
 
 const MessageCatalog *ZCatalogPrivate::catalog(qint64 now)
 {
+    Q_ASSERT(ReadSection::isOpen());
     if (catalogPath.isEmpty())
         return nullptr;
     if (!m_loaded.load(std::memory_order_acquire)) {
         const std::lock_guard<QMutex> locker(m_mutex);
         if (!m_loaded.load(std::memory_order_relaxed)) {
-            load();
+            const std::shared_ptr<const MessageCatalog> replaced = load();
+            Q_ASSERT(!replaced);
             m_loaded.store(true, std::memory_order_release);
         }
     } else if (checkIsDue(now)) {
@@ -176,15 +182,18 @@ void ZCatalogPrivate::check(qint64 now)
         }
     }
     const MessageCatalog *before = m_current.load(std::memory_order_relaxed);
-    load();
-    // What conversions kept from this catalog is stale now.
+    std::shared_ptr<const MessageCatalog> replaced = load();
+    // What conversions kept from this catalog is stale now. The generation
+    // moves before the catalog replaced is retired: a lookup memo that kept
+    // its address is dropped before the address can be used again.
     if (m_current.load(std::memory_order_relaxed) != before)
         ConversionGeneration::advance();
+    ReadSection::retire(std::move(replaced));
 }
 
 // A file that does not load keeps what was read before; one without strings
-// answers nothing.
-void ZCatalogPrivate::load()
+// answers nothing. The catalog replaced, if any.
+std::shared_ptr<const MessageCatalog> ZCatalogPrivate::load()
 {
     m_nextCheck.store(coarseMilliseconds() + FileCheckInterval, std::memory_order_relaxed);
     m_changeGeneration.store(ConversionGeneration::current(), std::memory_order_relaxed);
@@ -193,18 +202,19 @@ void ZCatalogPrivate::load()
     CatalogFile file = CatalogFileCache::instance()->load(catalogPath, domain, language);
     m_filePath = file.path;
     m_identity = file.identity;
-    if (file.loaded)
-        adopt(std::move(file));
+    return file.loaded ? adopt(std::move(file)) : nullptr;
 }
 
-void ZCatalogPrivate::adopt(CatalogFile file)
+std::shared_ptr<const MessageCatalog> ZCatalogPrivate::adopt(CatalogFile file)
 {
     if (!file.path.isEmpty())
         CatalogChanges::fileLoaded(QString::fromLocal8Bit(file.path));
-    const MessageCatalog *catalog = file.catalog.get();
-    if (catalog && (m_held.empty() || m_held.back() != file.catalog))
-        m_held.push_back(std::move(file.catalog));
-    m_current.store(catalog, std::memory_order_release);
+    if (file.catalog == m_answering)
+        return nullptr;
+    std::shared_ptr<const MessageCatalog> replaced
+        = std::exchange(m_answering, std::move(file.catalog));
+    m_current.store(m_answering.get(), std::memory_order_release);
+    return replaced;
 }
 
 // Once each time another catalog than the last one warned about looks up.
@@ -239,6 +249,7 @@ ZCatalog::~ZCatalog()
 
 QString ZCatalog::translate(const QByteArray &text) const
 {
+    const ReadSection reading;
     const MessageCatalog *catalog = d->catalog();
     return catalog ? catalog->translation(text.constData(), std::strlen(text.constData()))
                    : QString();
@@ -246,6 +257,7 @@ QString ZCatalog::translate(const QByteArray &text) const
 
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) const
 {
+    const ReadSection reading;
     const MessageCatalog *catalog = d->catalog();
     if (!catalog)
         return QString();
@@ -256,6 +268,7 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text) c
 QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
                             qulonglong count) const
 {
+    const ReadSection reading;
     const MessageCatalog *catalog = d->catalog();
     if (!catalog)
         return QString();
@@ -267,6 +280,7 @@ QString ZCatalog::translate(const QByteArray &text, const QByteArray &plural,
 QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
                             const QByteArray &plural, qulonglong count) const
 {
+    const ReadSection reading;
     const MessageCatalog *catalog = d->catalog();
     if (!catalog)
         return QString();
@@ -276,25 +290,6 @@ QString ZCatalog::translate(const QByteArray &context, const QByteArray &text,
     return catalog->pluralTranslation(key.data(), std::strlen(key.data()), plural.constData(),
                                       std::strlen(plural.constData()),
                                       static_cast<unsigned long>(count));
-}
-
-// As the translate() overloads: a null context or plural is none. The
-// texts hold no NUL, so their sizes are the lengths that those take.
-QStringView ZCatalogPrivate::translationView(const QByteArray &context, const QByteArray &text,
-                                             const QByteArray &plural, qulonglong count,
-                                             QString *spare, qint64 now)
-{
-    const Found found = lookUp(context, text, plural, count, now);
-    return found.catalog ? found.catalog->formAt(found.form, spare) : QStringView();
-}
-
-ZCatalogPrivate::Found ZCatalogPrivate::lookUp(const QByteArray &context, const QByteArray &text,
-                                               const QByteArray &plural, qulonglong count,
-                                               qint64 now)
-{
-    ContextKey storage;
-    const LookupKey key = keyOf(context, text, storage);
-    return key.data ? lookUp(key, plural, count, now) : Found();
 }
 
 ZCatalogPrivate::Found ZCatalogPrivate::lookUp(const LookupKey &key, const QByteArray &plural,

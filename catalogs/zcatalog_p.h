@@ -13,11 +13,9 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
-#include <QStringView>
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 struct CatalogFile;
 
@@ -29,30 +27,23 @@ public:
 
     // The catalog to answer from, null when there is none. Loads it at the
     // first lookup and looks at its file again when that is due at `now`
-    // (coarseMilliseconds()); any number of threads may call this at once.
+    // (coarseMilliseconds()); any number of threads may call this at once,
+    // each inside a ReadSection, until whose end the catalog stays valid.
     const MessageCatalog *catalog(qint64 now);
     const MessageCatalog *catalog() { return catalog(coarseMilliseconds()); }
     // The time from which catalog() looks at the file again, as far as the
     // clock decides: 0 when it may at once. A moved conversion generation
     // makes it look sooner.
     qint64 checkDue() const;
-    // The translation as ZCatalog::translate gives it (a null context or
-    // plural is none; no text holds a NUL), in place: valid as long as this catalog, as every
-    // catalog it answered from is held. In `spare` when it cannot be.
-    QStringView translationView(const QByteArray &context, const QByteArray &text,
-                                const QByteArray &plural, qulonglong count, QString *spare,
-                                qint64 now);
-    // The same lookup, as the catalog it answered from and the form found:
-    // what it takes to read the text again, and to find it again for another
+    // The lookup of a message's key made once (see keyOf(); a null plural
+    // is none), as the catalog it answered from and the form found: what it
+    // takes to read the text again, and to find it again for another
     // number, without a search. No catalog when there is none.
     struct Found
     {
         const MessageCatalog *catalog = nullptr;
         MessageCatalog::Form form;
     };
-    Found lookUp(const QByteArray &context, const QByteArray &text, const QByteArray &plural,
-                 qulonglong count, qint64 now);
-    // The same for a message's key made once (see keyOf()).
     Found lookUp(const LookupKey &key, const QByteArray &plural, qulonglong count, qint64 now);
     // The key of a message (context, 0x04, text, when it has a context, in
     // `storage`); null data when it does not fit in memory.
@@ -69,8 +60,8 @@ public:
 private:
     bool checkIsDue(qint64 now) const;
     void check(qint64 now);
-    void load();
-    void adopt(CatalogFile file);
+    std::shared_ptr<const MessageCatalog> load();
+    std::shared_ptr<const MessageCatalog> adopt(CatalogFile file);
     void warnWithoutApplication() const;
 
     // Loads and checks; never taken by a lookup that finds nothing due.
@@ -81,11 +72,11 @@ private:
     std::atomic<quint64> m_changeGeneration {0};
     std::atomic<quint64> m_constructions {0};
     // Under m_mutex: the file read (or tried) and its identity then, and
-    // every catalog this one has answered from, which lookups of other
-    // threads may still be reading.
+    // the catalog that m_current points to. One it replaces is retired
+    // (ReadSection), as lookups of other threads may still be reading it.
     QByteArray m_filePath;
     CatalogFileIdentity m_identity;
-    std::vector<std::shared_ptr<const MessageCatalog>> m_held;
+    std::shared_ptr<const MessageCatalog> m_answering;
 };
 
 #endif

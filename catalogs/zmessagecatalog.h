@@ -22,7 +22,9 @@ extern "C" {
 #endif
 
 /*! Loads the catalog of \a domain from the MO file \a path, or else from
-    `path/L/LC_MESSAGES/<domain>.mo` for each language L of "LANGUAGE".
+    `path/L/LC_MESSAGES/<domain>.mo` for each language L of "LANGUAGE" and,
+    after each, the names that the C library falls back to from it (from
+    `fr_FR.UTF-8@euro` through `fr_FR@euro`, `fr@euro` and `fr_FR` to `fr`).
     Returns 1 on success, 0 on failure (the earlier catalog stays). */
 ZX6I18N_EXPORT int loadMessageCatalog(const char *domain, const char *path);
 

@@ -165,7 +165,8 @@ function(zx6_install_package)
     configure_package_config_file(
         ${PROJECT_SOURCE_DIR}/cmake/ZX6I18nConfig.cmake.in
         ${PROJECT_BINARY_DIR}/ZX6I18nConfig.cmake
-        INSTALL_DESTINATION ${ZX6_INSTALL_CMAKEDIR})
+        INSTALL_DESTINATION ${ZX6_INSTALL_CMAKEDIR}
+        PATH_VARS ZX6_INSTALL_QMLDIR)
     write_basic_package_version_file(
         ${PROJECT_BINARY_DIR}/ZX6I18nConfigVersion.cmake
         COMPATIBILITY SameMajorVersion)

@@ -44,18 +44,18 @@
 # the empty contexts of Qt calls (an empty disambiguation is none to the
 # bridge), step "formats" sets each message's format flag.
 if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
-    # Bytes that cannot occur in a template stand for the characters that
-    # CMake lists treat specially.
-    string(ASCII 1 semicolon)
-    string(ASCII 2 open_bracket)
-    string(ASCII 3 close_bracket)
-    string(ASCII 4 entry_break)
-    file(READ ${ZX6I18N_POT} text)
-    string(REPLACE ";" "${semicolon}" text "${text}")
-    string(REPLACE "[" "${open_bracket}" text "${text}")
-    string(REPLACE "]" "${close_bracket}" text "${text}")
-    string(REPLACE "\n\n" "${entry_break}" entries "${text}")
-    string(REPLACE "${entry_break}" ";" entries "${entries}")
+    # The entries become a CMake list, which splits at ";" unless it stands
+    # inside brackets or after a backslash. So ";", "[", "]" and the backslash
+    # turn into two-byte codes, after the code's own byte, so that every byte
+    # a message can hold comes back as it was.
+    string(ASCII 1 code)
+    file(READ "${ZX6I18N_POT}" text)
+    string(REPLACE "${code}" "${code}e" text "${text}")
+    string(REPLACE "\\" "${code}b" text "${text}")
+    string(REPLACE ";" "${code}s" text "${text}")
+    string(REPLACE "[" "${code}o" text "${text}")
+    string(REPLACE "]" "${code}c" text "${text}")
+    string(REPLACE "\n\n" ";" entries "${text}")
     set(result)
     foreach(entry IN LISTS entries)
         set(entry "\n${entry}")
@@ -94,14 +94,15 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
             endif()
         endif()
         string(SUBSTRING "${entry}" 1 -1 entry)
-        string(APPEND result "${entry}${entry_break}")
+        string(APPEND result "${entry}\n\n")
     endforeach()
-    string(REGEX REPLACE "\n?${entry_break}$" "\n" result "${result}")
-    string(REPLACE "${entry_break}" "\n\n" result "${result}")
-    string(REPLACE "${semicolon}" ";" result "${result}")
-    string(REPLACE "${open_bracket}" "[" result "${result}")
-    string(REPLACE "${close_bracket}" "]" result "${result}")
-    file(WRITE ${ZX6I18N_POT} "${result}")
+    string(REGEX REPLACE "\n?\n\n$" "\n" result "${result}")
+    string(REPLACE "${code}c" "]" result "${result}")
+    string(REPLACE "${code}o" "[" result "${result}")
+    string(REPLACE "${code}s" ";" result "${result}")
+    string(REPLACE "${code}b" "\\" result "${result}")
+    string(REPLACE "${code}e" "${code}" result "${result}")
+    file(WRITE "${ZX6I18N_POT}" "${result}")
     return()
 endif()
 
@@ -168,7 +169,7 @@ function(_zx6i18n_add_update_target domain)
     set(commands)
     foreach(po IN LISTS po_files)
         list(APPEND commands COMMAND ${ZX6I18N_MSGMERGE} --quiet --update --backup=none
-            --previous ${po} ${pot})
+            --previous -- ${po} ${pot})
     endforeach()
     add_custom_target(${domain}-update-po ${commands}
         COMMENT "Merging ${pot} into the ${domain} catalogs"
@@ -212,18 +213,18 @@ function(zx6i18n_add_catalogs target)
         set(mo ${output_dir}/${lang}/LC_MESSAGES/${arg_DOMAIN}.mo)
         set(check_command)
         if(check)
-            set(check_command COMMAND ${check} ${po_dir}/${po})
+            set(check_command COMMAND ${check} -- ${po_dir}/${po})
         endif()
         add_custom_command(OUTPUT ${mo}
             ${check_command}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}/${lang}/LC_MESSAGES
-            COMMAND ${ZX6I18N_MSGFMT} --check -o ${mo} ${po_dir}/${po}
+            COMMAND ${ZX6I18N_MSGFMT} --check -o ${mo} -- ${po_dir}/${po}
             DEPENDS ${po_dir}/${po}
             COMMENT "Compiling ${arg_DOMAIN} catalog for ${lang}"
             VERBATIM)
         list(APPEND outputs ${mo})
         list(APPEND po_files ${po_dir}/${po})
-        list(APPEND stats COMMAND ${ZX6I18N_MSGFMT} --statistics --verbose -o /dev/null ${po})
+        list(APPEND stats COMMAND ${ZX6I18N_MSGFMT} --statistics --verbose -o /dev/null -- ${po})
         if(NOT arg_NO_INSTALL)
             install(FILES ${mo} DESTINATION ${destination}/${lang}/LC_MESSAGES)
         endif()
@@ -246,7 +247,7 @@ endfunction()
 macro(_zx6i18n_xgettext_pass language sources)
     if(${sources})
         list(APPEND commands COMMAND ${ZX6I18N_XGETTEXT} ${ARGN} --language=${language}
-            ${mode} -o ${output} ${${sources}})
+            ${mode} -o ${output} -- ${${sources}})
         set(mode --join-existing)
     endif()
 endmacro()

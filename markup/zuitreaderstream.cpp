@@ -5,6 +5,16 @@
 // and handed out as the slice of the document it covers.
 #include "zuitreaderstream_p.h"
 
+namespace {
+
+// A reader keeps, cleared, the memory that its last document's attributes
+// and texts took: some 20 bytes per character of it. Only one that read a
+// short document is kept for the thread's next message, whose set-up it
+// spares; a long one costs far more to read than to set up.
+constexpr qsizetype MaxDocumentOfKeptReader = 4096;
+
+} // namespace
+
 ZuitReaderStream::ZuitReaderStream(const QString &document, QXmlStreamEntityResolver *resolver,
                                    qsizetype maxDepth, std::unique_ptr<QXmlStreamReader> &spare)
     : m_spare(spare)
@@ -23,7 +33,8 @@ ZuitReaderStream::ZuitReaderStream(const QString &document, QXmlStreamEntityReso
 // A rendering nested in this one may have put its reader back meanwhile.
 ZuitReaderStream::~ZuitReaderStream()
 {
-    if (m_reader->atEnd() && !m_reader->hasError() && !m_spare)
+    if (m_document.size() <= MaxDocumentOfKeptReader && m_reader->atEnd() && !m_reader->hasError()
+        && !m_spare)
         m_spare = std::move(m_reader);
 }
 

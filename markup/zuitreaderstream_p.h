@@ -20,9 +20,10 @@
 // element.
 //
 // Setting up a reader costs about as much as reading a short message, so a
-// reader that read its document to the end without error is kept for the
-// thread's next message. Any other is dropped: clearing undoes neither open
-// tags nor declared entities.
+// reader that read a short document to the end without error is kept for
+// the thread's next message. Any other is dropped: clearing undoes neither
+// open tags nor declared entities, nor gives back the memory that a long
+// document's elements took.
 class ZuitReaderStream
 {
 public:

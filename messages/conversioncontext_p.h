@@ -4,6 +4,8 @@
 #ifndef CONVERSIONCONTEXT_P_H
 #define CONVERSIONCONTEXT_P_H
 
+#include "readsection_p.h"
+
 #include <QByteArray>
 #include <QExplicitlySharedDataPointer>
 #include <QString>
@@ -69,6 +71,9 @@ public:
     void setPatternLanguages(QStringView found, const QStringList &searched);
 
 private:
+    // The catalogs' texts that a conversion reads in place stay valid until
+    // its outermost context ends, however a catalog is read anew meanwhile.
+    const ReadSection m_reading;
     ConversionThread &m_thread;
     ConversionContext *const m_outer;
     const int m_depth;

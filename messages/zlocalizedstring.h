@@ -179,7 +179,13 @@ public:
         "LANG" and the system locale. */
     static QStringList languages();
     /*! Replaces the process's language list by \a languages. Conversions
-        that start afterwards use it. \sa clearLanguages() */
+        that start afterwards use it. When the list changed and an application
+        object exists, it receives one QEvent::LanguageChange (at once in its
+        thread, else from its event loop); Qt's own catalogs follow the first
+        language, ZLocalizedTranslator answers in the new languages, and the
+        QML bindings that call a ZLocalizedContext, with the \c qsTr()
+        bindings of their engines, are evaluated again.
+        \sa clearLanguages() */
     static void setLanguages(const QStringList &languages);
     /*! Brings back the language list derived from the environment. */
     static void clearLanguages();

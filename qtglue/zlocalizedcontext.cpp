@@ -6,16 +6,21 @@
 
 #include "languagechangenotifier_p.h"
 #include "logtext_p.h"
+#include "qmlretranslation_p.h"
 #include "translationrevision_p.h"
 #include "zi18nlogging_p.h"
 #include "zlocalizedstring.h"
 
 #include <QDebug>
-#include <QJSEngine>
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlEngine>
 
 #include <array>
 #include <cmath>
 #include <optional>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -159,6 +164,19 @@ ZLocalizedString makeMessage(const QString &domain, const QString &context, cons
                             orNull(pluralBytes), markupAware);
 }
 
+// The QML folder of the library's prefix, found from the library file so
+// that a moved prefix is found too; empty when there is none.
+QString libraryQmlFolder()
+{
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<const void *>(&libraryQmlFolder), &info) || !info.dli_fname)
+        return QString();
+    const QString folder
+        = QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
+                          + QStringLiteral("/" ZX6_LIBDIR_TO_QMLDIR));
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 } // namespace
 
 ZLocalizedContextPrivate::ZLocalizedContextPrivate(ZLocalizedContext *q)
@@ -170,19 +188,43 @@ ZLocalizedContextPrivate::ZLocalizedContextPrivate(ZLocalizedContext *q)
     }
 }
 
+void ZLocalizedContextPrivate::followEngine(QJSEngine *engine) const
+{
+    if (engine == followedEngine)
+        return;
+    followedEngine = engine;
+    if (auto *qmlEngine = qobject_cast<QQmlEngine *>(engine))
+        QmlRetranslation::follow(qmlEngine);
+}
+
 ZLocalizedString ZLocalizedContextPrivate::message(const QString &domain, const QString &context,
                                                    const QString &text, const QString &plural,
                                                    bool markupAware) const
 {
-    if (QJSEngine *engine = qjsEngine(revision->parent()))
+    if (QJSEngine *engine = qjsEngine(revision->parent())) {
         revision->captureIn(engine);
+        followEngine(engine);
+    }
     return makeMessage(domain, context, text, plural, markupAware);
 }
 
 ZLocalizedContext::ZLocalizedContext(QObject *parent)
     : QObject(parent)
     , d(new ZLocalizedContextPrivate(this))
-{ }
+{
+    auto *engine = qobject_cast<QQmlEngine *>(parent);
+    if (!engine)
+        return;
+    d->followEngine(engine);
+    // The library's QML modules are found without an import path of the
+    // application's; the paths it names, before and after, come first.
+    static const QString qmlFolder = libraryQmlFolder();
+    QStringList importPaths = engine->importPathList();
+    if (!qmlFolder.isEmpty() && !importPaths.contains(qmlFolder)) {
+        importPaths.append(qmlFolder);
+        engine->setImportPathList(importPaths);
+    }
+}
 
 ZLocalizedContext::~ZLocalizedContext()
 {

@@ -26,6 +26,15 @@ class ZLocalizedContextPrivate;
     is empty. Wrong calls are logged and give a visible text instead of
     failing.
 
+    The bindings that call these methods are evaluated again whenever the
+    application is told that its translations changed
+    (ZLocalizedString::setLanguages(), clearLanguages(),
+    setApplicationDomain(), addDomainLocaleDir(), a catalog file rewritten on
+    disk) and when translationDomain changes. The engine of such a binding,
+    or the engine that is the context's parent, has its \c qsTr() bindings
+    evaluated again too (QQmlEngine::retranslate()), after the application
+    object received QEvent::LanguageChange.
+
     \code
     QQmlApplicationEngine engine;
     ZLocalizedContext i18nContext; // must outlive the engine's objects

@@ -4,8 +4,10 @@
 #ifndef ZLOCALIZEDCONTEXT_P_H
 #define ZLOCALIZEDCONTEXT_P_H
 
+#include <QPointer>
 #include <QString>
 
+class QJSEngine;
 class TranslationRevision;
 class ZLocalizedContext;
 class ZLocalizedString;
@@ -20,8 +22,13 @@ public:
     ZLocalizedString message(const QString &domain, const QString &context, const QString &text,
                              const QString &plural, bool markupAware) const;
 
+    // Makes the qsTr() bindings of the engine follow the languages too.
+    void followEngine(QJSEngine *engine) const;
+
     QString translationDomain;
     TranslationRevision *const revision; // a child of the context
+    // The engine last made to follow, so that a binding costs a comparison.
+    mutable QPointer<QJSEngine> followedEngine;
 };
 
 #endif

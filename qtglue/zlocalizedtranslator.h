@@ -15,16 +15,23 @@ class ZLocalizedTranslatorPrivate;
     \brief Answers Qt's translation requests (\c tr(), \c qsTr(),
     QCoreApplication::translate()) from gettext catalogs.
 
-    For the contexts it monitors it looks the source text up in the catalogs
-    of its translation domain, in the process's languages; every other
-    context goes to QTranslator. Qt's disambiguation becomes the gettext
-    context.
+    A request is answered from the catalogs of the translation domain (the
+    application domain while it is empty), in the process's languages,
+    whatever Qt's context (the class or QML file), when one of them
+    translates it: Qt's disambiguation is the gettext context, as
+    zx6i18n_extract_pot writes it. Every other request goes on to the
+    translators installed before this one (Qt's own catalogs among them), or
+    to what this QTranslator loaded. A context given to addContextToMonitor()
+    takes the catalogs' answer even when that is the source text. A request
+    made while the same thread converts a message (from a tag formatter, a
+    script, or Qt's own code reached from a lookup) is looked up only for a
+    monitored context; the others go on at once. The
+    translator follows ZLocalizedString::setLanguages() without being
+    installed again: the application object receives QEvent::LanguageChange,
+    and the \c qsTr() bindings of every QML engine are evaluated again.
 
     \code
-    auto *translator = new ZLocalizedTranslator(&app);
-    translator->setTranslationDomain(QStringLiteral("myapp"));
-    translator->addContextToMonitor(QStringLiteral("MainWindow"));
-    QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new ZLocalizedTranslator(&app));
     \endcode
 
     \sa ZLocalizedContext
@@ -40,18 +47,20 @@ public:
     /*! Destroys the translator; Qt removes it from the application. */
     ~ZLocalizedTranslator() override;
 
-    /*! Sets the gettext domain that answers the monitored contexts to
-        \a translationDomain. */
+    /*! Sets the gettext domain that answers Qt's requests to
+        \a translationDomain; empty means the application domain. */
     void setTranslationDomain(const QString &translationDomain);
-    /*! Answers the requests of \a context from the domain's catalogs. */
+    /*! Answers every request of \a context from the domain's catalogs,
+        with the source text when they do not translate it. Not needed for
+        the requests that the catalogs translate. */
     void addContextToMonitor(const QString &context);
-    /*! Hands the requests of \a context back to QTranslator. */
+    /*! Undoes addContextToMonitor() for \a context. */
     void removeContextToMonitor(const QString &context);
 
-    /*! For a monitored \a context, \a sourceText converted in the
-        translation domain with \a disambiguation as its gettext context (the
-        source text itself when no catalog translates it); for any other
-        context, what QTranslator answers. When Qt passes a count \a n of 0
+    /*! \a sourceText converted in the translation domain with
+        \a disambiguation as its gettext context when a catalog translates
+        it or \a context is monitored (then the source text itself when no
+        catalog translates it); otherwise what QTranslator answers. When Qt passes a count \a n of 0
         or more, the entry whose msgid is \a sourceText is taken as a plural
         entry and its form for \a n is chosen by the catalog's plural rule;
         Qt replaces \c %n after the translator returns. */

@@ -4,6 +4,7 @@
 #ifndef ZLOCALIZEDTRANSLATOR_P_H
 #define ZLOCALIZEDTRANSLATOR_P_H
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
@@ -12,8 +13,15 @@ class ZLocalizedString;
 class ZLocalizedTranslatorPrivate
 {
 public:
+    // The domain that answers: the translation domain, else the application's.
+    QByteArray domain() const;
     // The message for Qt's request; n >= 0 makes it a plural message.
-    ZLocalizedString message(const char *sourceText, const char *disambiguation, int n) const;
+    static ZLocalizedString message(const QByteArray &domain, const char *sourceText,
+                                    const char *disambiguation, int n);
+    // True when a catalog of the domain, in one of the languages before the
+    // source language, translates the request.
+    static bool catalogsHold(const QByteArray &domain, const char *sourceText,
+                             const char *disambiguation, int n);
 
     QString translationDomain;
     QSet<QString> monitoredContexts;

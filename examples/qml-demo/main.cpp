@@ -16,6 +16,7 @@
 
 #include <zlocalizedcontext.h>
 #include <zlocalizedstring.h>
+#include <zlocalizedtranslator.h>
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -69,6 +70,9 @@ int main(int argc, char **argv)
     // names such as Ctrl) in the system's locale folders; run from the build
     // tree, it is told where they are.
     ZLocalizedString::addDomainLocaleDir("zi18n6", QStringLiteral(ZX6_LIBRARY_LOCALE_DIR));
+
+    // qsTr() and tr() answered from the application's catalogs.
+    QCoreApplication::installTranslator(new ZLocalizedTranslator(&app));
 
     if (parser.isSet(png))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

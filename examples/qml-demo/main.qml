@@ -95,6 +95,10 @@ Window {
                                          window.country.timeZoneIds.length)
                                  : ""
         }
+        // Qt's own call, answered from the same catalogs through the bridge.
+        Text {
+            text: qsTr("Ctrl+Q quits.")
+        }
     }
 
     MapPage {

@@ -5,6 +5,7 @@
 // asked for UTF-8: every key, and every plural entry for the counts 0 to 1000,
 // must give the same answer.
 #include "messagecatalog_p.h"
+#include "messagecatalogruntime_p.h"
 #include "mobuilder.h"
 #include "testfiles.h"
 
@@ -17,6 +18,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <libintl.h>
+
+using namespace Qt::StringLiterals;
 
 // The C library's count of catalog changes: raising it drops its cache of
 // translations, which is keyed without the language.
@@ -108,10 +111,11 @@ private:
         if (ours == libc)
             return;
         if (differences.size() < 20) {
-            differences.append(QStringLiteral("%1 %2 n=%3: %4 / C library %5")
-                                   .arg(m_where, QString::fromUtf8(key.toPercentEncoding()))
-                                   .arg(n)
-                                   .arg(ours, libc));
+            // Not arg(): a translation's own "%1" would take the next argument.
+            differences.append(m_where + QLatin1Char(' ')
+                               + QString::fromUtf8(key.toPercentEncoding()) + QLatin1String(" n=")
+                               + QString::number(n) + QLatin1String(": ") + ours
+                               + QLatin1String(" / C library ") + libc);
         } else {
             differences.append(QString());
         }
@@ -131,9 +135,12 @@ private Q_SLOTS:
     void initTestCase();
     void sameAnswers_data();
     void sameAnswers();
+    void languageFallback_data();
+    void languageFallback();
 
 private:
     QTemporaryDir m_revisions;
+    int m_fallbackDomains = 0;
 };
 
 void tst_LibcDifferential::initTestCase()
@@ -256,6 +263,83 @@ void tst_LibcDifferential::sameAnswers()
     QVERIFY2(Comparison::differences.isEmpty(),
              qPrintable(QString::number(Comparison::differences.size()) + " differences:\n"
                         + Comparison::differences.join(QLatin1Char('\n'))));
+}
+
+void tst_LibcDifferential::languageFallback_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    // The folders below the catalog folder that have the catalog, and the
+    // one whose copy each has: "name=source".
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("hello");
+
+    const QString de = QStringLiteral("Hallo");
+    const QString fr = QStringLiteral("Bonjour");
+    const QString other = QStringLiteral("Bonjour du second catalogue");
+    QTest::newRow("fr_FR to fr") << QByteArray("fr_FR") << QStringList {u"fr=fr"_s} << fr;
+    QTest::newRow("territory first")
+        << QByteArray("fr_FR") << QStringList {u"fr_FR=de"_s, u"fr=fr"_s} << de;
+    QTest::newRow("modifier kept longest")
+        << QByteArray("fr_FR@euro") << QStringList {u"fr@euro=de"_s, u"fr_FR=fr"_s} << de;
+    QTest::newRow("modifier left out")
+        << QByteArray("fr_FR@euro") << QStringList {u"fr_FR=fr"_s, u"fr=de"_s} << fr;
+    QTest::newRow("whole name first")
+        << QByteArray("fr_FR.UTF-8@euro")
+        << QStringList {u"fr_FR.UTF-8@euro=other"_s, u"fr_FR.utf8@euro=de"_s, u"fr=fr"_s} << other;
+    QTest::newRow("codeset before territory alone")
+        << QByteArray("fr_FR.UTF-8") << QStringList {u"fr_FR.UTF-8=de"_s, u"fr_FR=fr"_s} << de;
+    QTest::newRow("normalized codeset")
+        << QByteArray("fr_FR.UTF-8") << QStringList {u"fr_FR.utf8=de"_s, u"fr_FR=fr"_s} << de;
+    QTest::newRow("codeset normalized one way only")
+        << QByteArray("fr_FR.utf8") << QStringList {u"fr_FR.UTF-8=de"_s, u"fr=fr"_s} << fr;
+    QTest::newRow("codeset of digits")
+        << QByteArray("fr.8859-1") << QStringList {u"fr.iso88591=de"_s, u"fr=fr"_s} << de;
+    QTest::newRow("codeset with the language alone")
+        << QByteArray("fr_FR.UTF-8") << QStringList {u"fr.utf8=de"_s, u"fr=fr"_s} << de;
+    QTest::newRow("no codeset written without one")
+        << QByteArray("fr_FR") << QStringList {u"fr_FR.=de"_s, u"fr=fr"_s} << fr;
+    QTest::newRow("no modifier written without one")
+        << QByteArray("fr_FR") << QStringList {u"fr_FR@=de"_s, u"fr=fr"_s} << fr;
+    QTest::newRow("empty part left out")
+        << QByteArray("fr_FR.@euro") << QStringList {u"fr_FR.@euro=de"_s, u"fr_FR@euro=fr"_s} << fr;
+    QTest::newRow("each language's names before the next language")
+        << QByteArray("fr_FR:de") << QStringList {u"de=de"_s, u"fr=fr"_s} << fr;
+    QTest::newRow("none") << QByteArray("xx_YY:zz") << QStringList {u"fr=fr"_s}
+                          << QStringLiteral("Hello");
+}
+
+// Which file loadMessageCatalog() takes, against the one the C library's
+// gettext reads.
+void tst_LibcDifferential::languageFallback()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, hello);
+    // The C library remembers each file it looked for: a domain per row.
+    const QByteArray domain = "zx6fallback" + QByteArray::number(++m_fallbackDomains);
+    const QString locale = qEnvironmentVariable("ZX6_TEST_LOCALE");
+    QTemporaryDir root;
+    for (const QString &folder : std::as_const(folders)) {
+        const QString name = folder.section(u'=', 0, 0);
+        const QString source = folder.section(u'=', 1);
+        const QString file = source == u"other"_s
+            ? locale + u"/fr/LC_MESSAGES/zx6other.mo"_s
+            : locale + u'/' + source + u"/LC_MESSAGES/zx6test.mo"_s;
+        QVERIFY(writeFile(
+            root.filePath(name + u"/LC_MESSAGES/"_s + QString::fromLatin1(domain) + u".mo"_s),
+            readFile(file)));
+    }
+    const QByteArray folder = QFile::encodeName(root.path());
+    qputenv("LANGUAGE", language);
+    QCOMPARE(loadMessageCatalog(domain.constData(), folder.constData()),
+             hello == u"Hello"_s ? 0 : 1);
+    const QString ours = QString::fromUtf8(MoRuntime::dgettext(domain.constData(), "Hello"));
+    bindtextdomain(domain.constData(), folder.constData());
+    bind_textdomain_codeset(domain.constData(), "UTF-8");
+    ++_nl_msg_cat_cntr;
+    QCOMPARE(ours, QString::fromUtf8(dgettext(domain.constData(), "Hello")));
+    QCOMPARE(ours, hello);
+    closeLoadedMessageCatalog(domain.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_LibcDifferential)

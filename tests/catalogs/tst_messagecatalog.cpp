@@ -5,6 +5,7 @@
 #include "messagecatalog_p.h"
 #include "messagecatalogruntime_p.h"
 #include "mobuilder.h"
+#include "mofile.h"
 #include "pluralforms_p.h"
 #include "systemdependentstrings_p.h"
 #include "testfiles.h"
@@ -92,48 +93,6 @@ QByteArray withGapAfterHeader(const QByteArray &mo, quint32 gap)
             moveWord(file, table + 8 * i + 4);
     }
     return file;
-}
-
-QByteArray littleEndianWords(std::initializer_list<quint32> values)
-{
-    QByteArray bytes(qsizetype(4 * values.size()), Qt::Uninitialized);
-    char *word = bytes.data();
-    for (const quint32 value : values) {
-        qToLittleEndian(value, word);
-        word += 4;
-    }
-    return bytes;
-}
-
-// An MO file of `count` entries without a hash table: the first of `entries`
-// (sorted by key) at the start of the tables, the others at their end. The
-// descriptors between them are a hole of zeros, keys that sort first and
-// name no string, so a file of many entries takes little space.
-bool writeCatalog(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &entries,
-                  quint32 count)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const auto writeAt = [&](qint64 offset, const QByteArray &bytes) {
-        return file.seek(offset) && file.write(bytes) == bytes.size();
-    };
-    const quint32 keyTable = 28;
-    const quint32 translationTable = keyTable + 8 * count;
-    quint32 strings = translationTable + 8 * count;
-    bool written
-        = writeAt(0, littleEndianWords({0x950412de, 0, count, keyTable, translationTable, 0, 0}));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const quint32 entry = i == 0 ? 0 : count - quint32(entries.size() - i);
-        for (const auto &[table, text] : {std::pair(keyTable, entries[i].first),
-                                          std::pair(translationTable, entries[i].second)}) {
-            written = written
-                && writeAt(table + 8 * entry, littleEndianWords({quint32(text.size()), strings}))
-                && writeAt(strings, text + '\0');
-            strings += quint32(text.size()) + 1;
-        }
-    }
-    return written;
 }
 
 std::shared_ptr<const MessageCatalog> readCatalog(const QString &path)
@@ -333,8 +292,13 @@ void tst_MessageCatalog::pathCandidates_data()
     QTest::newRow("first language") << dir << QByteArray("de::fr:") << 1 << QByteArray("Hallo");
     QTest::newRow("missing language skipped")
         << dir << QByteArray("xx::fr:") << 1 << QByteArray("Bonjour");
-    QTest::newRow("no fallback to the bare language")
-        << dir << QByteArray("de_DE") << 0 << QByteArray("Hello");
+    // The C library's fallback from each language (tst_libcdifferential
+    // compares its order).
+    QTest::newRow("bare language") << dir << QByteArray("de_DE") << 1 << QByteArray("Hallo");
+    QTest::newRow("bare language of every part")
+        << dir << QByteArray("de_DE.UTF-8@euro") << 1 << QByteArray("Hallo");
+    QTest::newRow("a language's fallback before the next language")
+        << dir << QByteArray("fr_FR:de") << 1 << QByteArray("Bonjour");
     QTest::newRow("none found") << dir << QByteArray("xx:yy") << 0 << QByteArray("Hello");
 }
 
@@ -645,6 +609,14 @@ void tst_MessageCatalog::pluralForms_data()
                                            << file << 3ul << QByteArray("%1 Dateien");
     QTest::newRow("form inside") << QByteArray("de") << QByteArray("zx6fewforms") << file << 3ul
                                  << QByteArray("%1 Dateien");
+    // As GNU gettext's own runtime: a formula that divides by zero for n
+    // gives the first form (the C library dies of SIGFPE).
+    QTest::newRow("formula that divides")
+        << QByteArray("de") << QByteArray("zx6divzero") << file << 1ul << QByteArray("y");
+    QTest::newRow("division by zero")
+        << QByteArray("de") << QByteArray("zx6divzero") << file << 1666ul << QByteArray("x");
+    QTest::newRow("modulo by zero")
+        << QByteArray("de") << QByteArray("zx6divzero") << file << 1667ul << QByteArray("x");
 }
 
 void tst_MessageCatalog::pluralForms()
@@ -690,23 +662,65 @@ void tst_MessageCatalog::pluralExpression_data()
     QTest::newRow("short circuit") << QByteArray("n == 0 || 1 / n") << 0ul << 1ul << true;
     QTest::newRow("right-nested conditional")
         << QByteArray("n == 1 ? 0 : n == 2 ? 1 : 2") << 2ul << 1ul << true;
-    QTest::newRow("division by zero falls back") << QByteArray("n / 0") << 3ul << 1ul << true;
+    QTest::newRow("left to right") << QByteArray("10 - n - 1") << 3ul << 6ul << true;
+    QTest::newRow("division left to right") << QByteArray("100 / n / 5") << 2ul << 10ul << true;
+    QTest::newRow("comparisons left to right") << QByteArray("1 < n < 2") << 5ul << 1ul << true;
+    QTest::newRow("conditional inside a condition's operand")
+        << QByteArray("n ? n == 1 ? 1 : 2 : 0") << 2ul << 2ul << true;
+    QTest::newRow("conditional's last operand takes a sum")
+        << QByteArray("n ? 1 : 2 + 3") << 0ul << 5ul << true;
+    QTest::newRow("and or give 0 or 1")
+        << QByteArray("(n && 5) + (n || 0) * 10") << 7ul << 11ul << true;
+    QTest::newRow("or skips its right operand") << QByteArray("n || 1 / 0") << 3ul << 1ul << true;
+    QTest::newRow("and skips its right operand")
+        << QByteArray("(n && 1 / 0) + 2") << 0ul << 2ul << true;
+    QTest::newRow("and evaluates its right operand")
+        << QByteArray("(n && 1 / 0) + 2") << 1ul << 0ul << true;
+    QTest::newRow("conditional skips an operand")
+        << QByteArray("n == 0 ? 7 : 10 / n") << 0ul << 7ul << true;
+    // As GNU gettext's own runtime: an evaluation that divides by zero
+    // gives the first form, not the fallback's.
+    QTest::newRow("division by zero") << QByteArray("n / 0") << 3ul << 0ul << true;
+    QTest::newRow("modulo by zero") << QByteArray("n % (n - 3) + 4") << 3ul << 0ul << true;
+    QTest::newRow("modulo") << QByteArray("n % (n - 3) + 4") << 5ul << 5ul << true;
     QTest::newRow("unbalanced") << QByteArray("(n == 1") << 1ul << 0ul << false;
+    QTest::newRow("closed twice") << QByteArray("(n))") << 2ul << 1ul << false;
+    QTest::newRow("empty parentheses") << QByteArray("()") << 2ul << 1ul << false;
     QTest::newRow("trailing text") << QByteArray("n != 1 x") << 2ul << 1ul << false;
+    QTest::newRow("two operands") << QByteArray("n 1") << 2ul << 1ul << false;
     QTest::newRow("missing operand") << QByteArray("n %") << 1ul << 0ul << false;
     QTest::newRow("conditional without else") << QByteArray("n ? 1") << 1ul << 0ul << false;
+    QTest::newRow("else without conditional") << QByteArray("n : 1") << 2ul << 1ul << false;
+    QTest::newRow("else twice") << QByteArray("n ? 1 : 2 : 3") << 2ul << 1ul << false;
+    QTest::newRow("conditional closed early") << QByteArray("(n ? 1) : 2") << 2ul << 1ul << false;
+    QTest::newRow("spaced operator") << QByteArray("n ! = 0") << 2ul << 1ul << false;
     QTest::newRow("unknown variable") << QByteArray("m") << 1ul << 0ul << false;
     QTest::newRow("empty") << QByteArray("") << 3ul << 1ul << false;
-    QTest::newRow("number too large")
-        << QByteArray("99999999999999999999999") << 1ul << 0ul << false;
-    QTest::newRow("deep nesting") << QByteArray(200, '(') + "n" + QByteArray(200, ')') << 1ul << 0ul
-                                  << false;
-    QTest::newRow("deep negation") << QByteArray(200, '!') + "n" << 1ul << 0ul << false;
+    // As the C library reads numbers: 2^64 + 1 is 1.
+    QTest::newRow("number wraps around")
+        << QByteArray("18446744073709551617 * n") << 3ul << 3ul << true;
+    // No depth or length is refused: the C library evaluates each of these.
     QByteArray chain = "n";
     for (int i = 0; i < 100; ++i)
         chain += "+n";
-    QTest::newRow("long chain") << chain << 1ul << 0ul << false;
-    QTest::newRow("too long") << QByteArray("n") + QByteArray(2000, ' ') << 1ul << 0ul << false;
+    QTest::newRow("long chain") << chain << 1ul << 101ul << true;
+    QTest::newRow("long") << QByteArray("n") + QByteArray(2000, ' ') << 1ul << 1ul << true;
+    // Deeper than any call stack would go.
+    QTest::newRow("deep nesting") << QByteArray(1000000, '(') + "n % 3" + QByteArray(1000000, ')')
+                                  << 5ul << 2ul << true;
+    QTest::newRow("deep negation") << QByteArray(1000001, '!') + "n" << 0ul << 1ul << true;
+    QByteArray conditionals;
+    for (int i = 0; i < 100000; ++i)
+        conditionals += "n == " + QByteArray::number(i) + " ? " + QByteArray::number(i % 7) + " : ";
+    QTest::newRow("deep conditionals") << conditionals + "9" << 99999ul << 99999ul % 7 << true;
+    QTest::newRow("past deep conditionals") << conditionals + "9" << 100000ul << 9ul << true;
+    // Each operand waits for the one on its right: the evaluation holds them all.
+    for (const int depth : {20, 1000}) {
+        QByteArray rightToLeft = "n";
+        for (int i = 1; i < depth; ++i)
+            rightToLeft = "n + (" + rightToLeft + ")";
+        QTest::addRow("%d operands held", depth) << rightToLeft << 3ul << ulong(3 * depth) << true;
+    }
 }
 
 void tst_MessageCatalog::pluralExpression()

@@ -58,4 +58,15 @@ inline bool setModificationTime(const QString &path, const QDateTime &time)
         && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+// How many of the process's mappings are of files below `folder`, deleted
+// (replaced) ones included.
+inline int mappingsBelow(const QString &folder)
+{
+    const QByteArray prefix = ' ' + QFile::encodeName(folder) + '/';
+    int count = 0;
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/self/maps")).split('\n'))
+        count += line.contains(prefix) ? 1 : 0;
+    return count;
+}
+
 #endif

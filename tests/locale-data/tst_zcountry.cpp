@@ -176,6 +176,12 @@ void tst_ZCountry::fromName_data()
                             << "DE";
     QTest::newRow("Japanese") << u"ドイツ"_s << "DE";
     QTest::newRow("Korean") << u"독일"_s << "DE";
+    // Hangul syllables stay whole: their leading consonants alone (ㅇㅅㅌㄹ)
+    // would start Australia's name as well, and ㄷㅇ would be Germany's.
+    QTest::newRow("Korean prefix by syllable") << u"오스트리"_s << "AT";
+    QTest::newRow("Korean prefix of two names") << u"오스트"_s << "";
+    QTest::newRow("Korean prefix, other final consonant") << u"아일"_s << "IE";
+    QTest::newRow("Korean consonants of a name") << u"도일"_s << "";
     QTest::newRow("accents dropped") << u"Österreich"_s << "AT";
     QTest::newRow("accents added") << u"Perú"_s << "PE";
     QTest::newRow("unique prefix") << "Bosnia"

@@ -3,7 +3,8 @@
 
 # Installs the built project into a fresh prefix, then configures, builds and
 # runs a small consumer project against the installed package.
-# -D BUILD_DIR, CONSUMER_DIR, WORK_DIR, LOCALE_DIR, GENERATOR
+# -D BUILD_DIR, CONSUMER_DIR, WORK_DIR, LOCALE_DIR, GENERATOR; optional
+# PROGRAM (default consumer) and LINT_TARGET, built after the project.
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -24,4 +25,13 @@ endforeach()
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer ${LOCALE_DIR})
+if(LINT_TARGET)
+    run(${CMAKE_COMMAND} --build ${WORK_DIR}/build --target ${LINT_TARGET})
+endif()
+if(NOT PROGRAM)
+    set(PROGRAM consumer)
+endif()
+# Nothing names the installed QML folder to the program.
+unset(ENV{QML_IMPORT_PATH})
+unset(ENV{QML2_IMPORT_PATH})
+run(${WORK_DIR}/build/${PROGRAM} ${LOCALE_DIR})

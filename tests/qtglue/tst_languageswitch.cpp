@@ -5,6 +5,7 @@
 
 #include <zlocalizedcontext.h>
 #include <zlocalizedstring.h>
+#include <zlocalizedtranslator.h>
 
 #include <QApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +108,8 @@ private slots:
     void notifiesTheApplication_data();
     void notifiesTheApplication();
     void qmlBindingsFollow();
+    void qtPathsFollow_data();
+    void qtPathsFollow();
     void recompiledCatalogShows_data();
     void recompiledCatalogShows();
     void onlyCatalogsInUseAnnounce_data();
@@ -114,7 +118,7 @@ private slots:
     void reinstalledCatalogShows();
 
 private:
-    std::unique_ptr<QObject> create(const QByteArray &qml);
+    std::unique_ptr<QObject> create(const QByteArray &qml, QQmlEngine *engine = nullptr);
     QByteArray compiledCatalog(const QString &translation);
     QString readCatalog(const QByteArray &domain, const QString &translation);
 
@@ -138,9 +142,9 @@ void tst_LanguageSwitch::init()
     m_context.setTranslationDomain(QString());
 }
 
-std::unique_ptr<QObject> tst_LanguageSwitch::create(const QByteArray &qml)
+std::unique_ptr<QObject> tst_LanguageSwitch::create(const QByteArray &qml, QQmlEngine *engine)
 {
-    QQmlComponent component(&m_engine);
+    QQmlComponent component(engine ? engine : &m_engine);
     component.setData("import QtQml\nQtObject {\n" + qml + "\n}\n", QUrl());
     std::unique_ptr<QObject> object(component.create());
     if (!object)
@@ -205,6 +209,55 @@ void tst_LanguageSwitch::notifiesTheApplication()
     QCOMPARE(counter.count, events);
     QCoreApplication::processEvents();
     QCOMPARE(counter.count, events);
+}
+
+// Qt's own translation paths follow the languages with nothing but the
+// bridge installed: qsTr() of an engine whose bindings call the context
+// (or whose context is its child), tr() of any class, and Qt's own
+// catalogs (those of the system, /usr/share/qt6/translations).
+void tst_LanguageSwitch::qtPathsFollow_data()
+{
+    QTest::addColumn<bool>("contextIsChild");
+    QTest::newRow("engine known from a binding") << false;
+    QTest::newRow("engine known from the context's parent") << true;
+}
+
+void tst_LanguageSwitch::qtPathsFollow()
+{
+    QFETCH(bool, contextIsChild);
+    // The engine of an earlier row is gone: nothing may be asked of it.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+
+    ZLocalizedTranslator bridge;
+    QCoreApplication::installTranslator(&bridge);
+    QQmlEngine engine;
+    std::unique_ptr<ZLocalizedContext> context;
+    std::unique_ptr<QObject> object;
+    if (contextIsChild) {
+        engine.rootContext()->setContextObject(new ZLocalizedContext(&engine));
+        object = create("property string quit: qsTr('Hello')\n", &engine);
+    } else {
+        context = std::make_unique<ZLocalizedContext>();
+        engine.rootContext()->setContextObject(context.get());
+        object = create("property string quit: qsTr('Hello')\n"
+                        "property string other: i18n('Hello')\n",
+                        &engine);
+    }
+    QVERIFY(object);
+    QCOMPARE(object->property("quit").toString(), u"Hello"_s);
+
+    ZLocalizedString::setLanguages({u"de"_s});
+    QCOMPARE(object->property("quit").toString(), u"Hallo"_s);
+    QCOMPARE(QCoreApplication::translate("SettingsDialog", "Hello"), u"Hallo"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Ja"_s);
+    ZLocalizedString::setLanguages({u"fr"_s, u"de"_s});
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Oui"_s);
+    // French has no catalog of the application: German answers it.
+    QCOMPARE(object->property("quit").toString(), u"Hallo"_s);
+    ZLocalizedString::setLanguages({u"en_US"_s});
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Yes"_s);
+    QCOMPARE(object->property("quit").toString(), u"Hello"_s);
+    QCoreApplication::removeTranslator(&bridge);
 }
 
 void tst_LanguageSwitch::qmlBindingsFollow()

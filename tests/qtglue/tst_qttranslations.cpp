@@ -29,12 +29,17 @@ struct ProbeRun
     QStringList log; // messages of the "zx.i18n" category
 };
 
-ProbeRun runProbe(const QString &program, const QString &locale, bool debug)
+// An empty locale leaves LC_ALL unset; a language list is given as LANGUAGE.
+ProbeRun runProbe(const QString &program, const QString &locale, bool debug,
+                  const QString &languageList = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"LANGUAGE", "LANG", "LC_MESSAGES", "QT_LOGGING_CONF"})
         env.remove(QString::fromLatin1(name));
-    env.insert(u"LC_ALL"_s, locale);
+    if (!locale.isEmpty())
+        env.insert(u"LC_ALL"_s, locale);
+    if (!languageList.isEmpty())
+        env.insert(u"LANGUAGE"_s, languageList);
     env.insert(u"QT_MESSAGE_PATTERN"_s, u"%{category}: %{message}"_s);
     env.insert(u"QT_LOGGING_RULES"_s, debug ? u"zx.i18n.debug=true"_s : u""_s);
 
@@ -78,24 +83,32 @@ private slots:
 void tst_QtTranslations::systemCatalogs_data()
 {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("languageList");
     QTest::addColumn<QStringList>("translators");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("German") << u"de_DE.UTF-8"_s << QStringList {u"qt_en.qm"_s, u"qt_de.qm"_s}
-                            << u"Abbrechen"_s;
-    QTest::newRow("English") << u"en"_s << QStringList {u"qt_en.qm"_s, u"qt_en.qm"_s}
+    QTest::newRow("German") << u"de_DE.UTF-8"_s << QString()
+                            << QStringList {u"qt_en.qm"_s, u"qt_de.qm"_s} << u"Abbrechen"_s;
+    QTest::newRow("English") << u"en"_s << QString() << QStringList {u"qt_en.qm"_s, u"qt_en.qm"_s}
                              << u"Cancel"_s;
-    QTest::newRow("US English") << u"en_US.UTF-8"_s << QStringList {u"qt_en.qm"_s, u"qt_en.qm"_s}
-                                << u"Cancel"_s;
+    QTest::newRow("US English") << u"en_US.UTF-8"_s << QString()
+                                << QStringList {u"qt_en.qm"_s, u"qt_en.qm"_s} << u"Cancel"_s;
+    // The system locale is C; the languages come from LANGUAGE alone.
+    QTest::newRow("LANGUAGE only")
+        << QString() << u"de"_s << QStringList {u"qt_en.qm"_s, u"qt_de.qm"_s} << u"Abbrechen"_s;
+    QTest::newRow("LANGUAGE before LC_ALL")
+        << u"de_DE.UTF-8"_s << u"fr:de"_s << QStringList {u"qt_en.qm"_s, u"qt_fr.qm"_s}
+        << u"Annuler"_s;
 }
 
 void tst_QtTranslations::systemCatalogs()
 {
     QFETCH(QString, locale);
+    QFETCH(QString, languageList);
     QFETCH(QStringList, translators);
     QFETCH(QString, text);
 
-    const ProbeRun run = runProbe(QStringLiteral(ZX6_PROBE), locale, true);
+    const ProbeRun run = runProbe(QStringLiteral(ZX6_PROBE), locale, true, languageList);
     QCOMPARE(run.translators, translators);
     QCOMPARE(run.text, text);
     QCOMPARE(run.log, QStringList());

@@ -7,11 +7,14 @@
 #include <zlocalizedstring.h>
 
 #include <QDate>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,8 @@ private slots:
     void largeNumbers();
     void countFallback_data();
     void countFallback();
+    void moduleSingleton_data();
+    void moduleSingleton();
 
 private:
     QString evaluate(const QString &expression);
@@ -329,6 +334,39 @@ void tst_ZLocalizedContext::countFallback()
                                     + u" is no whole number up to "
                                       "2^53, counted as"_s),
              qPrintable(warnings[0]));
+}
+
+// import zanfor.i18n, found with no import path of the test's: I18n is the
+// context the engine's root context has (so both forms answer alike), or
+// one of the engine's own.
+void tst_ZLocalizedContext::moduleSingleton_data()
+{
+    QTest::addColumn<bool>("rootContext");
+    QTest::newRow("the root context's") << true;
+    QTest::newRow("the engine's own") << false;
+}
+
+void tst_ZLocalizedContext::moduleSingleton()
+{
+    QFETCH(bool, rootContext);
+
+    // The root context's object outlives the engine, which must not take it.
+    ZLocalizedContext applicationContext;
+    applicationContext.setTranslationDomain(u"qtglueother"_s);
+    QQmlEngine engine;
+    // Adds the library's QML folder to the engine.
+    new ZLocalizedContext(&engine);
+    if (rootContext)
+        engine.rootContext()->setContextObject(&applicationContext);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport zanfor.i18n\nQtObject {\n"
+                      "property string qualified: I18n.i18n('Hello')\n"
+                      "property string domain: I18n.translationDomain\n}\n",
+                      QUrl());
+    const std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("qualified").toString(), rootContext ? u"Servus"_s : u"Hallo"_s);
+    QCOMPARE(object->property("domain").toString(), rootContext ? u"qtglueother"_s : QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ZLocalizedContext)

@@ -32,6 +32,7 @@ private slots:
     void monitoring();
     void baseAnswersOtherwise_data();
     void baseAnswersOtherwise();
+    void applicationDomainByDefault();
 
 private:
     QTranslator m_qtCatalog; // installed first, so consulted after the bridge
@@ -86,6 +87,27 @@ void tst_ZLocalizedTranslator::installed_data()
     QTest::newRow("unserved context falls through")
         << "QProgressDialog"_ba
         << "Cancel"_ba << QByteArray() << -1 << u"Abbruch"_s;
+    // The catalogs answer whatever Qt's context, listed or not; only what
+    // they do not translate goes on to Qt's catalogs.
+    QTest::newRow("context listed nowhere, translated")
+        << "SettingsDialog"_ba
+        << "Hello"_ba << QByteArray() << -1 << u"Hallo"_s;
+    QTest::newRow("context listed nowhere, disambiguated") << "SettingsDialog"_ba
+                                                           << "Hello"_ba
+                                                           << "greeting"_ba << -1 << u"Grüß dich"_s;
+    QTest::newRow("context listed nowhere, unknown disambiguation")
+        << "SettingsDialog"_ba
+        << "Hello"_ba
+        << "farewell"_ba << -1 << u"Hello"_s;
+    QTest::newRow("context listed nowhere, plural")
+        << "SettingsDialog"_ba
+        << "%n file(s) backed up"_ba << QByteArray() << 2 << u"2 Dateien gesichert"_s;
+    // The catalogs' header is the translation of "": never an answer.
+    QTest::newRow("empty source text") << "SettingsDialog"_ba
+                                       << ""_ba << QByteArray() << -1 << QString();
+    QTest::newRow("context listed nowhere, untranslated")
+        << "MainWindow2"_ba
+        << "Goodbye"_ba << QByteArray() << -1 << u"Goodbye"_s;
 }
 
 void tst_ZLocalizedTranslator::installed()
@@ -143,15 +165,18 @@ void tst_ZLocalizedTranslator::plurals()
     QCOMPARE(translated, expected);
 }
 
+// A monitored context takes the source text of what the catalogs leave
+// untranslated; any other context leaves it to Qt's catalog.
 void tst_ZLocalizedTranslator::monitoring()
 {
     m_bridge.removeContextToMonitor(u"MainWindow"_s);
-    QCOMPARE(QCoreApplication::translate("MainWindow", "Hello"), u"Hallo (Qt)"_s);
-    m_bridge.addContextToMonitor(u"MainWindow"_s);
-    m_bridge.addContextToMonitor(u"MainWindow"_s);
+    QCOMPARE(QCoreApplication::translate("MainWindow", "Goodbye"), u"Tschüss (Qt)"_s);
     QCOMPARE(QCoreApplication::translate("MainWindow", "Hello"), u"Hallo"_s);
+    m_bridge.addContextToMonitor(u"MainWindow"_s);
+    m_bridge.addContextToMonitor(u"MainWindow"_s);
+    QCOMPARE(QCoreApplication::translate("MainWindow", "Goodbye"), u"Goodbye"_s);
     m_bridge.removeContextToMonitor(u"MainWindow"_s);
-    QCOMPARE(QCoreApplication::translate("MainWindow", "Hello"), u"Hallo (Qt)"_s);
+    QCOMPARE(QCoreApplication::translate("MainWindow", "Goodbye"), u"Tschüss (Qt)"_s);
     m_bridge.addContextToMonitor(u"MainWindow"_s);
 }
 
@@ -162,16 +187,22 @@ void tst_ZLocalizedTranslator::baseAnswersOtherwise_data()
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QStringList>("contexts");
+    QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QString>("expected");
 
     const QStringList mainWindow {u"MainWindow"_s};
-    QTest::newRow("no domain") << true << QString() << mainWindow << u"Hallo (Qt)"_s;
-    QTest::newRow("no domain, nothing loaded") << false << QString() << mainWindow << QString();
+    QTest::newRow("no domain") << true << QString() << mainWindow << "Hello"_ba << u"Hallo (Qt)"_s;
+    QTest::newRow("no domain, nothing loaded")
+        << false << QString() << mainWindow << "Hello"_ba << QString();
     QTest::newRow("context not monitored")
-        << true << u"qtgluetest"_s << QStringList {u"Other"_s} << u"Hallo (Qt)"_s;
+        << true << u"qtgluetest"_s << QStringList {u"Other"_s} << "Goodbye"_ba << u"Tschüss (Qt)"_s;
     QTest::newRow("context not monitored, nothing loaded")
-        << false << u"qtgluetest"_s << QStringList() << QString();
-    QTest::newRow("served") << true << u"qtgluetest"_s << mainWindow << u"Hallo"_s;
+        << false << u"qtgluetest"_s << QStringList() << "Goodbye"_ba << QString();
+    QTest::newRow("context not monitored, translated")
+        << false << u"qtgluetest"_s << QStringList() << "Hello"_ba << u"Hallo"_s;
+    QTest::newRow("domain without catalogs")
+        << true << u"qtgluenone"_s << QStringList() << "Hello"_ba << u"Hallo (Qt)"_s;
+    QTest::newRow("served") << true << u"qtgluetest"_s << mainWindow << "Hello"_ba << u"Hallo"_s;
 }
 
 void tst_ZLocalizedTranslator::baseAnswersOtherwise()
@@ -179,6 +210,7 @@ void tst_ZLocalizedTranslator::baseAnswersOtherwise()
     QFETCH(bool, loaded);
     QFETCH(QString, domain);
     QFETCH(QStringList, contexts);
+    QFETCH(QByteArray, source);
     QFETCH(QString, expected);
 
     ZLocalizedTranslator translator;
@@ -187,7 +219,23 @@ void tst_ZLocalizedTranslator::baseAnswersOtherwise()
     translator.setTranslationDomain(domain);
     for (const QString &context : contexts)
         translator.addContextToMonitor(context);
-    QCOMPARE(translator.translate("MainWindow", "Hello"), expected);
+    QCOMPARE(translator.translate("MainWindow", source), expected);
+}
+
+// Without a translation domain of its own the bridge answers from the
+// application domain, and only what that translates.
+void tst_ZLocalizedTranslator::applicationDomainByDefault()
+{
+    ZLocalizedTranslator translator;
+    ZLocalizedString::setApplicationDomain("qtgluetest");
+    const QString translated = translator.translate("AboutDialog", "Hello");
+    const QString untranslated = translator.translate("AboutDialog", "Goodbye");
+    const QString none = translator.translate("AboutDialog", nullptr);
+    ZLocalizedString::setApplicationDomain(QByteArray());
+    QCOMPARE(translated, u"Hallo"_s);
+    QCOMPARE(untranslated, QString());
+    QCOMPARE(none, QString());
+    QCOMPARE(translator.translate("AboutDialog", "Hello"), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ZLocalizedTranslator)

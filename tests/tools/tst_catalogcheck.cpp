@@ -5,6 +5,7 @@
 // case: its diagnostics and exit status.
 #include "testfiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@ const char header[] = "msgid \"\"\n"
 struct Result
 {
     int status = -1;
+    QString out;
     QString err;
 };
 
@@ -36,9 +38,15 @@ private slots:
     void correctCatalogPasses();
     void compiledCatalog();
     void outsideTextEscaped();
+    void fileNamesLikeOptions_data();
+    void fileNamesLikeOptions();
+    void withoutPluralForms();
+    void usage_data();
+    void usage();
 
 private:
-    Result check(const QStringList &files);
+    Result check(const QStringList &arguments, const QString &workingDirectory = QString(),
+                 int timeout = 60000);
     QString writePo(const QString &name, const QByteArray &body);
 
     QTemporaryDir m_dir;
@@ -49,18 +57,22 @@ void CatalogCheckTest::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-Result CatalogCheckTest::check(const QStringList &files)
+Result CatalogCheckTest::check(const QStringList &arguments, const QString &workingDirectory,
+                               int timeout)
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("ZX6_TOOLS_BIN") + QStringLiteral("/zi18n-check"), files);
+    process.start(qEnvironmentVariable("ZX6_TOOLS_BIN") + QStringLiteral("/zi18n-check"),
+                  arguments);
     Result result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -117,11 +129,16 @@ void CatalogCheckTest::diagnostics_data()
     QTest::newRow("attribute lost")
         << QByteArray("msgid \"<link url='%1'>here</link>\"\nmsgstr \"<link>hier</link> %1\"\n")
         << 1
-        << QStringList {"7: error: markup element <link url=...> of the source text is missing"};
+        << QStringList {"7: error: markup element <link> is not in the source text",
+                        "7: error: markup element <link url=...> of the source text is missing"};
     QTest::newRow("elements moved, entities and ampersands kept")
         << QByteArray("msgid \"<b>a</b> &amp; <i>b</i> & c\"\n"
                       "msgstr \"<i>B</i> &amp; <b>A</b> & C\"\n")
         << 0 << QStringList {};
+    // A bare "&" is a character, not a reason to skip the markup.
+    QTest::newRow("element lost beside an ampersand")
+        << QByteArray("msgid \"<b>Tom & Jerry</b>\"\nmsgstr \"Tom & Jerry\"\n") << 1
+        << QStringList {"7: error: markup element <b> of the source text is missing"};
     QTest::newRow("source that is no markup")
         << QByteArray("msgid \"a < b\"\nmsgstr \"b > a\"\n") << 0 << QStringList {};
     QTest::newRow("unknown UI marker")
@@ -165,12 +182,53 @@ void CatalogCheckTest::diagnostics_data()
         << QStringList {};
     QTest::newRow("fuzzy translations are not used")
         << QByteArray("#, fuzzy\nmsgid \"%1 of %2\"\nmsgstr \"%3\"\n") << 0 << QStringList {};
-    QTest::newRow("malformed file") << QByteArray("msgid \"Open\"\nmsgstr \"Öffnen\n") << 1
-                                    << QStringList {"7: error: malformed string"};
+    // msgfmt leaves untranslated messages out as well, and takes them with
+    // any number of plural forms.
+    QTest::newRow("untranslated messages are not used")
+        << QByteArray("msgid \"%1 of %2\"\nmsgstr \"\"\n\n"
+                      "msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
+                      "msgstr[0] \"\"\n")
+        << 0 << QStringList {};
+    QTest::newRow("malformed file")
+        << QByteArray("msgid \"Open\"\nmsgstr \"Öffnen\n") << 1
+        << QStringList {"6: error: message without msgstr", "7: error: malformed string"};
     QTest::newRow("plural form without its number")
         << QByteArray("msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
                       "msgstr[] \"%1 Datei\"\nmsgstr[1] \"%1 Dateien\"\n")
-        << 1 << QStringList {"8: error: unexpected msgstr[]"};
+        << 1
+        << QStringList {"6: error: message without msgstr", "8: error: unexpected msgstr[]",
+                        "9: error: unexpected msgstr[1]"};
+    QTest::newRow("more plural forms than Plural-Forms")
+        << QByteArray("msgid \"%1 file\"\nmsgid_plural \"%1 files\"\nmsgstr[0] \"%1 Datei\"\n"
+                      "msgstr[1] \"%1 Dateien\"\nmsgstr[2] \"%1 Dateien\"\n")
+        << 1
+        << QStringList {"8: error: plural forms: 3, but Plural-Forms in the header has "
+                        "nplurals=2"};
+    QTest::newRow("&& before a letter is no accelerator")
+        << QByteArray("msgid \"&Fish &&Chips\"\nmsgstr \"&Fisch &&Pommes\"\n") << 0
+        << QStringList {};
+    QTest::newRow("element and attribute names in any case")
+        << QByteArray("msgid \"Save <filename>%1</filename> <link url='%2'>here</link>\"\n"
+                      "msgstr \"<FileName>%1</FileName> <Link URL='%2'>hier</Link> speichern\"\n")
+        << 0 << QStringList {};
+    QTest::newRow("missing elements by name")
+        << QByteArray("msgid \"<filename>%1</filename> by <command>ls</command>\"\n"
+                      "msgstr \"%1 durch ls\"\n")
+        << 1
+        << QStringList {"7: error: markup element <command> of the source text is missing",
+                        "7: error: markup element <filename> of the source text is missing"};
+    QTest::newRow("UI marker warned about once")
+        << QByteArray("msgctxt \"@infoo\"\nmsgid \"Tip\"\nmsgstr \"Tipp\"\n\n"
+                      "msgctxt \"@infoo\"\nmsgid \"Hint\"\nmsgstr \"Hinweis\"\n")
+        << 0 << QStringList {"6: warning: Unknown role '@infoo' in UI marker"};
+    // msgfmt reads across blank lines, so the checker does.
+    QTest::newRow("string after a blank line")
+        << QByteArray("msgid \"%1 of %2\"\nmsgstr \"%1 von\"\n\n\" %2\"\n") << 0 << QStringList {};
+    QTest::newRow("msgid after a blank line")
+        << QByteArray("msgctxt \"@info\"\n\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n") << 0
+        << QStringList {};
+    QTest::newRow("msgctxt without msgid") << QByteArray("msgctxt \"@info\"\nmsgstr \"Öffnen\"\n")
+                                           << 1 << QStringList {"6: error: msgctxt without msgid"};
 }
 
 void CatalogCheckTest::diagnostics()
@@ -181,10 +239,12 @@ void CatalogCheckTest::diagnostics()
     const QString path = writePo(QStringLiteral("case.po"), body);
     const Result result = check({path});
     QCOMPARE(result.status, status);
-    for (const QString &piece : expected)
-        QVERIFY2(result.err.contains(path + QLatin1Char(':') + piece), qPrintable(result.err));
-    if (expected.isEmpty())
-        QCOMPARE(result.err, QString());
+    // One line for each piece, in their order.
+    const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == expected.size(), qPrintable(result.err));
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(lines[i].startsWith(path + QLatin1Char(':') + expected[i]),
+                 qPrintable(result.err));
 }
 
 // Every file is checked; the status tells whether any had an error.
@@ -259,6 +319,97 @@ void CatalogCheckTest::outsideTextEscaped()
             QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() >= 0xa0),
                      qPrintable(lines[i]));
     }
+}
+
+// After "--" every argument is a file: msgunfmt, too, must not read one as
+// an option (it then waited on its input until the time ran out).
+void CatalogCheckTest::fileNamesLikeOptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray good("msgid \"%1 notes\"\nmsgstr \"%1 Notizen\"\n");
+    const QByteArray bad("msgid \"%1 notes\"\nmsgstr \"Notizen\"\n");
+    QTest::newRow("compiled, msgunfmt's option") << "--output-file=good.mo" << good << 0 << "";
+    QTest::newRow("compiled, short option")
+        << "-o.mo" << bad << 1 << "-o.mo:7: error: placeholder %1 of the source";
+    QTest::newRow("help") << "--help" << bad << 1 << "--help:7: error: placeholder %1";
+    QTest::newRow("the end of options") << "--" << bad << 1 << "--:7: error: placeholder %1";
+}
+
+void CatalogCheckTest::fileNamesLikeOptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString po = dir.filePath(QStringLiteral("source.po"));
+    QVERIFY(writeFile(po, header + body));
+    if (name.endsWith(QLatin1String(".mo"))) {
+        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
+                                   {QStringLiteral("-o"), dir.filePath(name), po}),
+                 0);
+        QVERIFY(QFile::remove(po));
+    } else {
+        QVERIFY(QFile::rename(po, dir.filePath(name)));
+    }
+
+    const Result result = check({QStringLiteral("--"), name}, dir.path(), 5000);
+    QCOMPARE(result.status, status);
+    // Checked once.
+    QCOMPARE(result.err.count(QLatin1Char('\n')), expected.isEmpty() ? 0 : 1);
+    QVERIFY2(expected.isEmpty() || result.err.startsWith(expected), qPrintable(result.err));
+    // Nothing written beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {name});
+}
+
+// Plural messages in a file whose header has no Plural-Forms: one error, at
+// the first of them.
+void CatalogCheckTest::withoutPluralForms()
+{
+    const QString path = m_dir.filePath(QStringLiteral("no-plural-forms.po"));
+    QVERIFY(writeFile(path,
+                      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                      "msgid \"Open\"\nmsgstr \"Öffnen\"\n\n"
+                      "msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
+                      "msgstr[0] \"%1 Datei\"\nmsgstr[1] \"%1 Dateien\"\n\n"
+                      "msgid \"%1 note\"\nmsgid_plural \"%1 notes\"\n"
+                      "msgstr[0] \"%1 Notiz\"\nmsgstr[1] \"%1 Notizen\"\n"));
+    const Result result = check({path});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(
+        result.err,
+        path + QStringLiteral(":7: error: plural message, but the header has no Plural-Forms\n"));
+}
+
+// Help on standard output; without files, the usage is an error.
+void CatalogCheckTest::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("onOutput");
+    QTest::newRow("help") << QStringList {"--help"} << 0 << true;
+    QTest::newRow("short help") << QStringList {"-h"} << 0 << true;
+    QTest::newRow("no files") << QStringList {} << 2 << false;
+    QTest::newRow("only the end of options") << QStringList {"--"} << 2 << false;
+}
+
+void CatalogCheckTest::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(bool, onOutput);
+    const Result result = check(arguments);
+    QCOMPARE(result.status, status);
+    const QString &shown = onOutput ? result.out : result.err;
+    const QString &other = onOutput ? result.err : result.out;
+    QVERIFY2(shown.startsWith(QStringLiteral("Usage: zi18n-check [--] FILE...\n")),
+             qPrintable(shown));
+    QCOMPARE(other, QString());
 }
 
 QTEST_GUILESS_MAIN(CatalogCheckTest)

@@ -197,6 +197,18 @@ void ToolCommandsTest::zlocaleRefuses_data()
     QTest::newRow("several countries in German")
         << "de" << QStringList {"country", "Vereinigte"} << 1
         << QStringList {"„Vereinigte“ passt auf 3 Länder", "Vereinigtes Königreich (GB)"};
+    // Names ending with the text count as much as those starting with it, in
+    // any case, in the user's language or in English.
+    QTest::newRow("names ending with the text")
+        << "en_US" << QStringList {"country", "Islands"} << 1
+        << QStringList {"“Islands” matches 12 countries", "Cook Islands (CK)",
+                        "Turks and Caicos Islands (TC)"};
+    QTest::newRow("names ending with the text in another case")
+        << "de" << QStringList {"country", "inseln"} << 1
+        << QStringList {"„inseln“ passt auf 13 Länder", "Åland-Inseln (AX)", "Cookinseln (CK)"};
+    QTest::newRow("English names ending with the text")
+        << "de" << QStringList {"country", "Islands"} << 1
+        << QStringList {"Nördliche Marianen (MP)", "Salomoninseln (SB)"};
     QTest::newRow("unassigned numeric code")
         << "en_US" << QStringList {"country", "999"} << 1 << QStringList {"“999”"};
     QTest::newRow("nothing at a place")

@@ -501,7 +501,9 @@ void tst_Transcript::scriptThatDoesNotLoad()
     const QString data
         = QString(script).replace(QStringLiteral(".js"), QStringLiteral(".phrases.json"));
     const QString scriptError = script + QStringLiteral(":4: SyntaxError: Unexpected token `)'");
-    const QString dataError = data + QStringLiteral(": offset 28: unterminated object");
+    // Qt's own text, from Qt's catalogs of the current language.
+    const QString dataError = data + QStringLiteral(": offset 28: ")
+        + QCoreApplication::translate("QJsonParseError", "unterminated object");
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable(QStringLiteral("Cannot load script: \"%1\"").arg(scriptError)));
     QTest::ignoreMessage(

@@ -16,17 +16,45 @@
 namespace {
 
 const char usage[]
-    = "Usage: zi18n-check FILE...\n"
+    = "Usage: zi18n-check [--] FILE...\n"
       "Checks the translations of .po files (and of .mo files, through msgunfmt) as\n"
       "ZX6I18n uses them: placeholders, markup, UI markers, plural forms, scripted\n"
       "parts and accelerator markers. Problems are printed as FILE:LINE: error: ...\n"
-      "or FILE:LINE: warning: ...; the exit status is 1 when there is an error.\n";
+      "or FILE:LINE: warning: ...; the exit status is 1 when there is an error.\n"
+      "Every argument after -- is a file, whatever its name.\n";
 
-// A compiled catalog in PO syntax; its lines are those of that text.
+struct Arguments
+{
+    bool help = false;
+    QStringList files;
+};
+
+// Help before "--" is an option; every other argument is a file.
+Arguments parseArguments(const QStringList &arguments)
+{
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (optionsEnded)
+            parsed.files.append(argument);
+        else if (argument == QLatin1String("--"))
+            optionsEnded = true;
+        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            parsed.help = true;
+        else
+            parsed.files.append(argument);
+    }
+    return parsed;
+}
+
+// A compiled catalog in PO syntax; its lines are those of that text. The
+// file name follows "--", so that msgunfmt never takes it for an option,
+// and msgunfmt gets no input to wait on.
 std::optional<QByteArray> decompiled(const QString &path)
 {
     QProcess msgunfmt;
-    msgunfmt.start(QStringLiteral("msgunfmt"), {path});
+    msgunfmt.setStandardInputFile(QProcess::nullDevice());
+    msgunfmt.start(QStringLiteral("msgunfmt"), {QStringLiteral("--"), path});
     if (!msgunfmt.waitForFinished(60000) || msgunfmt.exitStatus() != QProcess::NormalExit
         || msgunfmt.exitCode() != 0)
         return std::nullopt;
@@ -74,14 +102,13 @@ bool checkFile(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList files = app.arguments().mid(1);
-    if (files.isEmpty() || files.contains(QLatin1String("--help"))
-        || files.contains(QLatin1String("-h"))) {
-        std::fputs(usage, files.isEmpty() ? stderr : stdout);
-        return files.isEmpty() ? 2 : 0;
+    const Arguments arguments = parseArguments(app.arguments().mid(1));
+    if (arguments.help || arguments.files.isEmpty()) {
+        std::fputs(usage, arguments.help ? stdout : stderr);
+        return arguments.help ? 0 : 2;
     }
     bool clean = true;
-    for (const QString &path : files)
+    for (const QString &path : arguments.files)
         clean = checkFile(path) && clean;
     return clean ? 0 : 1;
 }

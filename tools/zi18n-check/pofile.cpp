@@ -85,6 +85,7 @@ private:
     QStringList m_pendingFlags;
     Field m_field = Field::None;
     bool m_hasContext = false;
+    bool m_hasText = false;
     bool m_hasPlural = false;
     bool m_open = false;
 };
@@ -97,7 +98,7 @@ void Parser::startEntry()
     for (QByteArray &bytes : m_bytes)
         bytes.clear();
     m_translations.clear();
-    m_hasContext = m_hasPlural = false;
+    m_hasContext = m_hasText = m_hasPlural = false;
     m_open = true;
 }
 
@@ -106,6 +107,11 @@ void Parser::finish()
     if (!m_open)
         return;
     m_open = false;
+    // msgfmt refuses such an entry; it has no line of a msgid to report.
+    if (!m_hasText) {
+        problems.append({m_entry.contextLine, QStringLiteral("msgctxt without msgid")});
+        return;
+    }
     if (m_hasContext)
         m_entry.context = QString::fromUtf8(m_bytes[int(Field::Context)]);
     m_entry.text = QString::fromUtf8(m_bytes[int(Field::Text)]);
@@ -154,6 +160,7 @@ void Parser::keyword(int number, QByteArrayView text)
         m_entry.contextLine = number;
     } else if (name == "msgid") {
         m_field = Field::Text;
+        m_hasText = true;
         m_entry.textLine = number;
     } else if (name == "msgid_plural") {
         m_field = Field::Plural;
@@ -183,10 +190,10 @@ void Parser::keyword(int number, QByteArrayView text)
 void Parser::line(int number, QByteArrayView text)
 {
     text = text.trimmed();
-    if (text.isEmpty()) {
-        m_field = Field::None;
+    // As for msgfmt, a blank line ends nothing: a string after it continues
+    // the part before, a msgid after a msgctxt is still its entry's.
+    if (text.isEmpty())
         return;
-    }
     if (text.startsWith("#,")) {
         for (const QByteArray &flag : text.sliced(2).toByteArray().split(',')) {
             if (!flag.trimmed().isEmpty())
