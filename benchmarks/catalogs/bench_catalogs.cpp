@@ -357,6 +357,32 @@ void zcatalogThreads(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A catalog made for the run and first looked up by the threads, each of
+// which first makes an allocation of range(0) bytes that it keeps: where the
+// parts made at the first lookups land in the heap depends on it alone.
+void zcatalogThreadsAfterAllocation(benchmark::State &state)
+{
+    static std::unique_ptr<ZCatalog> catalog;
+    thread_local std::vector<std::unique_ptr<char[]>> unrelated;
+    unrelated.push_back(std::make_unique<char[]>(std::size_t(state.range(0))));
+    if (state.thread_index() == 0) {
+        sharedCatalog();
+        catalog = std::make_unique<ZCatalog>(domainOf(10000), QStringLiteral("de"));
+    }
+    const std::vector<QByteArray> &keys = shuffledKeys(10000);
+    std::size_t i = std::size_t(state.thread_index()) * 997 % keys.size();
+    for (auto _ : state) {
+        QString text = catalog->translate(keys[i]);
+        benchmark::DoNotOptimize(text);
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0)
+        catalog.reset();
+}
+
+const std::vector<long> UnrelatedAllocations {8, 24, 40, 56, 72, 88};
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     for (const int size : Sizes)
@@ -422,6 +448,11 @@ BENCHMARK(libcHit)->Apply(sizes);
 BENCHMARK(zcatalogMemory)->Apply(sizes)->Iterations(1);
 BENCHMARK(libcMemory)->Apply(sizes)->Iterations(1);
 BENCHMARK(zcatalogThreads)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(zcatalogThreadsAfterAllocation)
+    ->ArgsProduct({UnrelatedAllocations})
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -472,6 +503,15 @@ int main(int argc, char **argv)
         reporter.printCounterRatio(name("private KiB after all, ours / C library %d").c_str(),
                                    name("zcatalogMemory/%d/iterations:1"),
                                    name("libcMemory/%d/iterations:1"), "all_KiB", "target <= 1x");
+    }
+    for (const long bytes : UnrelatedAllocations) {
+        char what[96];
+        std::snprintf(what, sizeof what, "translate after %ld unrelated bytes, 4 / 1 thread",
+                      bytes);
+        const std::string name = "zcatalogThreadsAfterAllocation/" + std::to_string(bytes);
+        reporter.printCounterRatio(what, name + "/real_time/threads:4",
+                                   name + "/real_time/threads:1", "items_per_second",
+                                   "target >= 3.6x");
     }
     reporter.printCounterRatio(
         "translate, 8 threads / 1 thread (items/s)", "zcatalogThreads/real_time/threads:8",
