@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -343,25 +348,57 @@ bool MessageCatalog::hashTableSound() const
     if (!isPrime(m_hashSize))
         return false;
     const std::uint64_t entries = entryCount();
+    const bool inMemory = !m_sysdep.hashTable().empty();
+    const auto limit = std::uint32_t(std::min<std::uint64_t>(entries, UINT32_MAX));
+    bool beyond = false;
     std::uint64_t taken = 0;
-    char block[16 * 1024];
-    for (std::uint32_t first = 0; first < m_hashSize;) {
-        const std::uint32_t count
-            = std::min<std::uint32_t>(m_hashSize - first, sizeof block / sizeof(std::uint32_t));
-        const bool inMemory = !m_sysdep.hashTable().empty();
-        if (!inMemory && !m_bytes->copy(m_hashTable + 4ull * first, block, 4ull * count))
-            return false;
-        const MoFormat::Bytes copied = {block, 4ull * count, m_file.swapped};
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t entry
-                = inMemory ? m_sysdep.hashTable()[first + i] : copied.word(4ull * i);
-            if (entry > entries)
-                return false;
-            taken += entry != 0;
+    // Four words at a time where the processor has them: a large catalog's
+    // table is checked at its first lookup, before anything is answered.
+    const auto count = [limit, &beyond, &taken](const std::uint32_t *words,
+                                                std::uint32_t wordCount) {
+        std::uint32_t i = 0;
+#ifdef __SSE2__
+        // Unsigned order as signed order of the words with their top bit flipped.
+        const __m128i flip = _mm_set1_epi32(std::int32_t(0x80000000u));
+        const __m128i flippedLimit = _mm_xor_si128(_mm_set1_epi32(std::int32_t(limit)), flip);
+        const __m128i zero = _mm_setzero_si128();
+        __m128i over = zero;
+        __m128i free = zero;
+        for (; wordCount - i >= 4; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words + i));
+            over = _mm_or_si128(over, _mm_cmpgt_epi32(_mm_xor_si128(four, flip), flippedLimit));
+            // Each free slot subtracts -1.
+            free = _mm_sub_epi32(free, _mm_cmpeq_epi32(four, zero));
         }
-        first += count;
+        beyond |= _mm_movemask_epi8(over) != 0;
+        std::uint32_t lanes[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), free);
+        taken += i - (std::uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3]);
+#endif
+        for (; i < wordCount; ++i) {
+            beyond |= words[i] > limit;
+            taken += words[i] != 0;
+        }
+    };
+    if (inMemory) {
+        Q_ASSERT(m_sysdep.hashTable().size() == m_hashSize);
+        count(m_sysdep.hashTable().data(), m_hashSize);
+    } else {
+        std::uint32_t block[4096];
+        for (std::uint32_t first = 0; first < m_hashSize;) {
+            const std::uint32_t slotCount
+                = std::min<std::uint32_t>(m_hashSize - first, std::size(block));
+            if (!m_bytes->copy(m_hashTable + 4ull * first, block, 4ull * slotCount))
+                return false;
+            if (m_file.swapped) {
+                for (std::uint32_t i = 0; i < slotCount; ++i)
+                    block[i] = __builtin_bswap32(block[i]);
+            }
+            count(block, slotCount);
+            first += slotCount;
+        }
     }
-    return taken < m_hashSize && taken <= entries;
+    return !beyond && taken < m_hashSize && taken <= entries;
 }
 
 std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
