@@ -36,13 +36,16 @@
 #   comments. Messages with %1-style placeholders are flagged qt-format,
 #   plural ones qt-plural-format, so that msgfmt --check finds placeholders
 #   lost or invented in a translation (qt-format would also reject a
-#   singular form that leaves the number out). Relative sources are taken
-#   from the calling folder.
+#   singular form that leaves the number out); xgettext's c-format flags
+#   stay, so that it also rejects C directives swapped or retyped. The
+#   template declares charset=UTF-8. Relative sources are taken from the
+#   calling folder.
 
 # Run as a script (cmake -D ZX6I18N_POT=<file> -D ZX6I18N_POT_STEP=<step> -P
 # <this file>), it rewrites an extracted template in place: step "qt" drops
 # the empty contexts of Qt calls (an empty disambiguation is none to the
-# bridge), step "formats" sets each message's format flag.
+# bridge), step "formats" sets each message's format flag and the header's
+# charset.
 if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
     # The entries become a CMake list, which splits at ";" unless it stands
     # inside brackets or after a backslash. So ";", "[", "]" and the backslash
@@ -63,6 +66,10 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
         string(FIND "${entry}" "\nmsgstr" msgstr_at)
         if(ZX6I18N_POT_STEP STREQUAL "qt")
             string(REPLACE "\nmsgctxt \"\"\n" "\n" entry "${entry}")
+        elseif(entry MATCHES "\nmsgid \"\"\nmsgstr \"\"\n")
+            # Sources are read as UTF-8, so the translations are UTF-8 too;
+            # with xgettext's placeholder msginit would declare ASCII.
+            string(REPLACE "charset=CHARSET${code}bn" "charset=UTF-8${code}bn" entry "${entry}")
         elseif(msgid_at GREATER_EQUAL 0 AND msgstr_at GREATER msgid_at)
             math(EXPR length "${msgstr_at} - ${msgid_at}")
             string(SUBSTRING "${entry}" ${msgid_at} ${length} source)
@@ -74,13 +81,21 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZX6I18N_POT)
             elseif(source MATCHES "%L?[1-9]")
                 set(flag qt-format)
             endif()
-            # xgettext's own guesses (c-format for "%d", qt-format for
-            # every message of a Qt call) give way to the flag.
+            # xgettext's flags stay: with c-format, msgfmt --check rejects a
+            # translation whose C directives would crash the program. Only
+            # a guess made from "%n" alone goes: that is Qt's number, never
+            # a C directive of this library's messages.
             set(flags)
             if(entry MATCHES "\n#, ([^\n]*)")
                 string(REPLACE ", " ";" flags "${CMAKE_MATCH_1}")
-                list(FILTER flags EXCLUDE REGEX "^(possible-)?(c|qt|qt-plural)-format$")
                 string(REGEX REPLACE "\n#, [^\n]*" "" entry "${entry}")
+            endif()
+            string(REGEX REPLACE "%[%n]" "" c_source "${source}")
+            if(NOT c_source MATCHES "%([1-9][0-9]*\\$)?[-+ #'0]*([0-9]+|\\*)?(\\.([0-9]*|\\*))?(hh|h|ll|l|L|q|j|z|t)?[diouxXeEfFgGaAcsp]")
+                list(FILTER flags EXCLUDE REGEX "^(possible-)?c-format$")
+            endif()
+            if(flag)
+                list(REMOVE_ITEM flags ${flag})
             endif()
             list(APPEND flags ${flag})
             if(flags)

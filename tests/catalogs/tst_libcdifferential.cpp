@@ -5,8 +5,8 @@
 // asked for UTF-8: every key, and every plural entry for the counts 0 to 1000,
 // must give the same answer.
 #include "messagecatalog_p.h"
-#include "mobuilder.h"
 #include "messagecatalogruntime_p.h"
+#include "mobuilder.h"
 #include "testfiles.h"
 
 #include <QDir>

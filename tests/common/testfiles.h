@@ -69,4 +69,19 @@ inline int mappingsBelow(const QString &folder)
     return count;
 }
 
+// The files below `folder` mapped into this process, each counted once
+// however many times it is mapped: device and inode of each mapping.
+inline int mappedFilesBelow(const QString &folder)
+{
+    const QByteArray prefix = ' ' + QFile::encodeName(folder) + '/';
+    QList<QByteArray> files;
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/self/maps")).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (line.contains(prefix) && fields.size() > 4
+            && !files.contains(fields[3] + ' ' + fields[4]))
+            files.append(fields[3] + ' ' + fields[4]);
+    }
+    return int(files.size());
+}
+
 #endif

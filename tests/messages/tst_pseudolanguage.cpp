@@ -25,6 +25,13 @@ const QString rightToLeftMark = QStringLiteral("\u200f");
 const QString rightToLeftOverride = QStringLiteral("\u202e");
 const QString popDirectionalFormatting = QStringLiteral("\u202c");
 
+// An ar_XB text written with ⟪ and ⟫ where a mirrored run starts and ends.
+QString mirroredText(QString runs)
+{
+    runs.replace(u'⟪', rightToLeftOverride[0]).replace(u'⟫', popDirectionalFormatting[0]);
+    return rightToLeftMark + runs + rightToLeftMark;
+}
+
 // Arguments of a right-to-left language are isolated from the text around them.
 QString isolated(const QString &argument)
 {
@@ -97,7 +104,7 @@ void tst_PseudoLanguage::rendered_data()
     QTest::newRow("en_XA markup with attributes and entities")
         << u"en_XA"_s << markup.withFormat(Zuit::RichText)
         << u"<html>[Šéé <a href=\"http://x/?a=1&amp;b=2\">ţĥé &quot;ĝûîðé&quot;</a> &amp; "
-           "‘<tt>/tmp/&lt;a&gt; one two]</tt>’</html>"_s;
+           "‘<tt>/tmp/&lt;a&gt;</tt>’ one two]</html>"_s;
     QTest::newRow("ar_XB markup in plain text")
         << u"ar_XB"_s << markup.withFormat(Zuit::PlainText)
         << QString(rightToLeftMark + rightToLeftOverride + u"See "_s + popDirectionalFormatting
@@ -141,7 +148,7 @@ void tst_PseudoLanguage::rendered_data()
                    + popDirectionalFormatting + rightToLeftMark);
     QTest::newRow("en_XA > in a double-quoted link target")
         << u"en_XA"_s << doubleQuoted
-        << u"<html>[Ŕéáð <a href=\"http://x/?a&gt;b\">ţĥé ĝûîðé one two]</a></html>"_s;
+        << u"<html>[Ŕéáð <a href=\"http://x/?a&gt;b\">ţĥé ĝûîðé</a> one two]</html>"_s;
     QTest::newRow("ar_XB > in a single-quoted link target")
         << u"ar_XB"_s << singleQuoted
         << QString(rightToLeftMark + rightToLeftOverride + u"Read "_s + popDirectionalFormatting
@@ -151,7 +158,7 @@ void tst_PseudoLanguage::rendered_data()
     QTest::newRow("en_XA > in character data")
         << u"en_XA"_s << characterData << u"<html>[Ţýþé a &gt; b ĥéŕé one]</html>"_s;
     QTest::newRow("en_XA tag name with an underscore")
-        << u"en_XA"_s << underscoreTag << u"<html>[Öþéñ <_x>ñöŵ one]</_x></html>"_s;
+        << u"en_XA"_s << underscoreTag << u"<html>[Öþéñ <_x>ñöŵ</_x> one]</html>"_s;
     // A quote left open: the tag ends at its first '>', as the rendering of
     // a malformed text reads it.
     QTest::newRow("ar_XB tag with a quote left open")
@@ -159,6 +166,75 @@ void tst_PseudoLanguage::rendered_data()
         << QString(rightToLeftMark + rightToLeftOverride + u"Sort "_s + popDirectionalFormatting
                    + u"<b x='1>"_s + rightToLeftOverride + u"2 now"_s + popDirectionalFormatting
                    + rightToLeftMark);
+
+    // What a program or a user reads back as written: format directives,
+    // shortcut keys, paths, URLs, environment variables and the content of
+    // code-like elements. ar_XB leaves them outside the mirrored runs.
+    QTest::newRow("en_XA printf and Qt directives")
+        << u"en_XA"_s
+        << zi18n("Saved %s in %5.2f s, %1$s, %-10d%%, %lld, % d, %L1, %Ln, %*d, %2$*1$d")
+        << u"[Šáṽéð %s îñ %5.2f š, %1$s, %-10d%%, %lld, % d, %L1, %Ln, %*d, %2$*1$d one two three]"_s;
+    QTest::newRow("en_XA directives next to a percent sign")
+        << u"en_XA"_s << zi18n("%s%d of %ld% done, 9 jobs%")
+        << u"[%s%d öƒ %ld% döñé, 9 ĵöƀš% one two]"_s;
+    QTest::newRow("en_XA shortcut keys")
+        << u"en_XA"_s << zi18n("Press Ctrl+S or ctrl+shift+F5, Ctrl++ and F11, not Shift or F123")
+        << u"[Þŕéšš Ctrl+S öŕ ctrl+shift+F5, Ctrl++ áñð F11, ñöţ Šĥîƒţ öŕ Ƒ123 one two three "
+           "four]"_s;
+    QTest::newRow("en_XA paths")
+        << u"en_XA"_s
+        << zi18n("Look in /usr/share/icons, C:\\Users\\me, ~/.config and ../lib, D:/data, not "
+                 "and/or in plan B: now.")
+        << u"[Ļööķ îñ /usr/share/icons, C:\\Users\\me, ~/.config áñð ../lib, D:/data, ñöţ áñð/öŕ "
+           "îñ þļáñ Ɓ: ñöŵ. one two three four]"_s;
+    QTest::newRow("en_XA environment variables and URLs")
+        << u"en_XA"_s
+        << zi18n("Set $HOME, ${XDG_DATA_HOME}/apps or %APPDATA%\\Apps; see https://example.org/a?b "
+                 "for $/month.")
+        << u"[Šéţ $HOME, ${XDG_DATA_HOME}/apps öŕ %APPDATA%\\Apps; šéé https://example.org/a?b ƒöŕ "
+           "$/ɱöñţĥ. one two three]"_s;
+    QTest::newRow("en_XA text starting with a path")
+        << u"en_XA"_s << zi18n("/etc/hosts is read-only") << u"[/etc/hosts îš ŕéáð-öñļý one two]"_s;
+    QTest::newRow("en_XA path before the scripted part")
+        << u"en_XA"_s << zi18n("Open /tmp/%1|/|$[plural %1 'x']").subs(3) << u"[Öþéñ /tmp/3 one]"_s;
+    const ZLocalizedString codeLike
+        = zxi18n("Run <command>make install</command> in <filename>build dir</filename>, set "
+                 "<envar>PATH</envar>, press <shortcut>ctrl+s</shortcut>, type "
+                 "<placeholder>name</placeholder>");
+    QTest::newRow("en_XA code-like elements, the shortcut normalised")
+        << u"en_XA"_s << codeLike.withFormat(Zuit::PlainText)
+        << u"[Ŕûñ make install îñ ‘build dir’, šéţ $PATH, þŕéšš Ctrl+s, ţýþé <name> one two three]"_s;
+    // The brackets go outside the phrase elements around the text, inside
+    // the structuring ones.
+    QTest::newRow("en_XA text in one phrase element")
+        << u"en_XA"_s << zxi18n("<emphasis>Everything</emphasis>").withFormat(Zuit::RichText)
+        << u"<html>[<i>Éṽéŕýţĥîñĝ</i> one]</html>"_s;
+    QTest::newRow("en_XA phrase element at the end of a paragraph")
+        << u"en_XA"_s
+        << zxi18n("<para>Save <emphasis>all</emphasis></para>").withFormat(Zuit::RichText)
+        << u"<html><p>[Šáṽé <i>áļļ</i> one]</p></html>"_s;
+    QTest::newRow("en_XA text starting with a shortcut")
+        << u"en_XA"_s << zxi18n("<shortcut>Ctrl+S</shortcut> saves").withFormat(Zuit::RichText)
+        << u"<html>[<b>Ctrl+S</b> šáṽéš one]</html>"_s;
+    QTest::newRow("ar_XB paragraphs get no text before them")
+        << u"ar_XB"_s << zxi18n("<para>One</para><para>Two</para>").withFormat(Zuit::PlainText)
+        << mirroredText(u"⟪One⟫\n\n⟪Two⟫"_s);
+    QTest::newRow("ar_XB scripted part split off")
+        << u"ar_XB"_s << zi18n("Open %1|/|$[plural %1 'x']").subs(3)
+        << mirroredText(u"⟪Open ⟫"_s + isolated(u"3"_s));
+    QTest::newRow("ar_XB printf directives")
+        << u"ar_XB"_s << zi18n("Saved %s in %5.2f s, %1$s, %2$*1$d at 50%.")
+        << mirroredText(u"⟪Saved ⟫%s⟪ in ⟫%5.2f⟪ s, ⟫%1$s⟪, ⟫%2$*1$d⟪ at 50%.⟫"_s);
+    QTest::newRow("ar_XB shortcut keys") << u"ar_XB"_s << zi18n("Press Ctrl+S or alt+tab.")
+                                         << mirroredText(u"⟪Press ⟫Ctrl+S⟪ or ⟫alt+tab⟪.⟫"_s);
+    QTest::newRow("ar_XB paths and variables")
+        << u"ar_XB"_s << zi18n("Open ~/.config, %APPDATA% or $HOME.")
+        << mirroredText(u"⟪Open ⟫~/.config⟪, ⟫%APPDATA%⟪ or ⟫$HOME⟪.⟫"_s);
+    QTest::newRow("ar_XB code-like elements, the shortcut normalised")
+        << u"ar_XB"_s
+        << zxi18n("Press <shortcut>ctrl+s</shortcut> in <filename>my dir</filename>")
+               .withFormat(Zuit::PlainText)
+        << mirroredText(u"⟪Press ⟫Ctrl+s⟪ in ⟫‘my dir’"_s);
 }
 
 void tst_PseudoLanguage::rendered()

@@ -135,10 +135,17 @@ void tst_CatalogThreads::conversionsWhileReloaded()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     // Each catalog answers from the last file, whatever its last lookup saw;
     // the one that conversions use holds what it read until it looks again.
-    CatalogChanges::recheckAll();
-    QCOMPARE(catalog.translate("Hello World"), hello.at(0));
-    QCOMPARE(zi18nd("zx6reloaded", "Hello World").toString(german), hello.at(0));
-    QCOMPARE(mappingsBelow(dir.path()), 1);
+    // A re-check only tries the catalog's lock, so one that met a lookup
+    // still running may keep its version until it looks again. Two catalogs
+    // that read the last file at the same moment may each map it: what
+    // counts is that no earlier version stays mapped.
+    for (int check = 0; check < 10 && (check == 0 || mappedFilesBelow(dir.path()) != 1); ++check) {
+        CatalogChanges::recheckAll();
+        QCOMPARE(catalog.translate("Hello World"), hello.at(0));
+        QCOMPARE(zi18nd("zx6reloaded", "Hello World").toString(german), hello.at(0));
+    }
+    QCOMPARE(mappedFilesBelow(dir.path()), 1);
+    QVERIFY(mappingsBelow(dir.path()) <= 2);
 }
 
 // Each reload replaces the catalog that lookups and conversions answered

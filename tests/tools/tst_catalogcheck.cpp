@@ -40,6 +40,10 @@ private slots:
     void outsideTextEscaped();
     void fileNamesLikeOptions_data();
     void fileNamesLikeOptions();
+    void oneNumberForms_data();
+    void oneNumberForms();
+    void charsetBytes_data();
+    void charsetBytes();
     void withoutPluralForms();
     void usage_data();
     void usage();
@@ -229,6 +233,82 @@ void CatalogCheckTest::diagnostics_data()
         << QStringList {};
     QTest::newRow("msgctxt without msgid") << QByteArray("msgctxt \"@info\"\nmsgstr \"Öffnen\"\n")
                                            << 1 << QStringList {"6: error: msgctxt without msgid"};
+    // A plural form without the number is fine only where the rule takes it
+    // for one number ("eine Datei" for 1 alone), for %1, %n and C formats.
+    QTest::newRow("plural form for many numbers without %1")
+        << QByteArray("msgid \"%1 note\"\nmsgid_plural \"%1 notes\"\n"
+                      "msgstr[0] \"eine Notiz\"\nmsgstr[1] \"Notizen\"\n")
+        << 1 << QStringList {"9: error: placeholder %1 of the source text is missing"};
+    QTest::newRow("plural form for many numbers without %n")
+        << QByteArray("msgid \"%n note\"\nmsgid_plural \"%n notes\"\n"
+                      "msgstr[0] \"eine Notiz\"\nmsgstr[1] \"Notizen\"\n")
+        << 1 << QStringList {"9: error: placeholder %n of the source text is missing"};
+    QTest::newRow("%%n is no number")
+        << QByteArray("msgid \"%n note\"\nmsgid_plural \"%n notes\"\n"
+                      "msgstr[0] \"%n Notiz\"\nmsgstr[1] \"%%n Notizen\"\n")
+        << 1 << QStringList {"9: error: placeholder %n of the source text is missing"};
+    QTest::newRow("C format: plural form for many numbers without the number")
+        << QByteArray("#, c-format\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+                      "msgstr[0] \"eine Datei\"\nmsgstr[1] \"Dateien\"\n")
+        << 1 << QStringList {"10: error: C format: argument 1 (int) of the source text is missing"};
+    // What printf would read past or misread: the program crashes.
+    QTest::newRow("C format: arguments swapped")
+        << QByteArray("#, c-format\nmsgid \"Disk %s is %d%% full\"\n"
+                      "msgstr \"Platte %d ist zu %s%% voll\"\n")
+        << 1
+        << QStringList {"8: error: C format: argument 1 is int here, const char * in the source "
+                        "text (message \"Disk %s is %d%% full\")",
+                        "8: error: C format: argument 2 is const char * here, int in the source"};
+    QTest::newRow("C format: swapped by number")
+        << QByteArray("#, c-format\nmsgid \"Disk %s is %d%% full\"\n"
+                      "msgstr \"Zu %2$d%% voll: Platte %1$s\"\n")
+        << 0 << QStringList {};
+    QTest::newRow("C format: numbered, wrong type")
+        << QByteArray("#, c-format\nmsgid \"%s: %lu bytes\"\nmsgstr \"%2$u Bytes: %1$s\"\n") << 1
+        << QStringList {"8: error: C format: argument 2 is unsigned int here, unsigned long in"};
+    QTest::newRow("C format: argument added")
+        << QByteArray("#, c-format\nmsgid \"%s saved\"\nmsgstr \"%s in %s gespeichert\"\n") << 1
+        << QStringList {"8: error: C format: argument 2 (const char *) is not in the source"};
+    QTest::newRow("C format: argument lost")
+        << QByteArray("#, c-format\nmsgid \"%s saved in %s\"\nmsgstr \"%s gespeichert\"\n") << 1
+        << QStringList {"8: error: C format: argument 2 (const char *) of the source text is "
+                        "missing"};
+    QTest::newRow("C format: star width takes an int")
+        << QByteArray("#, c-format\nmsgid \"%*d items\"\nmsgstr \"%d Stück\"\n") << 1
+        << QStringList {"8: error: C format: argument 2 (int) of the source text is missing"};
+    QTest::newRow("C format: numbers and order mixed")
+        << QByteArray("#, c-format\nmsgid \"%s %d\"\nmsgstr \"%2$d %s\"\n") << 1
+        << QStringList {"8: error: C format: numbered and unnumbered arguments mixed"};
+    QTest::newRow("C format: argument skipped")
+        << QByteArray("#, c-format\nmsgid \"%s %d\"\nmsgstr \"%2$d\"\n") << 1
+        << QStringList {"8: error: C format: argument 1 is skipped"};
+    QTest::newRow("C format: unknown conversion")
+        << QByteArray("#, c-format\nmsgid \"%d%% done\"\nmsgstr \"%d%y fertig\"\n") << 1
+        << QStringList {"8: error: C format: unknown conversion 'y'"};
+    // "% f" is a directive: the space is a flag.
+    QTest::newRow("C format: lone percent sign before a letter")
+        << QByteArray("#, c-format\nmsgid \"%d%% done\"\nmsgstr \"%d% fertig\"\n") << 1
+        << QStringList {"8: error: C format: argument 2 (double) is not in the source text"};
+    QTest::newRow("C format: directive cut off")
+        << QByteArray("#, c-format\nmsgid \"%d%%\"\nmsgstr \"%d%\"\n") << 1
+        << QStringList {"8: error: C format: directive without a conversion at the end"};
+    QTest::newRow("C format: flags, width, precision, length")
+        << QByteArray("#, c-format\nmsgid \"%-8.3lf|%'5zu|%hhx|%.*s\"\n"
+                      "msgstr \"%4$.*3$s|%1$-8.3lf|%2$'5zu|%3$hhx\"\n")
+        << 1 << QStringList {"8: error: C format: argument 3 is taken as int and as unsigned char"};
+    QTest::newRow("C format: precision and its string swapped")
+        << QByteArray("#, c-format\nmsgid \"%-8.3lf|%'5zu|%hhx|%.*s\"\n"
+                      "msgstr \"%4$.*5$s|%1$-8.3lf|%2$'5zu|%3$hhx\"\n")
+        << 1
+        << QStringList {"8: error: C format: argument 4 is const char * here, int in",
+                        "8: error: C format: argument 5 is int here, const char * in"};
+    QTest::newRow("C format: flags, width, precision, length kept")
+        << QByteArray("#, c-format\nmsgid \"%-8.3lf|%'5zu|%hhx|%.*s\"\n"
+                      "msgstr \"%5$.*4$s|%1$-8.3lf|%2$'5zu|%3$hhx\"\n")
+        << 0 << QStringList {};
+    QTest::newRow("C format: only with the flag")
+        << QByteArray("msgid \"Disk %s is %d%% full\"\nmsgstr \"Platte %d ist zu %s%% voll\"\n")
+        << 0 << QStringList {};
 }
 
 void CatalogCheckTest::diagnostics()
@@ -365,6 +445,105 @@ void CatalogCheckTest::fileNamesLikeOptions()
     QVERIFY2(expected.isEmpty() || result.err.startsWith(expected), qPrintable(result.err));
     // Nothing written beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {name});
+}
+
+// The forms that may leave the number out are those the header's rule takes
+// for one number only; the last row is a form for 1, 21, 31, ...
+void CatalogCheckTest::oneNumberForms_data()
+{
+    QTest::addColumn<QByteArray>("pluralForms");
+    QTest::addColumn<QByteArray>("translations");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German, the form for 1")
+        << QByteArray("nplurals=2; plural=(n != 1);")
+        << QByteArray("msgstr[0] \"eine Datei\"\nmsgstr[1] \"%1 Dateien\"\n") << QString();
+    QTest::newRow("French, the form for 0 and 1")
+        << QByteArray("nplurals=2; plural=(n > 1);")
+        << QByteArray("msgstr[0] \"un fichier\"\nmsgstr[1] \"%1 fichiers\"\n")
+        << QStringLiteral(":8: error: placeholder %1 of the source text is missing");
+    QTest::newRow("Arabic, the form for 0")
+        << QByteArray("nplurals=6; plural=(n == 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : "
+                      "n%100 >= 3 && n%100 <= 10 ? 3 : n%100 >= 11 ? 4 : 5);")
+        << QByteArray("msgstr[0] \"0\"\nmsgstr[1] \"1\"\nmsgstr[2] \"2\"\n"
+                      "msgstr[3] \"%1 a\"\nmsgstr[4] \"%1 b\"\nmsgstr[5] \"%1 c\"\n")
+        << QString();
+    QTest::newRow("Russian, the form for 1, 21, 31, ...")
+        << QByteArray("nplurals=3; plural=(n%10 == 1 && n%100 != 11 ? 0 : n%10 >= 2 && "
+                      "n%10 <= 4 && (n%100 < 10 || n%100 >= 20) ? 1 : 2);")
+        << QByteArray("msgstr[0] \"один файл\"\nmsgstr[1] \"%1 файла\"\n"
+                      "msgstr[2] \"%1 файлов\"\n")
+        << QStringLiteral(":8: error: placeholder %1 of the source text is missing");
+    QTest::newRow("Japanese, one form for all")
+        << QByteArray("nplurals=1; plural=0;") << QByteArray("msgstr[0] \"ファイル\"\n")
+        << QStringLiteral(":8: error: placeholder %1 of the source text is missing");
+}
+
+void CatalogCheckTest::oneNumberForms()
+{
+    QFETCH(QByteArray, pluralForms);
+    QFETCH(QByteArray, translations);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("one-number.po"));
+    QVERIFY(writeFile(path,
+                      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                      "\"Plural-Forms: "
+                          + pluralForms
+                          + "\\n\"\n\n"
+                            "msgid \"%1 file\"\nmsgid_plural \"%1 files\"\n"
+                          + translations));
+    const Result result = check({path});
+    QCOMPARE(result.status, expected.isEmpty() ? 0 : 1);
+    QVERIFY2(expected.isEmpty() ? result.err.isEmpty() : result.err.startsWith(path + expected),
+             qPrintable(result.err));
+}
+
+// msgfmt converts the text from the declared charset: a byte that is none of
+// its characters fails the build, whichever line holds it.
+void CatalogCheckTest::charsetBytes_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    const QByteArray umlaut("# Übersetzung\nmsgid \"Open\"\nmsgstr \"\xc3\x96"
+                            "ffnen\"\n");
+    QTest::newRow("UTF-8 in ASCII, as msginit declared it")
+        << QByteArray("ASCII") << umlaut
+        << QStringLiteral(":5: error: bytes that are no ASCII text, the charset that Content-Type "
+                          "declares\n")
+            + QStringLiteral(":7: error: bytes that are no ASCII text");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << umlaut << QString();
+    QTest::newRow("Latin-1 byte in UTF-8")
+        << QByteArray("UTF-8")
+        << QByteArray("msgid \"Open\"\nmsgstr \"\xd6"
+                      "ffnen\"\n")
+        << QStringLiteral(":6: error: bytes that are no UTF-8 text");
+    QTest::newRow("Latin-1") << QByteArray("ISO-8859-1")
+                             << QByteArray("msgid \"Open\"\nmsgstr \"\xd6"
+                                           "ffnen\"\n")
+                             << QString();
+    QTest::newRow("a lead byte without its second in Shift_JIS")
+        << QByteArray("Shift_JIS") << QByteArray("msgid \"Open\"\nmsgstr \"\x8a\"\n")
+        << QStringLiteral(":6: error: bytes that are no Shift_JIS text");
+    // Taken as it is by msgfmt.
+    QTest::newRow("xgettext's placeholder") << QByteArray("CHARSET") << umlaut << QString();
+}
+
+void CatalogCheckTest::charsetBytes()
+{
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("charset.po"));
+    QVERIFY(writeFile(path,
+                      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=" + charset
+                          + "\\n\"\n\n" + body));
+    const Result result = check({path});
+    QCOMPARE(result.status, expected.isEmpty() ? 0 : 1);
+    const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList pieces = expected.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == pieces.size(), qPrintable(result.err));
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        QVERIFY2(lines[i].startsWith(path + pieces[i]), qPrintable(result.err));
 }
 
 // Plural messages in a file whose header has no Plural-Forms: one error, at

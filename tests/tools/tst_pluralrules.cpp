@@ -133,6 +133,9 @@ void PluralRulesTest::mismatches_data()
         << QStringList {u"CLDR categories: "_qs, u"\"few\""_qs};
     QTest::newRow("Polish with the Russian formula")
         << QByteArray("pl") << russian << QStringList {u"n = 1"_qs};
+    QTest::newRow("wrong at the last small number only")
+        << QByteArray("en") << QByteArray("nplurals=2; plural=(n != 1 && n != 1000);")
+        << QStringList {u"n = 1000 takes form 0 like n = 1"_qs};
     QTest::newRow("regional variant")
         << QByteArray("ru_RU.UTF-8") << QByteArray("nplurals=2; plural=(n != 1);")
         << QStringList {u"plural rule of \"ru_RU\""_qs, u"for \"ru_RU\" write"_qs};

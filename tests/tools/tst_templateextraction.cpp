@@ -92,6 +92,7 @@ private slots:
     void messagesKept();
     void formatFlags_data();
     void formatFlags();
+    void charsetDeclared();
     void rewriteKeepsTemplate_data();
     void rewriteKeepsTemplate();
 
@@ -114,7 +115,9 @@ void TemplateExtractionTest::initTestCase()
             "zi18np(\"%1 note\", \"%1 notes\");\n"
             "zi18n(\"%d%% done\");\n"
             "zi18n(\"%n is no placeholder\");\n"
-            "zi18n(\"%1;[\\001]\");\n";
+            "zi18n(\"%1;[\\001]\");\n"
+            "tr(\"Disk %s is %d%% full\");\n"
+            "zi18np(\"%d line\", \"%d lines\");\n";
     QVERIFY(writeFile(source + QStringLiteral("/messages.cpp"), code));
     QVERIFY(writeFile(source + QStringLiteral("/-o.cpp"),
                       "zi18n(" + cLiteral(optionNamedMessage) + ");\n"));
@@ -149,7 +152,7 @@ void TemplateExtractionTest::initTestCase()
     QVERIFY2(m_template.problems().isEmpty(), qPrintable(problemsOf(m_template)));
     QVERIFY2(m_bareTemplate.problems().isEmpty(), qPrintable(problemsOf(m_bareTemplate)));
     // The header and the messages of the sources, none split or joined.
-    QCOMPARE(m_template.entries().size(), 1 + plainMessages().size() + 1 + 6);
+    QCOMPARE(m_template.entries().size(), 1 + plainMessages().size() + 1 + 8);
 }
 
 void TemplateExtractionTest::messagesKept_data()
@@ -176,7 +179,11 @@ void TemplateExtractionTest::formatFlags_data()
     QTest::newRow("placeholder") << "%1 saved" << QStringList {"qt-format"};
     QTest::newRow("plural with only %n") << "%n file" << QStringList {"qt-plural-format"};
     QTest::newRow("plural with %1") << "%1 note" << QStringList {"qt-plural-format"};
-    QTest::newRow("xgettext's guess dropped") << "%d%% done" << QStringList {};
+    // msgfmt --check needs c-format to reject swapped or retyped directives.
+    QTest::newRow("C directives") << "%d%% done" << QStringList {"c-format"};
+    QTest::newRow("C directives of tr()") << "Disk %s is %d%% full" << QStringList {"c-format"};
+    QTest::newRow("C directives in a plural") << "%d line" << QStringList {"c-format"};
+    // xgettext takes "%n" for a C directive.
     QTest::newRow("%n outside a plural") << "%n is no placeholder" << QStringList {};
     QTest::newRow("placeholder among coded bytes")
         << QString::fromUtf8("%1;[\1]") << QStringList {"qt-format"};
@@ -190,6 +197,16 @@ void TemplateExtractionTest::formatFlags()
         const PoEntry *entry = entryOf(*file, message);
         QVERIFY(entry);
         QCOMPARE(entry->flags, flags);
+    }
+}
+
+// msginit keeps the declared charset; with xgettext's "CHARSET" it would
+// write ASCII, and the first non-ASCII translation would fail msgfmt.
+void TemplateExtractionTest::charsetDeclared()
+{
+    for (const PoFile *file : {&m_template, &m_bareTemplate}) {
+        const QString contentType = file->headerField(u"Content-Type");
+        QCOMPARE(contentType, QStringLiteral("text/plain; charset=UTF-8"));
     }
 }
 

@@ -3,9 +3,11 @@
 
 #include "catalogchecker.h"
 
+#include "cformat.h"
 #include "pluralrulecheck.h"
 
 #include "messagecomposition_p.h"
+#include "pluralforms_p.h"
 #include "scriptedtranslation_p.h"
 #include "zuitformatter_p.h"
 
@@ -53,6 +55,20 @@ QList<int> sorted(const QSet<int> &numbers)
     QList<int> list(numbers.cbegin(), numbers.cend());
     std::sort(list.begin(), list.end());
     return list;
+}
+
+// Qt's "%n", the number of a plural message; "%%n" is none.
+bool hasCountPlaceholder(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('%'))
+            continue;
+        if (text[i + 1] == QLatin1Char('n'))
+            return true;
+        if (text[i + 1] == QLatin1Char('%'))
+            ++i;
+    }
+    return false;
 }
 
 struct Markup
@@ -147,11 +163,38 @@ QStringList markerWarnings(const QString &context)
     return warnings;
 }
 
+// The plural forms that the header's formula takes for one number only,
+// such as "one file": those alone may leave the number out. As msgfmt
+// does, the formula is tried on the numbers up to 1000.
+QList<bool> oneNumberForms(const PoFile &file)
+{
+    QByteArray header;
+    for (const PoEntry &entry : file.entries()) {
+        if (entry.isHeader() && !entry.translations.isEmpty())
+            header = entry.translations.first().toUtf8();
+    }
+    PluralForms forms;
+    forms.parseHeader(header.constData(), std::size_t(header.size()));
+    constexpr unsigned long triedForms = 16;
+    constexpr unsigned long lastTried = 1000;
+    QList<int> users(int(std::min(forms.formCount(), triedForms)), 0);
+    for (unsigned long n = 0; n <= lastTried; ++n) {
+        const unsigned long index = forms.index(n);
+        if (index < static_cast<unsigned long>(users.size()))
+            ++users[qsizetype(index)];
+    }
+    QList<bool> result;
+    for (const int count : std::as_const(users))
+        result.append(count == 1);
+    return result;
+}
+
 class EntryChecker
 {
 public:
-    EntryChecker(const PoEntry &entry, QList<Diagnostic> &out)
+    EntryChecker(const PoEntry &entry, const QList<bool> &oneNumberForms, QList<Diagnostic> &out)
         : m_entry(entry)
+        , m_oneNumberForms(oneNumberForms)
         , m_out(out)
     { }
 
@@ -163,12 +206,20 @@ private:
     {
         m_out.append({line, severity, text + identity(m_entry)});
     }
-    void checkPlaceholders(int line, const QString &translation);
+    // Whether translation `index` may leave the number out.
+    bool mayDropNumber(int index) const
+    {
+        return !m_entry.plural.isNull() && index < m_oneNumberForms.size()
+            && m_oneNumberForms[index];
+    }
+    void checkPlaceholders(int index, int line, const QString &translation);
+    void checkCFormat(int index, int line, const QString &translation);
     void checkMarkup(int line, const QString &translation);
     void checkAccelerators(int line, const QString &translation);
     void checkScript(int line, const QString &script);
 
     const PoEntry &m_entry;
+    const QList<bool> &m_oneNumberForms;
     QList<Diagnostic> &m_out;
 };
 
@@ -196,25 +247,38 @@ void EntryChecker::checkTranslation(int index)
         return;
     }
     const QString ordinary = fenceAt > 0 ? translation.left(fenceAt) : translation;
-    checkPlaceholders(line, ordinary);
+    checkPlaceholders(index, line, ordinary);
+    checkCFormat(index, line, ordinary);
     checkMarkup(line, ordinary);
     checkAccelerators(line, ordinary);
     if (fenceAt > 0)
         checkScript(line, translation.mid(fenceAt + fence.size()));
 }
 
-void EntryChecker::checkPlaceholders(int line, const QString &translation)
+// In a C format, "%2$s" is an argument of printf, not a placeholder.
+QString withoutNumberedDirectives(const PoEntry &entry, const QString &text)
 {
-    QSet<int> source = placeholders(m_entry.text);
-    // A plural form may leave out the number, as in "one file": the
-    // placeholder that only the plural has, else the first one.
+    static const QRegularExpression numbered(QStringLiteral("%[1-9][0-9]*\\$"));
+    if (!entry.flags.contains(QLatin1String("c-format")))
+        return text;
+    return QString(text).remove(numbered);
+}
+
+void EntryChecker::checkPlaceholders(int index, int line, const QString &text)
+{
+    const QString translation = withoutNumberedDirectives(m_entry, text);
+    QSet<int> source = placeholders(withoutNumberedDirectives(m_entry, m_entry.text));
+    // The number of a plural message: the placeholder that only the plural
+    // has, else the first one.
     QSet<int> number;
     if (!m_entry.plural.isNull()) {
-        const QSet<int> plural = placeholders(m_entry.plural);
+        const QSet<int> plural = placeholders(withoutNumberedDirectives(m_entry, m_entry.plural));
         number = plural - source;
         source += plural;
         if (number.isEmpty() && !source.isEmpty())
             number.insert(sorted(source).first());
+        if (!mayDropNumber(index))
+            number.clear();
     }
     const QSet<int> translated = placeholders(translation);
     for (const int n : sorted(source - translated - number))
@@ -223,6 +287,48 @@ void EntryChecker::checkPlaceholders(int line, const QString &translation)
     for (const int n : sorted(translated - source))
         report(line, Diagnostic::Error,
                QStringLiteral("placeholder %%1 is not in the source text").arg(n));
+    if (!m_entry.plural.isNull() && !mayDropNumber(index) && !hasCountPlaceholder(translation)
+        && (hasCountPlaceholder(m_entry.text) || hasCountPlaceholder(m_entry.plural)))
+        report(line, Diagnostic::Error,
+               QStringLiteral("placeholder %n of the source text is missing"));
+}
+
+// As msgfmt --check does for c-format messages: printf reads the arguments
+// that the program passes for the source text, so a translation must take
+// them with the same types, in any order, only with numbers ("%2$s").
+void EntryChecker::checkCFormat(int index, int line, const QString &translation)
+{
+    if (!m_entry.flags.contains(QLatin1String("c-format")))
+        return;
+    const CFormat source = CFormat::parse(m_entry.plural.isNull() ? m_entry.text : m_entry.plural);
+    if (!source.error().isEmpty())
+        return;
+    const CFormat translated = CFormat::parse(translation);
+    if (!translated.error().isEmpty()) {
+        report(line, Diagnostic::Error, QStringLiteral("C format: %1").arg(translated.error()));
+        return;
+    }
+    const QStringList &expected = source.arguments();
+    const QStringList &taken = translated.arguments();
+    for (qsizetype i = 0; i < std::max(expected.size(), taken.size()); ++i) {
+        if (i >= expected.size()) {
+            report(line, Diagnostic::Error,
+                   QStringLiteral("C format: argument %1 (%2) is not in the source text")
+                       .arg(i + 1)
+                       .arg(taken[i]));
+        } else if (i >= taken.size()) {
+            if (!mayDropNumber(index))
+                report(line, Diagnostic::Error,
+                       QStringLiteral("C format: argument %1 (%2) of the source text is missing")
+                           .arg(i + 1)
+                           .arg(expected[i]));
+        } else if (taken[i] != expected[i]) {
+            report(line, Diagnostic::Error,
+                   QStringLiteral("C format: argument %1 is %2 here, %3 in the source text")
+                       .arg(i + 1)
+                       .arg(taken[i], expected[i]));
+        }
+    }
 }
 
 void EntryChecker::checkMarkup(int line, const QString &translation)
@@ -292,6 +398,7 @@ QList<Diagnostic> CatalogChecker::check(const PoFile &file)
         diagnostics.append(*rule);
 
     const int forms = pluralFormCount(file);
+    const QList<bool> oneNumber = oneNumberForms(file);
     QSet<QString> checkedContexts;
     bool pluralFormsMissing = false;
     for (const PoEntry &entry : file.entries()) {
@@ -311,7 +418,7 @@ QList<Diagnostic> CatalogChecker::check(const PoFile &file)
         // msgfmt leaves fuzzy translations out, so the library never sees them.
         if (entry.isFuzzy() || !entry.isTranslated())
             continue;
-        EntryChecker checker(entry, diagnostics);
+        EntryChecker checker(entry, oneNumber, diagnostics);
         checker.checkPluralCount(forms);
         for (int i = 0; i < entry.translations.size(); ++i)
             checker.checkTranslation(i);

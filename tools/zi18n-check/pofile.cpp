@@ -4,6 +4,7 @@
 #include "pofile.h"
 
 #include <QByteArrayList>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -214,6 +215,41 @@ void Parser::line(int number, QByteArrayView text)
     keyword(number, text);
 }
 
+// The charset that the header's Content-Type declares, null without one.
+QString declaredCharset(const PoFile &file)
+{
+    const QString contentType = file.headerField(u"Content-Type");
+    const qsizetype at = contentType.indexOf(QLatin1String("charset="));
+    if (at < 0)
+        return QString();
+    const QString charset = contentType.sliced(at + 8);
+    return charset.section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+// msgfmt converts every line from the declared charset and fails on bytes
+// that are none of its characters; xgettext's placeholder "CHARSET" it
+// takes as it is. Lines are whole characters in every charset msgfmt
+// takes, so each is decoded alone.
+void checkCharset(const QByteArrayList &lines, const QString &charset,
+                  QList<PoFile::Problem> &problems)
+{
+    if (charset.isEmpty() || charset == QLatin1String("CHARSET"))
+        return;
+    // One that no converter knows msgfmt only warns about.
+    if (!QStringDecoder(qPrintable(charset)).isValid())
+        return;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringDecoder decoder(qPrintable(charset), QStringDecoder::Flag::Stateless);
+        const QString text = decoder(lines[i]);
+        Q_UNUSED(text);
+        if (decoder.hasError())
+            problems.append({int(i + 1),
+                             QStringLiteral("bytes that are no %1 text, the charset "
+                                            "that Content-Type declares")
+                                 .arg(charset)});
+    }
+}
+
 } // namespace
 
 bool PoEntry::isTranslated() const
@@ -236,6 +272,7 @@ PoFile PoFile::parse(const QByteArray &content)
     PoFile file;
     file.m_entries = std::move(parser.entries);
     file.m_problems = std::move(parser.problems);
+    checkCharset(lines, declaredCharset(file), file.m_problems);
     return file;
 }
 
