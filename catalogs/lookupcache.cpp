@@ -39,14 +39,14 @@ LookupCache::LookupCache(std::size_t entryCount)
     static_assert(SmallestTable % BucketSlots == 0 && PageSlots % BucketSlots == 0);
     m_bucketMask = slotCount / BucketSlots - 1;
     m_pageCount = (slotCount + PageSlots - 1) / PageSlots;
-    m_pages.reset(new (std::nothrow) std::atomic<Page *>[m_pageCount]());
+    m_pages.reset(new (std::nothrow) PageLine[(m_pageCount + PagesPerLine - 1) / PagesPerLine]());
 }
 
 LookupCache::~LookupCache()
 {
     if (m_pages) {
         for (std::size_t page = 0; page < m_pageCount; ++page)
-            delete m_pages[page].load(std::memory_order_relaxed);
+            delete pageSlot(page).load(std::memory_order_relaxed);
     }
     delete[] m_copies.load(std::memory_order_relaxed);
 }
@@ -79,17 +79,6 @@ std::uint64_t LookupCache::hashOf(const char *key, std::size_t length)
     return mix(hash, hash >> 29);
 }
 
-const LookupCache::Bucket *LookupCache::bucketOf(std::uint64_t hash) const
-{
-    if (!m_pages)
-        return nullptr;
-    const std::size_t bucket = hash & m_bucketMask;
-    constexpr std::size_t bucketsPerPage = PageSlots / BucketSlots;
-    Q_ASSERT(bucket / bucketsPerPage < m_pageCount);
-    const Page *page = m_pages[bucket / bucketsPerPage].load(std::memory_order_acquire);
-    return page ? &page->buckets[bucket % bucketsPerPage] : nullptr;
-}
-
 LookupCache::Bucket *LookupCache::bucketMadeFor(std::uint64_t hash)
 {
     if (!m_pages)
@@ -98,7 +87,7 @@ LookupCache::Bucket *LookupCache::bucketMadeFor(std::uint64_t hash)
     constexpr std::size_t bucketsPerPage = PageSlots / BucketSlots;
     Q_ASSERT(bucket / bucketsPerPage < m_pageCount);
     Page *page = publishedOnce(
-        m_pages[bucket / bucketsPerPage], [] { return new (std::nothrow) Page(); },
+        pageSlot(bucket / bucketsPerPage), [] { return new (std::nothrow) Page(); },
         [](Page *made) { delete made; });
     return page ? &page->buckets[bucket % bucketsPerPage] : nullptr;
 }

@@ -17,7 +17,10 @@
 // a lock. An answer is only taken after checking it against the key itself
 // (the entry's key, or a copy of an absent key), so a slot that another
 // thread overwrites costs at most a search in the file.
-class LookupCache
+// Every lookup of every thread reads the cache's fields and its page table:
+// both sit on cache lines of their own, so that a neighbour's writes do not
+// take those lines away from the readers.
+class alignas(64) LookupCache
 {
 public:
     enum class Answer { Unknown, Found, Absent };
@@ -59,8 +62,18 @@ private:
     {
         Bucket buckets[PageSlots / BucketSlots];
     };
+    static constexpr std::size_t PagesPerLine = 64 / sizeof(std::atomic<Page *>);
+    struct alignas(64) PageLine
+    {
+        std::atomic<Page *> pages[PagesPerLine];
+    };
 
     static std::uint32_t tagOf(std::uint64_t hash) { return std::uint32_t(hash >> 56); }
+    std::atomic<Page *> &pageSlot(std::size_t page) const
+    {
+        Q_ASSERT(page < m_pageCount);
+        return m_pages[page / PagesPerLine].pages[page % PagesPerLine];
+    }
     const Bucket *bucketOf(std::uint64_t hash) const;
     Bucket *bucketMadeFor(std::uint64_t hash);
     void store(std::uint64_t hash, std::uint32_t value);
@@ -69,11 +82,23 @@ private:
 
     std::size_t m_bucketMask;
     std::size_t m_pageCount;
-    std::unique_ptr<std::atomic<Page *>[]> m_pages;
+    std::unique_ptr<PageLine[]> m_pages;
     // Copies of absent keys: a length word, the lookup's kind, the bytes.
     std::atomic<char *> m_copies {nullptr};
-    std::atomic<std::size_t> m_copiesUsed {0};
+    // Written by every miss that copies its key.
+    alignas(64) std::atomic<std::size_t> m_copiesUsed {0};
 };
+
+// Inline: every lookup passes here.
+inline const LookupCache::Bucket *LookupCache::bucketOf(std::uint64_t hash) const
+{
+    if (!m_pages)
+        return nullptr;
+    const std::size_t bucket = hash & m_bucketMask;
+    constexpr std::size_t bucketsPerPage = PageSlots / BucketSlots;
+    const Page *page = pageSlot(bucket / bucketsPerPage).load(std::memory_order_acquire);
+    return page ? &page->buckets[bucket % bucketsPerPage] : nullptr;
+}
 
 template<typename IsEntryOf>
 LookupCache::Answer LookupCache::find(std::uint64_t hash, const char *key, std::size_t length,

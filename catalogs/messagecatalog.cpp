@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,7 +40,9 @@ QString threadCopyOf(QStringView text)
         return QString();
     if (text.size() > MaxBufferedAnswer)
         return text.toString();
-    struct Buffer
+    // Written by each answer: on lines of its own, away from what other
+    // threads read.
+    struct alignas(64) Buffer
     {
         QString text;
     };
@@ -57,9 +64,11 @@ struct MessageCatalog::DecodedForms
 {
     std::uint32_t count;
 
-    // Null when it cannot be allocated, or its text has offsets too large
-    // for the header.
-    static DecodedForms *make(QStringView text, bool plural);
+    // In the space that `spaceOf(size)` gives. Null when there is none, or
+    // its text has offsets too large for the header.
+    template<typename SpaceOf>
+    static DecodedForms *make(QStringView text, bool plural, SpaceOf spaceOf);
+    // One made on the heap.
     static void destroy(const DecodedForms *forms)
     {
         ::operator delete(const_cast<DecodedForms *>(forms));
@@ -76,7 +85,9 @@ private:
     const char16_t *text() const { return reinterpret_cast<const char16_t *>(ends() + count); }
 };
 
-MessageCatalog::DecodedForms *MessageCatalog::DecodedForms::make(QStringView text, bool plural)
+template<typename SpaceOf>
+MessageCatalog::DecodedForms *MessageCatalog::DecodedForms::make(QStringView text, bool plural,
+                                                                 SpaceOf spaceOf)
 {
     static_assert(alignof(DecodedForms) >= alignof(std::uint32_t)
                   && alignof(std::uint32_t) >= alignof(char16_t));
@@ -86,9 +97,8 @@ MessageCatalog::DecodedForms *MessageCatalog::DecodedForms::make(QStringView tex
     const std::size_t count = text.isNull() ? 0
         : plural ? 1 + std::size_t(std::count(text.begin(), text.end(), u'\0'))
                  : 1;
-    void *block = ::operator new(sizeof(DecodedForms) + count * sizeof(std::uint32_t)
-                                     + length * sizeof(char16_t),
-                                 std::nothrow);
+    void *block
+        = spaceOf(sizeof(DecodedForms) + count * sizeof(std::uint32_t) + length * sizeof(char16_t));
     if (!block)
         return nullptr;
     auto *forms = new (block) DecodedForms(std::uint32_t(count));
@@ -120,28 +130,67 @@ QStringView MessageCatalog::DecodedForms::form(unsigned long index) const
     return QStringView(text() + start, end - start);
 }
 
+// A block of the decoded forms that a catalog keeps, in whole cache lines:
+// what every thread reads shares none with what another thread writes. The
+// header fills a line of its own, as each decoding writes its count.
+struct alignas(64) MessageCatalog::DecodedBlock
+{
+    DecodedBlock *next;
+    std::size_t capacity;
+    std::atomic<std::size_t> used;
+
+    char *bytes() { return reinterpret_cast<char *>(this + 1); }
+};
+
+namespace {
+
+// Decoded forms of about a hundred short messages.
+constexpr std::size_t DecodedBlockBytes = 4096 - 64;
+
+} // namespace
+
 MessageCatalog::~MessageCatalog()
 {
     delete m_lookupCache.load(std::memory_order_relaxed);
-    std::atomic<DecodedChunk *> *chunks = m_decoded.load(std::memory_order_acquire);
-    if (!chunks)
-        return;
-    for (std::size_t chunk = 0; chunk * DecodedChunkSize < entryCount(); ++chunk) {
-        const DecodedChunk *decoded = chunks[chunk].load(std::memory_order_relaxed);
-        if (!decoded)
-            continue;
-        for (std::size_t group = 0; group < DecodedChunkSize / 64; ++group) {
-            for (quint64 made = decoded->made[group].load(std::memory_order_relaxed); made;
-                 made &= made - 1) {
-                const std::size_t index = group * 64 + std::size_t(std::countr_zero(made));
-                const DecodedForms *forms = decoded->forms[index].load(std::memory_order_relaxed);
-                Q_ASSERT(forms);
-                DecodedForms::destroy(forms);
-            }
-        }
-        delete decoded;
+    if (ChunkLine *lines = m_decoded.load(std::memory_order_acquire)) {
+        for (std::size_t chunk = 0; chunk * DecodedChunkSize < entryCount(); ++chunk)
+            delete lines[chunk / ChunksPerLine].chunks[chunk % ChunksPerLine].load(
+                std::memory_order_relaxed);
+        delete[] lines;
     }
-    delete[] chunks;
+    for (DecodedBlock *block = m_decodedBlocks.load(std::memory_order_acquire); block;) {
+        DecodedBlock *const next = block->next;
+        block->~DecodedBlock();
+        ::operator delete(block, std::align_val_t(alignof(DecodedBlock)));
+        block = next;
+    }
+}
+
+// Space in the last block while it lasts, else in a new one. A block that
+// another thread put first meanwhile is taken instead of the one made.
+void *MessageCatalog::keptSpace(std::size_t size) const
+{
+    size = (size + alignof(DecodedForms) - 1) & ~(alignof(DecodedForms) - 1);
+    DecodedBlock *last = m_decodedBlocks.load(std::memory_order_acquire);
+    for (;;) {
+        if (last) {
+            const std::size_t at = last->used.fetch_add(size, std::memory_order_relaxed);
+            if (at <= last->capacity && size <= last->capacity - at)
+                return last->bytes() + at;
+        }
+        const std::size_t lineSize = alignof(DecodedBlock);
+        const std::size_t capacity
+            = std::max(DecodedBlockBytes, (size + lineSize - 1) / lineSize * lineSize);
+        void *memory = ::operator new(sizeof(DecodedBlock) + capacity, std::align_val_t(lineSize),
+                                      std::nothrow);
+        if (!memory)
+            return nullptr;
+        auto *made = new (memory) DecodedBlock {last, capacity, {size}};
+        if (m_decodedBlocks.compare_exchange_strong(last, made, std::memory_order_acq_rel))
+            return made->bytes();
+        made->~DecodedBlock();
+        ::operator delete(memory, std::align_val_t(lineSize));
+    }
 }
 
 MessageCatalog::ReadStatus MessageCatalog::read(std::unique_ptr<CatalogBytes> bytes,
@@ -299,25 +348,57 @@ bool MessageCatalog::hashTableSound() const
     if (!isPrime(m_hashSize))
         return false;
     const std::uint64_t entries = entryCount();
+    const bool inMemory = !m_sysdep.hashTable().empty();
+    const auto limit = std::uint32_t(std::min<std::uint64_t>(entries, UINT32_MAX));
+    bool beyond = false;
     std::uint64_t taken = 0;
-    char block[16 * 1024];
-    for (std::uint32_t first = 0; first < m_hashSize;) {
-        const std::uint32_t count
-            = std::min<std::uint32_t>(m_hashSize - first, sizeof block / sizeof(std::uint32_t));
-        const bool inMemory = !m_sysdep.hashTable().empty();
-        if (!inMemory && !m_bytes->copy(m_hashTable + 4ull * first, block, 4ull * count))
-            return false;
-        const MoFormat::Bytes copied = {block, 4ull * count, m_file.swapped};
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t entry
-                = inMemory ? m_sysdep.hashTable()[first + i] : copied.word(4ull * i);
-            if (entry > entries)
-                return false;
-            taken += entry != 0;
+    // Four words at a time where the processor has them: a large catalog's
+    // table is checked at its first lookup, before anything is answered.
+    const auto count = [limit, &beyond, &taken](const std::uint32_t *words,
+                                                std::uint32_t wordCount) {
+        std::uint32_t i = 0;
+#ifdef __SSE2__
+        // Unsigned order as signed order of the words with their top bit flipped.
+        const __m128i flip = _mm_set1_epi32(std::int32_t(0x80000000u));
+        const __m128i flippedLimit = _mm_xor_si128(_mm_set1_epi32(std::int32_t(limit)), flip);
+        const __m128i zero = _mm_setzero_si128();
+        __m128i over = zero;
+        __m128i free = zero;
+        for (; wordCount - i >= 4; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words + i));
+            over = _mm_or_si128(over, _mm_cmpgt_epi32(_mm_xor_si128(four, flip), flippedLimit));
+            // Each free slot subtracts -1.
+            free = _mm_sub_epi32(free, _mm_cmpeq_epi32(four, zero));
         }
-        first += count;
+        beyond |= _mm_movemask_epi8(over) != 0;
+        std::uint32_t lanes[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), free);
+        taken += i - (std::uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3]);
+#endif
+        for (; i < wordCount; ++i) {
+            beyond |= words[i] > limit;
+            taken += words[i] != 0;
+        }
+    };
+    if (inMemory) {
+        Q_ASSERT(m_sysdep.hashTable().size() == m_hashSize);
+        count(m_sysdep.hashTable().data(), m_hashSize);
+    } else {
+        std::uint32_t block[4096];
+        for (std::uint32_t first = 0; first < m_hashSize;) {
+            const std::uint32_t slotCount
+                = std::min<std::uint32_t>(m_hashSize - first, std::size(block));
+            if (!m_bytes->copy(m_hashTable + 4ull * first, block, 4ull * slotCount))
+                return false;
+            if (m_file.swapped) {
+                for (std::uint32_t i = 0; i < slotCount; ++i)
+                    block[i] = __builtin_bswap32(block[i]);
+            }
+            count(block, slotCount);
+            first += slotCount;
+        }
     }
-    return taken < m_hashSize && taken <= entries;
+    return !beyond && taken < m_hashSize && taken <= entries;
 }
 
 std::uint32_t MessageCatalog::hashSlot(std::uint32_t slot) const
@@ -477,10 +558,8 @@ std::ptrdiff_t MessageCatalog::entryOf(const LookupKey &lookupKey, Match preferr
 
 // Null for the first lookup: a catalog asked once, as many are at start-up,
 // goes without the cache's tables.
-LookupCache *MessageCatalog::lookupCache() const
+LookupCache *MessageCatalog::makeLookupCache() const
 {
-    if (LookupCache *made = m_lookupCache.load(std::memory_order_acquire))
-        return made;
     if (!m_lookedUp.exchange(true, std::memory_order_relaxed))
         return nullptr;
     return publishedOnce(
@@ -638,19 +717,13 @@ QStringView MessageCatalog::formAt(Form form, QString *spare) const
     Q_ASSERT(entry < entryCount());
     if (DecodedChunk *chunk = decodedChunk(entry)) {
         const std::size_t index = entry % DecodedChunkSize;
+        // The space of one that lost the race stays unused in its block.
         const DecodedForms *forms = publishedOnce(
-            chunk->forms[index], [&] { return decode(entry); }, &DecodedForms::destroy,
-            [&](const DecodedForms *) {
-                const quint64 bit = quint64(1) << (index % 64);
-                const quint64 before
-                    = chunk->made[index / 64].fetch_or(bit, std::memory_order_relaxed);
-                Q_ASSERT(!(before & bit));
-                Q_UNUSED(before);
-            });
+            chunk->forms[index], [&] { return decode(entry, true); }, [](const DecodedForms *) {});
         return forms ? forms->form(form.index) : QStringView();
     }
     const std::unique_ptr<const DecodedForms, void (*)(const DecodedForms *)> forms(
-        decode(entry), &DecodedForms::destroy);
+        decode(entry, false), &DecodedForms::destroy);
     *spare = forms ? forms->form(form.index).toString() : QString();
     return *spare;
 }
@@ -661,22 +734,23 @@ MessageCatalog::DecodedChunk *MessageCatalog::decodedChunk(std::size_t entry) co
     if (count > MaxDecodedEntries)
         return nullptr;
     const std::size_t chunkCount = (count + DecodedChunkSize - 1) / DecodedChunkSize;
-    std::atomic<DecodedChunk *> *chunks = publishedOnce(
-        m_decoded,
-        [chunkCount] { return new (std::nothrow) std::atomic<DecodedChunk *>[chunkCount](); },
-        [](std::atomic<DecodedChunk *> *made) { delete[] made; });
-    if (!chunks)
+    const std::size_t lineCount = (chunkCount + ChunksPerLine - 1) / ChunksPerLine;
+    ChunkLine *lines = publishedOnce(
+        m_decoded, [lineCount] { return new (std::nothrow) ChunkLine[lineCount](); },
+        [](ChunkLine *made) { delete[] made; });
+    if (!lines)
         return nullptr;
-    Q_ASSERT(entry / DecodedChunkSize < chunkCount);
+    const std::size_t chunk = entry / DecodedChunkSize;
+    Q_ASSERT(chunk < chunkCount);
     return publishedOnce(
-        chunks[entry / DecodedChunkSize], [] { return new (std::nothrow) DecodedChunk(); },
-        [](DecodedChunk *made) { delete made; });
+        lines[chunk / ChunksPerLine].chunks[chunk % ChunksPerLine],
+        [] { return new (std::nothrow) DecodedChunk(); }, [](DecodedChunk *made) { delete made; });
 }
 
 // The forms of a plural entry are separated by NUL; any other entry is read
 // up to its first NUL, as a C string. A translation not valid in the
 // catalog's character set has no form.
-MessageCatalog::DecodedForms *MessageCatalog::decode(std::size_t entry) const
+MessageCatalog::DecodedForms *MessageCatalog::decode(std::size_t entry, bool kept) const
 {
     MessageString raw;
     if (!translationAt(entry, &raw))
@@ -688,5 +762,10 @@ MessageCatalog::DecodedForms *MessageCatalog::decode(std::size_t entry) const
         if (nul)
             length = std::uint32_t(static_cast<const char *>(nul) - raw.data);
     }
-    return DecodedForms::make(m_charset.decode(raw.data, length), plural);
+    const QString text = m_charset.decode(raw.data, length);
+    if (kept)
+        return DecodedForms::make(text, plural,
+                                  [this](std::size_t size) { return keptSpace(size); });
+    return DecodedForms::make(text, plural,
+                              [](std::size_t size) { return ::operator new(size, std::nothrow); });
 }

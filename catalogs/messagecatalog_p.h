@@ -45,7 +45,8 @@ struct MessageString
 // threads look up in it without a lock. Loading checks the header and the
 // tables' bounds; each string is checked when a lookup reaches it, so that
 // loading costs the same for any size and no lookup reads outside the file.
-class MessageCatalog
+// Every lookup reads its fields: they fill cache lines of their own.
+class alignas(64) MessageCatalog
 {
 public:
     enum class ReadStatus { Failed, Empty, Loaded };
@@ -116,15 +117,21 @@ public:
 private:
     enum class Match { None, Exact, Plural };
     struct DecodedForms;
+    struct DecodedBlock;
     // The decoded translations of 256 entries, each null before its first
-    // lookup, then its DecodedForms. A bit per entry tells the ones made, so
-    // that a catalog goes without a scan of every entry. Small, as the first
-    // lookup makes one: 2 KiB, against a table of 8 bytes per 256 entries.
+    // lookup, then its DecodedForms, kept in the catalog's blocks. Small, as
+    // the first lookup makes one: 2 KiB, against a table of 8 bytes per 256
+    // entries.
     static constexpr std::size_t DecodedChunkSize = 256;
-    struct DecodedChunk
+    struct alignas(64) DecodedChunk
     {
         std::atomic<const DecodedForms *> forms[DecodedChunkSize];
-        std::atomic<quint64> made[DecodedChunkSize / 64];
+    };
+    // The table of chunks, read by every lookup, in whole cache lines.
+    static constexpr std::size_t ChunksPerLine = 64 / sizeof(std::atomic<DecodedChunk *>);
+    struct alignas(64) ChunkLine
+    {
+        std::atomic<DecodedChunk *> chunks[ChunksPerLine];
     };
     MessageCatalog() = default;
 
@@ -154,7 +161,12 @@ private:
     // The entry whose key, or whose singular text, is `key`; -1 if none.
     std::ptrdiff_t entryOf(const LookupKey &key, Match preferred) const;
     std::ptrdiff_t search(const char *key, std::size_t length, Match preferred) const;
-    LookupCache *lookupCache() const;
+    LookupCache *lookupCache() const
+    {
+        LookupCache *made = m_lookupCache.load(std::memory_order_acquire);
+        return made ? made : makeLookupCache();
+    }
+    LookupCache *makeLookupCache() const;
     std::ptrdiff_t findHashed(const char *key, std::size_t length, Match preferred) const;
     std::ptrdiff_t findSorted(const char *key, std::size_t length, Match preferred) const;
     bool hashTableSound() const;
@@ -164,7 +176,10 @@ private:
     const char *bytesAt(Form form) const;
     QString answerOf(Form form) const;
     DecodedChunk *decodedChunk(std::size_t entry) const;
-    DecodedForms *decode(std::size_t entry) const;
+    // Kept: in the catalog's blocks; else on the heap, for the caller to
+    // destroy.
+    DecodedForms *decode(std::size_t entry, bool kept) const;
+    void *keptSpace(std::size_t size) const;
 
     std::unique_ptr<CatalogBytes> m_bytes;
     MoFormat::Bytes m_file = {nullptr, 0, false};
@@ -180,7 +195,8 @@ private:
     CatalogCharset m_charset;
     // Made on the first decoded lookup, its chunks as lookups reach them, so
     // that neither loading nor the first lookup costs a table of every entry.
-    mutable std::atomic<std::atomic<DecodedChunk *> *> m_decoded {nullptr};
+    mutable std::atomic<ChunkLine *> m_decoded {nullptr};
+    mutable std::atomic<DecodedBlock *> m_decodedBlocks {nullptr};
     // Made on the second lookup after loading.
     mutable std::atomic<LookupCache *> m_lookupCache {nullptr};
     mutable std::atomic<bool> m_lookedUp {false};

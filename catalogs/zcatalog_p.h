@@ -19,7 +19,8 @@
 
 struct CatalogFile;
 
-class ZCatalogPrivate
+// Every lookup reads it: on cache lines of its own.
+class alignas(64) ZCatalogPrivate
 {
 public:
     // The record of a catalog, for the layers above that read in place.

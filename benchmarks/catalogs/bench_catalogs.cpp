@@ -13,6 +13,7 @@
 // twice what a file written in one piece costs (as lrelease writes it).
 // Loading is measured on both, each peer's files in the same state.
 #include <zcatalog.h>
+#include <zlocalizedstring.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -186,7 +187,55 @@ void bindLibc(const QByteArray &domain, const QString &root)
     bind_textdomain_codeset(domain.constData(), "UTF-8");
 }
 
-// Run in the fresh process: "load <state> <size>" prints the nanoseconds of
+// `count` keys spread over a catalog of `size`, made without the shuffled
+// list, so that a fresh process does no more before its first lookup.
+std::vector<QByteArray> spreadKeys(int size, int count)
+{
+    std::vector<QByteArray> keys;
+    for (int i = 0; i < count; ++i)
+        keys.push_back(keyOf(int((qint64(i) * 7919 + size / 2) % size)));
+    return keys;
+}
+
+// What an application does first with a catalog, timed in a fresh process:
+// locate and load it, then translate `keys`, through `who` (zi18n, zcatalog,
+// qtranslator or libc). Nanoseconds.
+qint64 timeFirstUse(const QString &who, const char *filesState, int size,
+                    const std::vector<QByteArray> &keys)
+{
+    const QByteArray domain = domainOf(size);
+    const QString root = stateRoot(filesState);
+    QString last;
+    QElapsedTimer timer;
+    timer.start();
+    if (who == QLatin1String("zi18n")) {
+        ZCatalog::addDomainLocaleDir(domain, root);
+        for (const QByteArray &key : keys)
+            last = zi18nd(domain.constData(), key.constData()).toString();
+    } else if (who == QLatin1String("zcatalog")) {
+        ZCatalog::addDomainLocaleDir(domain, root);
+        const ZCatalog catalog(domain, QStringLiteral("de"));
+        for (const QByteArray &key : keys)
+            last = catalog.translate(key);
+    } else if (who == QLatin1String("qtranslator")) {
+        QTranslator translator;
+        if (!translator.load(messagesFolder(root) + QString::fromLatin1(domain)
+                             + QStringLiteral(".qm")))
+            return -1;
+        for (const QByteArray &key : keys)
+            last = translator.translate("bench", key.constData());
+    } else {
+        bindLibc(domain, root);
+        for (const QByteArray &key : keys)
+            last = QString::fromUtf8(dgettext(domain.constData(), key.constData()));
+    }
+    const qint64 elapsed = timer.nsecsElapsed();
+    // Each peer must have found the translation.
+    return last.startsWith(QLatin1String("Erzeugte Nachricht")) ? elapsed : -1;
+}
+
+// Run in the fresh process: "first <who> <state> <count> <size>" prints the
+// nanoseconds of timeFirstUse(); "load <state> <size>" prints the nanoseconds of
 // the C library's first lookup; "memory zcatalog|libc <size>" prints the
 // anonymous memory before, after loading and after every message once.
 int runChild(const QStringList &arguments)
@@ -196,6 +245,14 @@ int runChild(const QStringList &arguments)
     const int size = arguments.last().toInt();
     const QByteArray domain = domainOf(size);
     const QByteArray first = firstKeyOf(size);
+    if (what == QLatin1String("first")) {
+        const QByteArray state = arguments.value(2).toLatin1();
+        const std::vector<QByteArray> keys = spreadKeys(size, arguments.value(3).toInt());
+        std::printf("%lld\n",
+                    static_cast<long long>(
+                        timeFirstUse(arguments.value(1), state.constData(), size, keys)));
+        return 0;
+    }
     if (what == QLatin1String("load")) {
         const QString root = catalogRoot() + u'/' + arguments.value(1);
         QElapsedTimer timer;
@@ -274,6 +331,21 @@ void libcLoad(benchmark::State &state, const char *filesState)
     for (auto _ : state) {
         const QList<qint64> nanoseconds = runInChild(
             {QStringLiteral("load"), QLatin1String(filesState), QString::number(state.range(0))});
+        state.SetIterationTime(double(nanoseconds.value(0)) / 1e9);
+    }
+}
+
+// Each iteration one fresh process, peers taking turns with the same files.
+void firstUse(benchmark::State &state, const char *who)
+{
+    for (auto _ : state) {
+        const QList<qint64> nanoseconds
+            = runInChild({QStringLiteral("first"), QLatin1String(who), QLatin1String(InPieces),
+                          QString::number(state.range(1)), QString::number(state.range(0))});
+        if (nanoseconds.value(0) <= 0) {
+            state.SkipWithError("no first use timed");
+            return;
+        }
         state.SetIterationTime(double(nanoseconds.value(0)) / 1e9);
     }
 }
@@ -357,6 +429,34 @@ void zcatalogThreads(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A catalog made for the run and first looked up by the threads, each of
+// which first makes an allocation of range(0) bytes that it keeps: where the
+// parts made at the first lookups land in the heap depends on it alone.
+void zcatalogThreadsAfterAllocation(benchmark::State &state)
+{
+    static std::unique_ptr<ZCatalog> catalog;
+    thread_local std::vector<std::unique_ptr<char[]>> unrelated;
+    unrelated.push_back(std::make_unique<char[]>(std::size_t(state.range(0))));
+    if (state.thread_index() == 0) {
+        sharedCatalog();
+        catalog = std::make_unique<ZCatalog>(domainOf(10000), QStringLiteral("de"));
+    }
+    const std::vector<QByteArray> &keys = shuffledKeys(10000);
+    std::size_t i = std::size_t(state.thread_index()) * 997 % keys.size();
+    for (auto _ : state) {
+        QString text = catalog->translate(keys[i]);
+        benchmark::DoNotOptimize(text);
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0)
+        catalog.reset();
+}
+
+// The first lookup alone, and the first messages of a start-up.
+const int FirstUseCounts[] = {1, 50};
+const std::vector<long> UnrelatedAllocations {8, 24, 40, 56, 72, 88};
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     for (const int size : Sizes)
@@ -417,11 +517,29 @@ BENCHMARK_CAPTURE(libcLoad, pieces, InPieces)->Apply(sizes)->UseManualTime()->It
 BENCHMARK_CAPTURE(zcatalogLoad, whole, InOnePiece)->Apply(sizes);
 BENCHMARK_CAPTURE(qtranslatorLoad, whole, InOnePiece)->Apply(sizes);
 BENCHMARK_CAPTURE(libcLoad, whole, InOnePiece)->Apply(sizes)->UseManualTime()->Iterations(30);
+void firstUses(benchmark::internal::Benchmark *benchmark)
+{
+    for (const int size : Sizes) {
+        for (const int count : FirstUseCounts)
+            benchmark->Args({size, count});
+    }
+    benchmark->UseManualTime()->Iterations(20);
+}
+
+BENCHMARK_CAPTURE(firstUse, zi18n, "zi18n")->Apply(firstUses);
+BENCHMARK_CAPTURE(firstUse, zcatalog, "zcatalog")->Apply(firstUses);
+BENCHMARK_CAPTURE(firstUse, qtranslator, "qtranslator")->Apply(firstUses);
+BENCHMARK_CAPTURE(firstUse, libc, "libc")->Apply(firstUses);
 BENCHMARK(zcatalogHit)->Apply(sizes);
 BENCHMARK(libcHit)->Apply(sizes);
 BENCHMARK(zcatalogMemory)->Apply(sizes)->Iterations(1);
 BENCHMARK(libcMemory)->Apply(sizes)->Iterations(1);
 BENCHMARK(zcatalogThreads)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(zcatalogThreadsAfterAllocation)
+    ->ArgsProduct({UnrelatedAllocations})
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -463,6 +581,20 @@ int main(int argc, char **argv)
                                       named("zcatalogLoad/%s/%d"), named("qtranslatorLoad/%s/%d"),
                                       1.2);
         }
+        for (const int count : FirstUseCounts) {
+            for (const char *ours : {"zi18n", "zcatalog"}) {
+                for (const char *peer : {"qtranslator", "libc"}) {
+                    char what[96];
+                    std::snprintf(what, sizeof what, "first %d, fresh process, %s / %s %d", count,
+                                  ours, peer, size);
+                    const auto run = [&](const char *who) {
+                        return "firstUse/" + std::string(who) + '/' + std::to_string(size) + '/'
+                            + std::to_string(count) + "/iterations:20/manual_time";
+                    };
+                    reporter.printRatioAtMost(what, run(ours), run(peer), 1.2);
+                }
+            }
+        }
         reporter.printRatioAtMost(name("hit vs C library + fromUtf8 %d").c_str(),
                                   name("zcatalogHit/%d"), name("libcHit/%d"), 0.5);
         reporter.printCounterRatio(name("private KiB after load, ours / C library %d").c_str(),
@@ -472,6 +604,15 @@ int main(int argc, char **argv)
         reporter.printCounterRatio(name("private KiB after all, ours / C library %d").c_str(),
                                    name("zcatalogMemory/%d/iterations:1"),
                                    name("libcMemory/%d/iterations:1"), "all_KiB", "target <= 1x");
+    }
+    for (const long bytes : UnrelatedAllocations) {
+        char what[96];
+        std::snprintf(what, sizeof what, "translate after %ld unrelated bytes, 4 / 1 thread",
+                      bytes);
+        const std::string name = "zcatalogThreadsAfterAllocation/" + std::to_string(bytes);
+        reporter.printCounterRatio(what, name + "/real_time/threads:4",
+                                   name + "/real_time/threads:1", "items_per_second",
+                                   "target >= 3.6x");
     }
     reporter.printCounterRatio(
         "translate, 8 threads / 1 thread (items/s)", "zcatalogThreads/real_time/threads:8",

@@ -203,6 +203,7 @@ private Q_SLOTS:
     void crowdedHashTable();
     void unusableHashTable_data();
     void unusableHashTable();
+    void soundHashTable();
     void minorRevisionWithoutSystemDependentStrings_data();
     void minorRevisionWithoutSystemDependentStrings();
 };
@@ -1007,6 +1008,27 @@ void tst_MessageCatalog::unusableHashTable_data()
     for (quint32 i = 0; i < 5; ++i)
         crowded[(dupHash + i) % 11] = second;
     QTest::newRow("more slots taken than entries") << crowded << QByteArray("absent");
+    // The table is checked several words at a time, then word by word: a
+    // fault shows wherever it lies, the first entry past the last included.
+    const quint32 wide = 13;
+    for (quint32 at = 0; at < wide; ++at) {
+        if (at == dupHash % wide)
+            continue;
+        QList<quint32> table(wide, 0);
+        table[dupHash % wide] = second;
+        table[at] = 5;
+        QTest::addRow("a slot names entry 5 of 4, slot %u of %u", at, wide)
+            << table << QByteArray("absent");
+    }
+    for (const QList<quint32> &taken :
+         {QList<quint32> {0, 1, 2, 3, 4}, QList<quint32> {8, 9, 10, 11, 12},
+          QList<quint32> {0, 5, 9, 11, 12}}) {
+        QList<quint32> table(wide, 0);
+        for (const quint32 at : taken)
+            table[at] = second;
+        QTest::addRow("5 of %u slots taken from slot %u", wide, taken.first())
+            << table << QByteArray("absent");
+    }
 
     // In 9 slots, a square, a step of 3 or 6 comes back to its start: the
     // absent key's round is taken, the free slots lie off it.
@@ -1052,6 +1074,28 @@ void tst_MessageCatalog::unusableHashTable()
     QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
     QVERIFY(!catalog->getTranslatedStrPtr(absent.constData(), std::size_t(absent.size())));
     QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "first");
+}
+
+// A sound table is the one searched, however its taken and free slots lie
+// among the words checked together: it names the second entry of "dup".
+void tst_MessageCatalog::soundHashTable()
+{
+    const quint32 dupHash = MoBuilder::hashOf("dup");
+    for (const quint32 size : {13u, 17u, 4099u, 4111u}) {
+        MoBuilder mo;
+        mo.add("", headerOf("UTF-8"));
+        mo.add("dup", "first");
+        mo.add("dup", "second");
+        mo.add("other", "andere");
+        QList<quint32> table(size, 0);
+        table[dupHash % size] = 3;
+        table[(dupHash + 1) % size] = 4;
+        table[size - 1] = table[size - 1] ? table[size - 1] : 1;
+        mo.setHashTable(table);
+        std::shared_ptr<const MessageCatalog> catalog;
+        QCOMPARE(readBytes(mo.build(), &catalog), MessageCatalog::ReadStatus::Loaded);
+        QCOMPARE(catalog->getTranslatedStrPtr("dup", 3), "second");
+    }
 }
 
 void tst_MessageCatalog::minorRevisionWithoutSystemDependentStrings_data()
