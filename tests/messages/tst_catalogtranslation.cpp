@@ -36,6 +36,8 @@ private slots:
     void emptyContextIsLookedUp();
     void toStringOverloads();
     void nestedArgumentsFollowOuterLanguages();
+    void searchesKeepShapesApart_data();
+    void searchesKeepShapesApart();
     void fence();
     void scriptingPluginFailures_data();
     void scriptingPluginFailures();
@@ -428,6 +430,37 @@ void tst_CatalogTranslation::replacedCatalogsAreSeen()
     QVERIFY(copy(QStringLiteral("second"), {replaced}));
     QTest::qSleep(1200);
     QCOMPARE(zi18nd(domain.constData(), message.constData()).toString(), after);
+}
+
+// A search through several languages is remembered per message shape: the
+// singular of a plural entry, the plural message of the same key, and that
+// message for one and for other numbers each get their own answer, in any
+// order.
+void tst_CatalogTranslation::searchesKeepShapesApart_data()
+{
+    QTest::addColumn<QList<int>>("numbers"); // 0: the singular message
+    QTest::newRow("singular first") << QList<int> {0, 5};
+    QTest::newRow("plural first") << QList<int> {5, 0};
+    QTest::newRow("one, then many") << QList<int> {1, 5};
+    QTest::newRow("many, then one") << QList<int> {5, 1};
+}
+
+void tst_CatalogTranslation::searchesKeepShapesApart()
+{
+    QFETCH(QList<int>, numbers);
+    const QStringList frenchThenGerman {QStringLiteral("fr"), QStringLiteral("de")};
+    for (int round = 0; round < 2; ++round) {
+        for (const int n : std::as_const(numbers)) {
+            if (n == 0) {
+                QCOMPARE(zi18nc("menu", "%1 item").subs(5).toString(frenchThenGerman),
+                         QStringLiteral("5 Eintrag"));
+            } else {
+                QCOMPARE(zi18ncp("menu", "%1 item", "%1 items").subs(n).toString(frenchThenGerman),
+                         n == 1 ? QStringLiteral("1 Eintrag")
+                                : QStringLiteral("%1 Einträge").arg(n));
+            }
+        }
+    }
 }
 
 int main(int argc, char **argv)
